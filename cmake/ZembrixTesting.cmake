@@ -1,0 +1,51 @@
+find_package(GTest REQUIRED)
+
+set(ZEMBRIX_MEDIA_DIR ${CMAKE_BINARY_DIR}/test-media)
+file(MAKE_DIRECTORY ${ZEMBRIX_MEDIA_DIR})
+find_program(FFMPEG_COMMAND ffmpeg REQUIRED)
+
+# zembrix_add_media(NAME file.ext ARGS <ffmpeg arguments before the output>)
+# Makes one test medium with FFmpeg's command line, once, as a CTest fixture
+# named media_<file.ext>; tests that need it list that fixture in FIXTURES.
+function(zembrix_add_media)
+  cmake_parse_arguments(M "" "NAME" "ARGS" ${ARGN})
+  set(fixture media_${M_NAME})
+  if(TEST ${fixture})
+    return()
+  endif()
+  add_test(NAME ${fixture}
+    COMMAND ${CMAKE_COMMAND} -DFFMPEG=${FFMPEG_COMMAND} -DOUT=${ZEMBRIX_MEDIA_DIR}/${M_NAME}
+            "-DARGS=${M_ARGS}" -P ${CMAKE_SOURCE_DIR}/cmake/make_media.cmake)
+  set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS media)
+endfunction()
+
+# zembrix_add_test(NAME name SOURCES ... [LIBS ...] [MEDIA file.ext ...] [ENV K=V ...]
+#                  [TIMEOUT s] [LABELS ...] [XVFB])
+# One executable per test group. Every test gets its own HOME and XDG folders so
+# no test ever reads or writes the user's real store, Trash or caches.
+function(zembrix_add_test)
+  cmake_parse_arguments(T "XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;MEDIA;ENV;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock zembrix_test_main)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+  set(command ${T_NAME})
+  set(platform offscreen)
+  if(T_XVFB)
+    set(command xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${T_NAME}>)
+    set(platform xcb)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${command})
+  set(fixtures)
+  foreach(m ${T_MEDIA})
+    list(APPEND fixtures media_${m})
+  endforeach()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    FIXTURES_REQUIRED "${fixtures}"
+    ENVIRONMENT "ZEMBRIX_AUDIO=headless;QT_QPA_PLATFORM=${platform};ZEMBRIX_MEDIA_DIR=${ZEMBRIX_MEDIA_DIR};ZEMBRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZEMBRIX_BINARY_DIR=${CMAKE_BINARY_DIR};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;${T_ENV}")
+  file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/cache)
+endfunction()

@@ -1,0 +1,1 @@
+// Placeholder so that a folder whose core has no source yet still forms a library.

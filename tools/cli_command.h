@@ -1,0 +1,31 @@
+// The subcommands of zembrix-cli. Each lives in its own cli_<name>.cpp and
+// registers itself with a static CliCommandRegistration, so adding one touches
+// no shared file.
+#pragma once
+
+#include <QStringList>
+#include <vector>
+#include <functional>
+
+// Exit statuses every subcommand uses.
+inline constexpr int kCliSuccess = 0;
+inline constexpr int kCliFailure = 1;
+inline constexpr int kCliUsage = 2;
+
+struct CliCommand {
+    QString name;
+    QString usage;  // one line: "probe FILE"
+    // Receives the arguments after the subcommand's name; returns the exit status.
+    std::function<int(const QStringList& args)> run;
+};
+
+struct CliCommandRegistration {
+    explicit CliCommandRegistration(CliCommand command);
+};
+
+const std::vector<CliCommand>& cliCommands();
+
+// Prints one JSON object on its own line to standard output.
+void printJsonLine(const class QJsonObject& object);
+// Prints a message to standard error.
+void printError(const QString& message);
