@@ -21,6 +21,7 @@ endfunction()
 
 # zembrix_add_test(NAME name SOURCES ... [LIBS ...] [MEDIA file.ext ...] [ENV K=V ...]
 #                  [TIMEOUT s] [LABELS ...] [XVFB])
+# XVFB: the test needs a real X display (OpenGL, screenshots); others run offscreen.
 # One executable per test group. Every test gets its own HOME and XDG folders so
 # no test ever reads or writes the user's real store, Trash or caches.
 function(zembrix_add_test)
@@ -28,13 +29,14 @@ function(zembrix_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock zembrix_test_main)
   set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
-  set(command ${T_NAME})
+  # XVFB tests draw on the X display that scripts/test starts around the whole
+  # run (one Xvfb for all: parallel xvfb-run -a starts race for display numbers).
   set(platform offscreen)
   if(T_XVFB)
-    set(command xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${T_NAME}>)
     set(platform xcb)
+    list(APPEND T_LABELS xvfb)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${command})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(fixtures)
   foreach(m ${T_MEDIA})
     list(APPEND fixtures media_${m})
