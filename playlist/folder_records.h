@@ -1,0 +1,30 @@
+// Stored playlists ("ttfolder" of the total record): the latest playlist of every
+// folder, the latest playlist built from opened files, and which folder played last.
+#pragma once
+
+#include "playlist/playlist_model.h"
+
+#include <QCborMap>
+#include <QDateTime>
+#include <optional>
+
+enum class TotalSaveFlag {
+    Auto,    // where the current playlist came from decides
+    File,    // store as the playlist of opened files
+    Folder,  // store as the playlist of the current entry's folder
+};
+
+// {"cpath", "laccs", "lurls"}.
+QCborMap makePlaylistRecord(const QUrl& current, const QString& stamp, const QList<QUrl>& playList);
+
+// newDicFromTtFolderDic:flag: — the old folder records, pruned, with the current
+// playlist stored. recentIsFolder is the stored "QRWRecentIsFolder".
+QCborMap newDicFromTtFolderDic(const std::optional<QCborMap>& old, TotalSaveFlag flag, bool recentIsFolder,
+                               const PlaylistModel& model, const QDateTime& now);
+
+std::optional<QCborMap> getSavedRecentPList1DicFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic);
+std::optional<QString> getSavedRecentFolderPathFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic);
+std::optional<QCborMap> getSavedEachFolderDicFromURL(const QUrl& folder, const std::optional<QCborMap>& totalFdFlsDic);
+
+// The folder a playlist record is stored under for an entry: its parent folder.
+QString folderPathOfEntry(const QString& entryPath);

@@ -1,0 +1,22 @@
+// Which files the player opens as videos and which as caption files, by the
+// lower-cased extension of their path.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The twelve video extensions, in the order the open panel lists them.
+const QStringList& videoExtensions();
+// "srt" and "smi".
+const QStringList& captionExtensions();
+
+QString lowerPathExtension(const QString& path);
+bool isVideoPath(const QString& path);
+bool isCaptionPath(const QString& path);
+inline bool isVideoURL(const QUrl& url) { return isVideoPath(url.path()); }
+inline bool isCaptionURL(const QUrl& url) { return isCaptionPath(url.path()); }
+
+// Last path component, and the same without its extension.
+QString lastPathComponent(const QString& path);
+QString baseNameWithoutExtension(const QString& path);

@@ -1,0 +1,46 @@
+#include "playlist/playback_records.h"
+
+#include "platform/defaults.h"
+#include "platform/exception_log.h"
+#include "playlist/file_records.h"
+#include "playlist/record_keys.h"
+#include "playlist/record_values.h"
+
+namespace k = record_keys;
+
+PlaybackRecords::PlaybackRecords(Defaults& store, Clock clock) : store_(store), clock_(std::move(clock)) {}
+
+void PlaybackRecords::saveRecentIsFolder(bool isFolder) { store_.setObject(isFolder, k::recentIsFolder); }
+
+bool PlaybackRecords::getSavedRecentIsFolder() const { return store_.boolForKey(k::recentIsFolder); }
+
+std::optional<QCborMap> PlaybackRecords::archiveAt(const QString& key) const {
+    return unarchivedMap(store_.dataForKey(key));
+}
+
+std::optional<QCborMap> PlaybackRecords::recentFdFlsDic() const { return archiveAt(k::recentFdFlsData); }
+
+std::optional<QCborMap> PlaybackRecords::totalFdFlsDic() const { return archiveAt(k::totalFdFlsData); }
+
+void PlaybackRecords::saveRecentFdFlsData(RecentSaveFlag flag, const GroupList& groups) {
+    guardBody(QStringLiteral("saveRecentFdFlsData"), [&] {
+        const QCborMap recent = newRecentFdFlsDic(recentFdFlsDic(), flag, groups);
+        store_.setObject(archivedData(recent), k::recentFdFlsData);
+    });
+}
+
+void PlaybackRecords::saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel& model) {
+    guardBody(QStringLiteral("saveTotalFdFlsData"), [&] {
+        const std::optional<QCborMap> old = totalFdFlsDic();
+        const QDateTime stamp = now();
+        QCborMap total;
+        total.insert(k::ttfolder, newDicFromTtFolderDic(old ? optionalMapAt(*old, k::ttfolder) : std::nullopt,
+                                                        flag, getSavedRecentIsFolder(), model, stamp));
+        total.insert(k::ttfile, newDicFromTtFileDic(old ? optionalMapAt(*old, k::ttfile) : std::nullopt, model, stamp));
+        writeTotalFdFlsDic(total);
+    });
+}
+
+void PlaybackRecords::writeTotalFdFlsDic(const QCborMap& total) {
+    store_.setObject(archivedData(total), k::totalFdFlsData);
+}

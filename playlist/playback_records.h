@@ -1,0 +1,48 @@
+// The three playback records in the settings store: "QRWRecentIsFolder",
+// "QRWRecentFdFlsData" (the recent record) and "QRWTotalFdFlsData" (folder and
+// file records). Every save is a read-modify-write of the whole value, written
+// in one store transaction, so a crash during a save leaves the previous
+// records intact.
+//
+// Thread: main thread.
+#pragma once
+
+#include "playlist/folder_records.h"
+#include "playlist/playlist_model.h"
+#include "playlist/recent_records.h"
+
+#include <QCborMap>
+#include <QDateTime>
+#include <functional>
+#include <optional>
+
+class Defaults;
+
+class PlaybackRecords {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit PlaybackRecords(Defaults& store, Clock clock = &QDateTime::currentDateTime);
+
+    void saveRecentIsFolder(bool isFolder);
+    bool getSavedRecentIsFolder() const;
+
+    // The decoded records; none when missing, empty or undecodable.
+    std::optional<QCborMap> recentFdFlsDic() const;
+    std::optional<QCborMap> totalFdFlsDic() const;
+
+    void saveRecentFdFlsData(RecentSaveFlag flag, const GroupList& groups);
+    void saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel& model);
+    // Writes a whole total record (the reset of the played state rewrites many
+    // file records at once).
+    void writeTotalFdFlsDic(const QCborMap& total);
+
+    QDateTime now() const { return clock_(); }
+    Defaults& store() const { return store_; }
+
+private:
+    std::optional<QCborMap> archiveAt(const QString& key) const;
+
+    Defaults& store_;
+    Clock clock_;
+};

@@ -1,0 +1,135 @@
+#include "playlist/playlist_builders.h"
+
+#include "platform/localized.h"
+#include "playlist/file_records.h"
+#include "playlist/folder_listing.h"
+#include "playlist/media_extensions.h"
+#include "playlist/reopen_playlists.h"
+#include "playlist/series_rule.h"
+
+namespace {
+
+// The candidates of the allowed-folder strategy: each opened file, and the
+// listed videos of its series, in listing order per opened file.
+QList<QUrl> seriesCandidates(QList<QUrl>& opened, const QList<QUrl>& listing) {
+    QList<QUrl> candidates;
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        const QUrl file = opened.at(i);
+        for (const QUrl& listed : listing) {
+            if (thisURLsHaveURL(opened, listed)) {
+                // The listing's URL stands for the opened file from now on, so
+                // that later look-ups by URL equality find it in playList.
+                if (listed.path() == file.path()) opened[i] = listed;
+                appendUniqueByPath(candidates, listed);
+            } else if (isVideoURL(listed) && isSeries(listed, file)) {
+                appendUniqueByPath(candidates, listed);
+            }
+        }
+    }
+    return candidates;
+}
+
+void chooseFirstOpenedFileAsCurrent(PlaylistModel& model) {
+    const qsizetype index = model.groups.openedVideoFileURLs.isEmpty()
+                                ? -1
+                                : model.plist1.indexOf(model.groups.openedVideoFileURLs.first());
+    // The opened file may be missing from the listing (deleted meanwhile, or
+    // the folder cannot be listed): start at the first entry instead.
+    if (index >= 0) {
+        model.takeCurrentEntryAt(index);
+    } else if (!model.plist1.isEmpty()) {
+        model.takeCurrentEntryAt(0);
+    }
+}
+
+qsizetype firstPlayableIndex(const PlayListArrays& plist1, const LibraryServices& services) {
+    if (!services.durationSecOfMovieFile) return 0;
+    for (qsizetype i = 0; i < plist1.count(); ++i)
+        if (services.durationSecOfMovieFile(plist1.playList().at(i).path()) != kUnplayableDuration) return i;
+    return 0;
+}
+
+}  // namespace
+
+QString fileGroupTitle(const QString& firstName, qsizetype count) {
+    if (count < 2) return firstName;
+    return localized(QStringLiteral("FILEINLIST")).arg(firstName).arg(count - 1);
+}
+
+std::optional<QUrl> currentGroupFolder(const GroupList& groups) {
+    const qsizetype index = groups.openedVideoFileURLs.isEmpty() ? groups.indexList : groups.indexList - 1;
+    if (index < 0 || index >= groups.openedFolderURLs.size()) return std::nullopt;
+    return groups.openedFolderURLs.at(index);
+}
+
+void addCaptionFilesBesideOpenedVideos(PlaylistModel& model, const LibraryServices& services) {
+    if (!services.realSubtitleURL) return;
+    const QList<QUrl> videos = model.groups.openedVideoFileURLs;
+    for (const QUrl& video : videos) {
+        for (const QString& type : {QStringLiteral("smi"), QStringLiteral("srt")}) {
+            for (const CaptionCandidate& found : services.realSubtitleURL(video, type, true, services.where.whereURL)) {
+                if (!found.ptype.startsWith(u'v')) continue;
+                if (thisURLsHaveURL(model.groups.openedSubtitleFileURLs, found.url)) continue;
+                if (isAllowedFolderURLInSandbox(services.where, found.url) ||
+                    isCanGetAccessToSubtitleFileURL(model.groups, found.url))
+                    model.groups.openedSubtitleFileURLs.append(found.url);
+            }
+        }
+    }
+}
+
+void makePListWithFilesFromAllowedSandbox(PlaylistModel& model, const LibraryServices& services) {
+    GroupList& groups = model.groups;
+    if (groups.openedVideoFileURLs.isEmpty()) return;
+    const QString folder = folderPathOfEntry(groups.openedVideoFileURLs.first().path());
+    const QList<QUrl> listing = listFolderSkippingHidden(folder);
+    model.plist1.cleanAndAllocPlayBeforeRestoring();
+    const QList<QUrl> candidates = seriesCandidates(groups.openedVideoFileURLs, listing);
+    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    for (const QUrl& candidate : candidates) {
+        model.plist1.append(candidate, storedOrDefaultRecord(candidate, total));
+        appendUniqueByPath(groups.openedVideoFileURLs, candidate);
+    }
+    addCaptionFilesBesideOpenedVideos(model, services);
+    chooseFirstOpenedFileAsCurrent(model);
+    services.records.saveRecentIsFolder(false);
+}
+
+void makePListWithFilesFromNotallowedSandbox(PlaylistModel& model, const LibraryServices& services) {
+    model.plist1.cleanAndAllocPlayBeforeRestoring();
+    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    for (const QUrl& file : model.groups.openedVideoFileURLs)
+        model.plist1.append(file, storedOrDefaultRecord(file, total));
+    chooseFirstOpenedFileAsCurrent(model);
+    services.records.saveRecentIsFolder(false);
+}
+
+void makePListWithFolderFromAlwaysallowedSandbox(PlaylistModel& model, const LibraryServices& services) {
+    const std::optional<QUrl> group = currentGroupFolder(model.groups);
+    if (!group) return;
+    QString folder = group->path();
+    const std::optional<QString> stream = blurayStreamFolder(folder);
+    if (stream) folder = *stream;
+    if (makePListWithFolderWhenReOpen(model, services, QUrl::fromLocalFile(folder))) return;
+
+    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    const QStringList names = listFolderNamesWithHidden(folder);
+    model.plist1.cleanAndAllocPlayBeforeRestoring();
+    for (const QString& name : names) {
+        const QUrl url = QUrl::fromLocalFile(folder + u'/' + name);
+        if (isVideoURL(url)) model.plist1.append(url, storedOrDefaultRecord(url, total));
+    }
+    if (model.plist1.isEmpty()) return;
+    model.current.reOpenURL.reset();
+    model.takeCurrentEntryAt(stream ? firstPlayableIndex(model.plist1, services) : 0);
+    services.records.saveRecentIsFolder(true);
+}
+
+void refreshFirstTitleInCurrentPList0UsingPList1(PlaylistModel& model) {
+    const PlayListArrays& plist1 = model.plist1;
+    QString title = plist1.isEmpty() ? localized(QStringLiteral("NOTOPENEDVIDEO"))
+                                     : baseNameWithoutExtension(plist1.playList().first().path());
+    if (model.groups.openedListTitles.isEmpty()) return;
+    if (plist1.count() >= 2) title = fileGroupTitle(title, plist1.count());
+    model.groups.openedListTitles[0] = title;
+}
