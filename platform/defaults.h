@@ -4,14 +4,29 @@
 // lists and maps. The registration domain lives in memory only and answers keys
 // the user never changed; setObject writes through to an SQLite file under
 // $XDG_CONFIG_HOME/zembrix/ (one transaction per write, values encoded as CBOR,
-// URLs as CBOR tag 32). Integer and boolean values are interchangeable on
-// reading, as the typed getters promise.
+// URLs as CBOR tag 32; see defaults_sqlite.h and defaults_cbor.h). Integer and
+// boolean values are interchangeable on reading, as the typed getters promise
+// (defaults_values.h).
 //
-// Thread: the main thread owns the store; reads from other threads are safe
-// (an internal lock guards the cache), writes should stay on the main thread.
+// A value read back has the type its encoding gives: integers as qint64, maps
+// as QVariantMap, lists as QVariantList, floats and doubles as written.
+//
+// Several players may use one file. Reads notice what another player wrote
+// (a cheap version check per read); a write replaces only its own key, so the
+// last writer wins per key.
+//
+// A store file that cannot be read is moved aside and the store starts on the
+// registered values; a single value that does not decode is ignored (logged
+// once) and its key answers the registered value.
+//
+// Thread: any thread may read or write; mutex_ guards every field below and the
+// backing store. The player writes from the main thread.
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
@@ -21,8 +36,12 @@ class DefaultsBackingStore;
 
 class Defaults {
 public:
-    // The process-wide store (the file under the user's config folder).
+    // The process-wide store (the file at standardDatabasePath()).
     static Defaults& standard();
+
+    // $XDG_CONFIG_HOME/zembrix/settings.sqlite3, ~/.config/zembrix/... when the
+    // variable is unset or not an absolute path.
+    static QString standardDatabasePath();
 
     // A store over a given SQLite file (tests, the command-line companion).
     // An empty path keeps everything in memory.
@@ -31,31 +50,40 @@ public:
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
 
+    // Adds to (or replaces keys of) the registration domain; never written.
     void registerDefaults(const QVariantMap& registration);
 
     // The value in force: the stored one, else the registered one, else invalid.
     QVariant objectForKey(const QString& key) const;
-    QString stringForKey(const QString& key) const;   // "" when absent or not text
+    QString stringForKey(const QString& key) const;   // "" when absent or not text or a number
     qint64 integerForKey(const QString& key) const;   // 0 when absent
     float floatForKey(const QString& key) const;      // 0.0 when absent
     bool boolForKey(const QString& key) const;        // NO when absent
     QByteArray dataForKey(const QString& key) const;  // empty when absent
     QVariantMap dictionaryForKey(const QString& key) const;
 
-    // Writes one value at once (one transaction); an invalid QVariant removes the key.
-    void setObject(const QVariant& value, const QString& key);
-    void removeObjectForKey(const QString& key);
+    // Writes one value at once (one transaction); an invalid QVariant removes the
+    // key. The value is in force for this run even when the file could not take it;
+    // false then, or when the value holds a type the store cannot keep (nothing
+    // changes in that case).
+    bool setObject(const QVariant& value, const QString& key);
+    bool removeObjectForKey(const QString& key);
 
-    // Keys the user stored (not the registered ones), and all keys in force.
+    // Keys the user stored (not the registered ones), and all keys in force, sorted.
     QStringList storedKeys() const;
     QStringList allKeys() const;
 
     QString databasePath() const;
 
 private:
-    mutable std::mutex mutex_;  // guards registered_, cache_ and the backing store
+    void refreshLocked() const;
+    void mergeRowsLocked(const QHash<QString, QByteArray>& rows) const;
+
+    mutable std::mutex mutex_;
     QVariantMap registered_;
-    QVariantMap cache_;
-    std::unique_ptr<DefaultsBackingStore> backing_;
+    mutable QVariantMap cache_;               // decoded stored values
+    mutable QHash<QString, QByteArray> raw_;  // their stored bytes, to skip decoding what did not change
+    mutable QSet<QString> undecodable_;       // keys already logged as not decoding
+    std::unique_ptr<DefaultsBackingStore> backing_;  // null: memory only
     QString path_;
 };
