@@ -1,0 +1,361 @@
+// MyCAOpenGLLayer: the FF-mode playback engine, one object for the whole run.
+//
+// The controller opens every movie through it (openMovieFile) and, in FF mode,
+// starts its machinery: three workers (the packet thread reads the container,
+// the pixel thread decodes pictures, the sample thread decodes audio), the audio
+// output whose render callback is the playback clock, and the presenter (the
+// VideoSurface asks canDraw/draw once per display refresh while asynchronous).
+//
+// Threads. "main" is the GUI thread (controller, opening, seeking, clean-up).
+// "packet", "pixel" and "sample" are the workers (engine_worker.h: they touch
+// engine state only while leased). "render" is the audio output's callback
+// thread, "draw" the presenter's, "hw" the hardware decoder's output callback.
+// Every field says who writes it and which lock guards it. Fields written only
+// while the workers are stopped (open, seek, clean-up) and read by the workers
+// need no lock: starting a thread orders the writes before its reads.
+//
+// Locks. The 18 engine locks are NamedMutex members with the ranks of
+// platform/named_mutex.h. Order, outer first: changeAudioMutex, seekMutex, then
+// one queue, pool or holding lock; samplePoolMutex before sampleDataQueueMutex
+// and enoughMutex; sampleDataQueueMutex before sampleCountMutex; enoughMutex
+// before sampleCountMutex and startStopMutex; rateMutex before startStopMutex;
+// drawVideoMutex before sampleCountMutex and bitmapDataQueueMutex. Never two of
+// the queue locks (packet, picture, holding, sample) at once. A worker holds its
+// thread lock (packetThreadMutex, bitmapDataThreadMutex, sampleDataThreadMutex)
+// whenever it runs, except inside EngineWorker::unleased.
+//
+// Names. Fields and operations carry the names the rest of the player uses. A
+// field behind a property accessor of the same name carries a trailing
+// underscore (tracks_ behind tracks()).
+#pragma once
+
+#include "engine/engine_worker.h"
+#include "engine/ffmpeg_handles.h"
+#include "engine/media_payloads.h"
+#include "engine/media_queue.h"
+#include "platform/named_mutex.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AudioOutputUnit;       // platform/audio_output_unit.h
+class HardwareH264Decoder;   // the hardware decoder interface
+
+// Channels the per-channel sample queues and pools hold.
+inline constexpr int kMaxAudioChannels = 8;
+
+// pixelFormatMode values: the picture layouts the engine converts itself.
+inline constexpr std::int32_t kPixelFormatModeOther = 0;
+inline constexpr std::int32_t kPixelFormatMode420_8 = 42010;
+inline constexpr std::int32_t kPixelFormatMode420_8Interlaced = 42011;
+inline constexpr std::int32_t kPixelFormatMode420_10 = 42020;
+inline constexpr std::int32_t kPixelFormatMode444_10 = 44420;
+
+// flagMessPTS before the timestamp probe has run or decided.
+inline constexpr std::int32_t kFlagMessPTSUnprobed = -100;
+
+class MyCAOpenGLLayer {
+public:
+    MyCAOpenGLLayer();   // init
+    ~MyCAOpenGLLayer();  // dealloc: cleanBeforeQuit
+    MyCAOpenGLLayer(const MyCAOpenGLLayer&) = delete;
+    MyCAOpenGLLayer& operator=(const MyCAOpenGLLayer&) = delete;
+
+    // ---- opening and closing (main) ----
+
+    // "+1000" or a failure code ("-2000: <FFmpeg text>." ... "-2009: ...").
+    QString openMovieFile(const QString& path);
+    void cleanBeforeOpenFile();
+    void cleanBeforeQuit();
+    void cleanVDADecoder();
+    // The file's duration in seconds, or -100.0 when the engine cannot play it.
+    static double durationSecOfMovieFile(const QString& path);
+
+    // ---- workers and seeking (main) ----
+
+    void startPacketThread();
+    void startPixelThread();
+    void startSampleThread();
+    void stopPacketThread();
+    void stopPixelThread();
+    void stopSampleThread();
+    // Creates the holding arrays when absent, then starts the three workers.
+    void restartTimers();
+    void createHoldingArraysWhenAbsent();
+    // Seeks to t seconds from the start of the file; leaves the workers stopped.
+    void setCurrentTimeSec(double t, bool isOneFrame);
+    void displayJustOneVideoFrame(double target);
+    bool decodingJustOneVideoFrameForNormal(AVPacket* packet, double fps);
+    // The video stream's frame rate for pacing: average rate, else base rate,
+    // else 25 (a stream may give 0/0 or x/0 for both).
+    double videoFrameRate() const;
+
+    // ---- queues (any thread; each operation takes its queue's lock) ----
+
+    void addVideoPacket(AVPacket* packet);  // takes over the packet's data
+    bool getVideoPacket(SharedPacket& packet);
+    void removeVideoPacket();
+    void removeAllVideoPackets();  // also gNextVideoFramePtsSec = 0.0
+    void addAudioPacket(AVPacket* packet);
+    bool getAudioPacket(SharedPacket& packet);
+    void removeAudioPacket();
+    void removeAllAudioPackets();
+
+    void addPixelBuffer(Picture picture, double ptsSecBuffer);
+    bool getPixelBuffer(Picture& picture, double& ptsSecBuffer);
+    void removePixelBuffer();
+    void removeAllPixelBuffers();
+
+    void addHoldingPixelBuffer(Picture picture, double hPTSBuffer);
+    void insertHoldingPixelBuffer(Picture picture, double hPTSBuffer);
+    bool getHoldingPixelBuffer(Picture& picture);
+    void removeHoldingPixelBuffer();
+    void removeAllHoldingPixelBuffers();  // also releases holdingDTSMA
+
+    void addHoldingPictureQueue(Picture picture);
+    bool getHoldingPictureQueue(Picture& picture);
+    void removeHoldingPictureQueue();
+    void removeAllHoldingPictureQueue();  // also empties holdingFourByteQueue
+
+    void addHoldingPictureStack(Picture picture);
+    bool getHoldingPictureStack(Picture& picture);
+    bool getReverseHoldingPictureStack(Picture& picture);
+    void removeHoldingPictureStack();
+    void removeReverseHoldingPictureStack();
+    void removeAllHoldingPictureStack();  // also empties holdingFourByteStack
+
+    void addBitmapData(SharedBytes data, double ptsSecData, std::int32_t width, std::int32_t height);
+    bool getBitmapData(SharedBytes& data, double& ptsSecData, std::int32_t& width, std::int32_t& height);
+    void removeBitmapData();
+    void removeAllBitmapDatas();
+
+    void addSampleData(SharedBytes data, std::int32_t bytesData, double ptsSecData, int forChannel);
+    bool getSampleData(SharedBytes& data, std::int32_t& bytesData, double& ptsSecData, int forChannel);
+    void removeSampleDataForChannel(int channel);
+    // Also resets the clock counters to 0 and clears isEnoughSample.
+    void removeAllSampleDatasForChannel(int channel);
+
+    // Empties every channel's queue of a planar format, else channel 0's.
+    void removeAllSampleDatas();
+    // Frees the sample pools and sets their counters to 0 (under samplePoolMutex).
+    void freeSamplePools();
+    // Whether the current audio decoder's samples are planar (S16P, S32P, FLTP).
+    bool isPlanarAudio() const;
+
+    // ---- drawing surface (draw thread reads, main writes) ----
+
+    void setAsynchronous(bool yes) { asynchronous.store(yes); }
+    bool isAsynchronous() const { return asynchronous.load(); }
+
+    // ---- properties ----
+
+    bool isUseH264Acc() const { return isUseH264Acc_; }
+    void setIsUseH264Acc(bool yes) { isUseH264Acc_ = yes; }
+    bool is10bitMode() const { return is10bitMode_.load(); }
+    void setIs10bitMode(bool yes) { is10bitMode_.store(yes); }
+    bool isResized() const { return isResized_.load(); }
+    void setIsResized(bool yes) { isResized_.store(yes); }
+    std::int32_t countAfterChangeScreen() const { return countAfterChangeScreen_.load(); }
+    void setCountAfterChangeScreen(std::int32_t count) { countAfterChangeScreen_.store(count); }
+    std::uint32_t displayID() const { return displayID_.load(); }
+    void setDisplayID(std::uint32_t id) { displayID_.store(id); }
+
+    bool isMacSupportH264Acc() const { return isMacSupportH264Acc_.load(); }
+    const QVariantMap& tracks() const { return tracks_; }
+    double fileDurationSec() const { return fileDurationSec_; }
+    bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
+    bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
+    bool isSkipping() const { return isSkipping_.load(); }
+    std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
+    std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
+    bool isUglyKeyframe() const { return isUglyKeyframe_; }
+
+    // ==== decoding, output and presentation (engine-playback) ====
+    // Operations the open, the clean-up and the seek call. Each is defined by the
+    // software-decoding, audio-output and presentation files; a weak stand-in in
+    // engine/stand_ins/ keeps the engine harmless until its definition exists.
+
+    // Pixel thread body of the software path (startPixelThread): loops with
+    // worker.runLoop; runs avcodec calls through worker.unleased on its own
+    // copies of vCodecCtx and the packet; idles while vCodecCtx is null.
+    void addBitmapDataToQueueOnThreadOnlyOne(EngineWorker& worker);
+    // Sample thread body (startSampleThread); same rules with aCodecCtx.
+    void addSampleToQueueOnThreadOnlyOne(EngineWorker& worker);
+    // Converts a decoded frame; while isSeekingVideo it becomes the kept bitmap.
+    // Called by the pixel thread and, with ptsSec 0.0, by the one-frame display.
+    void addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double fps);
+    // Builds the output unit for the current audio decoder, not started.
+    bool setDefaultOutputAUWithVolume(float volume);
+    // When a unit exists: clears isRunningOutputUnit, stops, resets and disposes
+    // of it and forgets it (clean-up, seek, audio track change).
+    void disposeOutputUnit();
+    // The unit's volume; the volume last set when no unit exists (1.0 at first).
+    float volumeOfOutputUnit();
+    void setVolume(float volume);
+    // The clock in the stream time line, and the current audio stream's start time.
+    double currentTimeSec();
+    double startTimeSec();
+    // Lets the presenter drop its drawing context and colour space; the clean-up
+    // calls it holding drawVideoMutex.
+    void releaseDrawingContext();
+
+    // ==== end of decoding, output and presentation ====
+
+    // ==== hardware H.264 decoding and reordering ====
+    // Defined by the hardware decoding files; the weak stand-ins answer "no
+    // hardware decoder" so the software path plays.
+
+    bool tryCreateVDADecoder();
+    void checkPTS(const QString& path);
+    // Flushes the decoder, discarding pending pictures (seek).
+    void flushVDADecoder();
+    bool decodingJustOneVideoFrameForVDADecoder(AVPacket* packet);
+    void addBitmapDataToQueueUsingVDADecoderOnThreadOnlyOne(EngineWorker& worker);
+
+    // ==== end of hardware H.264 decoding and reordering ====
+
+private:
+    friend class EngineTestPeer;  // tests read and set inner state through it
+
+    // ---- opening steps (main) ----
+    QString openStreamsAndDecoders(const QString& path);
+    QString openDecoders();
+    void chooseStreams();
+    void decideHardwareDecoding(const QString& path);
+    void describeTracks();
+    void warnAboutPixelFormat(const QString& name);
+    // clean-up steps (main)
+    void emptyPictureQueuesAndHolding();
+    void closeCodecsAndContainer();
+    void releaseKeptPicture();
+    void stopAllWorkers();
+    // A worker that had to be given up may still be inside FFmpeg calls on the
+    // movie's contexts: the engine lets go of them and never uses them again.
+    void forgetMovieAfterLostWorker();
+    void stopWorker(std::unique_ptr<WorkerThread>& thread, const std::function<void()>& onCancel = {});
+    // seek steps (main, under seekMutex)
+    bool hasOpenVideoStream() const;
+    double seekContainer(double target);
+    void emptyEverythingForSeek();
+    bool readPacketForOneFrame(AVPacket* packet);
+    // packet thread (packet)
+    void addPacketOnThreadOnlyOne(EngineWorker& worker);
+    WorkerPass packetThreadPass(EngineWorker& worker);
+    void routePacket(AVPacket* packet);
+
+public:
+    // ---- the 18 locks ----
+    NamedMutex videoPacketQueueMutex{"videoPacketQueue", lock_rank::queue};
+    NamedMutex audioPacketQueueMutex{"audioPacketQueue", lock_rank::queue};
+    NamedMutex packetThreadMutex{"packetThread", lock_rank::threadLifetime};
+    NamedMutex bitmapDataQueueMutex{"bitmapDataQueue", lock_rank::queue};
+    NamedMutex bitmapDataThreadMutex{"bitmapDataThread", lock_rank::threadLifetime};
+    NamedMutex holdingBitmapDataQueueMutex{"holdingBitmapDataQueue", lock_rank::queue};
+    NamedMutex holdingPictureQueueMutex{"holdingPictureQueue", lock_rank::queue};
+    NamedMutex holdingPictureStackMutex{"holdingPictureStack", lock_rank::queue};
+    NamedMutex sampleDataQueueMutex{"sampleDataQueue", lock_rank::queue};
+    NamedMutex sampleDataThreadMutex{"sampleDataThread", lock_rank::threadLifetime};
+    NamedMutex samplePoolMutex{"samplePool", lock_rank::samplePool};
+    NamedMutex startStopMutex{"startStopMutex", lock_rank::startStop};
+    NamedMutex enoughMutex{"enoughMutex", lock_rank::enough};
+    NamedMutex rateMutex{"rate", lock_rank::rate};
+    NamedMutex seekMutex{"seek", lock_rank::seek};
+    NamedMutex changeAudioMutex{"changeAudio", lock_rank::changeAudio};
+    NamedMutex drawVideoMutex{"drawVideo", lock_rank::drawVideo};
+    NamedMutex sampleCountMutex{"sampleCount", lock_rank::sampleCount};
+
+private:
+    // ---- media and decoders: written by main with the workers stopped ----
+    FormatContextRef pFormatCtx;         // the open container
+    CodecContextRef vCodecCtx;           // chosen video stream's decoder context
+    CodecContextRef aCodecCtx;           // current audio stream's decoder context
+    const AVCodec* vCodec = nullptr;
+    const AVCodec* aCodec = nullptr;
+    SharedFrame vFrame;                  // pixel thread's decode target; bitmapDataThreadMutex
+    FramePtr vFrameForSeeking;           // one-frame display's decode target (main)
+    std::int32_t videoStreamIdx = -1;
+    std::int32_t audioStreamIdx = -1;    // changed by the audio track change (main)
+    std::vector<int> audioStreamIndexes; // every audio stream, in index order
+    double fileDurationSec_ = 0.0;
+    QVariantMap tracks_;                 // empty when no movie is described
+
+    // ---- decoding choices and flags ----
+    bool isUseH264Acc_ = true;                        // main
+    std::atomic<bool> is10bitMode_{true};             // main writes; pixel, draw read
+    std::atomic<bool> isMacSupportH264Acc_{false};    // main writes at open and clean-up
+    std::shared_ptr<HardwareH264Decoder> decoder;     // main creates and destroys
+    std::int32_t naluSizeByteInExtraData = 0;
+    std::atomic<std::int32_t> countVDA{0};            // pixel and hw
+    std::atomic<std::int32_t> flagMessPTS_{kFlagMessPTSUnprobed};  // reset under holdingBitmapDataQueueMutex
+    std::atomic<std::int32_t> pixelFormatMode_{kPixelFormatModeOther};  // main at open; pixel (42011)
+    bool isUglyKeyframe_ = false;
+    std::int32_t audioBytesPerChannel = 2;
+    std::int32_t audioOutputChannels = 2;             // written when the unit is built
+    std::atomic<bool> isQuad{false};
+    bool isFrameSizeZero = false;                     // sample thread
+    std::int32_t countAudioDecodingError = 0;         // sample thread
+
+    // ---- playback state ----
+    std::atomic<double> rate_{0.0};                   // written under rateMutex; read anywhere
+    std::atomic<bool> isAlsoHaveMovie_{false};
+    std::atomic<bool> isRunningOutputUnit_{false};    // written under startStopMutex
+    std::atomic<bool> isSkipping_{false};             // draw
+    std::int64_t gOutputtedSampleCount = 0;           // sampleCountMutex; the clock
+    std::int64_t gReadedSampleCount = 0;              // sampleCountMutex
+    std::atomic<double> gNextVideoFramePtsSec{0.0};   // pixel, hw; main with workers stopped
+    bool isEnoughSample = false;                      // enoughMutex
+    std::atomic<bool> isSeekingVideo{false};          // main sets; draw and one-frame clear
+    std::atomic<bool> isSeekingAudio{false};          // main sets; sample clears
+    std::atomic<double> seekingMovieTimeSec{0.0};     // main with workers stopped; pixel
+    std::unique_ptr<WorkerThread> packetThread;       // main
+    std::unique_ptr<WorkerThread> pixelThread;        // main
+    std::unique_ptr<WorkerThread> sampleThread;       // main
+
+    // ---- queues ----
+    MediaQueue<SharedPacket> videoPacketQueue{videoPacketQueueMutex};
+    MediaQueue<SharedPacket> audioPacketQueue{audioPacketQueueMutex};
+    MediaQueue<TimedPicture> pixelBufferQueue{bitmapDataQueueMutex};
+    MediaQueue<TimedPicture> holdingPixelBufferQueue{holdingBitmapDataQueueMutex};
+    MediaQueue<Picture> holdingPictureQueue{holdingPictureQueueMutex};
+    PictureStack holdingPictureStack{holdingPictureStackMutex};
+    MediaQueue<TimedBitmap> bitmapDataQueue{bitmapDataQueueMutex};
+    std::array<MediaQueue<SampleBlock>, kMaxAudioChannels> sampleDataQueue{
+        MediaQueue<SampleBlock>{sampleDataQueueMutex}, MediaQueue<SampleBlock>{sampleDataQueueMutex},
+        MediaQueue<SampleBlock>{sampleDataQueueMutex}, MediaQueue<SampleBlock>{sampleDataQueueMutex},
+        MediaQueue<SampleBlock>{sampleDataQueueMutex}, MediaQueue<SampleBlock>{sampleDataQueueMutex},
+        MediaQueue<SampleBlock>{sampleDataQueueMutex}, MediaQueue<SampleBlock>{sampleDataQueueMutex}};
+    // Reordering helpers of the hardware path; absent (nullopt) between a seek
+    // or clean-up and the next restartTimers.
+    std::optional<std::vector<double>> holdingDTSMA;   // holdingBitmapDataQueueMutex
+    std::optional<QStringList> holdingFourByteQueue;   // holdingPictureQueueMutex
+    std::optional<QStringList> holdingFourByteStack;   // holdingPictureStackMutex
+
+    // ---- audio output ----
+    std::shared_ptr<AudioOutputUnit> theOutputUnit;    // main builds and disposes
+    std::array<SharedBytes, kMaxAudioChannels> samplePool;  // samplePoolMutex
+    std::int32_t bytesSamplePool = 0;                  // samplePoolMutex
+    std::int32_t offsetSamplePool = 0;                 // samplePoolMutex
+
+    // ---- presentation ----
+    std::atomic<bool> asynchronous{false};             // the surface draws continuously
+    std::atomic<std::uint32_t> displayID_{0};          // window code (0: the primary screen)
+    std::atomic<bool> isResized_{true};                // window code, clean-up; draw reads
+    std::atomic<std::int32_t> countAfterChangeScreen_{0};
+    Picture pixelBufferForTemp;                        // kept picture (hardware); bitmapDataQueueMutex
+    SharedBytes bitmapDataForTemp;                     // kept bitmap (software); bitmapDataQueueMutex
+    float frameWidth = 0.0f;                           // bitmapDataQueueMutex
+    float frameHeight = 0.0f;                          // bitmapDataQueueMutex
+
+private:
+    // ==== decoding, output and presentation (engine-playback): state ====
+    // (the drawing context and colour space of the presenter, pools of the
+    // render callback, the figures the engine reports, ...)
+    // ==== end of decoding, output and presentation: state ====
+};
