@@ -1,0 +1,119 @@
+#include "subtitles/markup_cleaning.h"
+
+#include "subtitles/text_scan.h"
+
+#include <array>
+
+namespace captions {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kLineFeed = QStringLiteral("\n");
+
+// Raw line ends mean nothing in SAMI; only break tags break lines.
+void normalizeSamiLineEnds(QString& text) {
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    replaceFolded(text, "<br>"_L1, kLineFeed);
+    replaceFolded(text, "<br />"_L1, kLineFeed);
+}
+
+// A break tag beside a line end gives one line break, not two.
+void normalizeSubRipLineEnds(QString& text) {
+    replaceFolded(text, "<br />"_L1, u"<br>");
+    for (QLatin1StringView pair : {"<br>\r\n"_L1, "\r\n<br>"_L1, "<br> \r\n"_L1, "<br>\r"_L1, "<br> \r"_L1})
+        replaceFolded(text, pair, kLineFeed);
+    text.replace(u"\r\n"_s, kLineFeed);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    replaceFolded(text, "<br>"_L1, kLineFeed);
+}
+
+void removeParagraphEndsAndSpaces(QString& text) {
+    removeFolded(text, "</p>"_L1);
+    removeFolded(text, "</sync>"_L1);
+    replaceFolded(text, "&nbsp;"_L1, u" ");
+    replaceFolded(text, "&nbsp"_L1, u" ");
+}
+
+void removeStrayItalicClosers(QString& text) {
+    if (!containsFolded(text, "<i>"_L1)) removeFolded(text, "</i>"_L1);
+    removeFolded(text, "</ i>"_L1);
+}
+
+// Bold, underline, strike-through, alignment and heading tags are not shown;
+// their content stays as plain text.
+constexpr std::array<const char*, 40> kIgnoredTags{
+    "<a>",      "</a>",      "<b>",     "</b>",     "<p>",      "</p>",      "<s>",      "</s>",
+    "<left>",   "</left>",   "<right>", "</right>", "<center>", "</center>", "<sub>",    "</sub>",
+    "<sup>",    "</sup>",    "<strike>", "</strike>", "<u>",    "</u>",      "<strong>", "</strong>",
+    "<h1>",     "</h1>",     "<h2>",    "</h2>",    "<h3>",     "</h3>",     "<h4>",     "</h4>",
+    "<h5>",     "</h5>",     "<h6>",    "</h6>",    "<rb>",     "</rb>",
+};
+
+void removeIgnoredTags(QString& text) {
+    for (const char* tag : kIgnoredTags) {
+        if (!text.contains(QLatin1Char('<'))) return;
+        removeFolded(text, QLatin1StringView(tag));
+    }
+}
+
+// Every ruby text ends up followed by a ruby closer.
+void closeRubyTexts(QString& text) {
+    replaceFolded(text, "</rt>"_L1, u"</rt></ruby>");
+    replaceFolded(text, "</ruby></ruby>"_L1, u"</ruby>");
+}
+
+// Fallback text for players without ruby ("(", ")") goes with its tags.
+void removeRubyParentheses(QString& text) {
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = findFolded(text, "<rp>"_L1, from);
+        if (open < 0) break;
+        const qsizetype close = findFolded(text, "</rp>"_L1, from);
+        if (close >= 0 && close < open) break;
+        text.remove(open, close < 0 ? 4 : close + 5 - open);
+        from = open > 0 ? open - 1 : 0;
+    }
+    removeFolded(text, "<rp>"_L1);
+    removeFolded(text, "</rp>"_L1);
+}
+
+void removeDocumentTags(QString& text) {
+    for (QLatin1StringView tag : {"<body>"_L1, "<sami>"_L1, "</body>"_L1, "</sami>"_L1}) removeFolded(text, tag);
+}
+
+void removeFontLeftovers(QString& text) {
+    removeFolded(text, "<font>"_L1);
+    removeFolded(text, "</font color>"_L1);
+}
+
+}  // namespace
+
+QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
+    if (type == CaptionFormat::Sami) {
+        normalizeSamiLineEnds(text);
+    } else {
+        normalizeSubRipLineEnds(text);
+    }
+    removeParagraphEndsAndSpaces(text);
+    replaceNumericReferences(text);
+    if (text.contains(QLatin1Char('<'))) {
+        removeStrayItalicClosers(text);
+        removeIgnoredTags(text);
+        closeRubyTexts(text);
+        removeRubyParentheses(text);
+        if (type == CaptionFormat::Sami) removeDocumentTags(text);
+        removeFontLeftovers(text);
+    }
+    removeOverrideBraces(text);
+    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'))) {
+        removeComments(text);
+        removeUnknownTags(text);
+    }
+    breakLongLine(text, measure);
+    return text;
+}
+
+}  // namespace captions

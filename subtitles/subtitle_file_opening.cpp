@@ -1,0 +1,127 @@
+// Reading a caption file in the given encodings, telling SAMI from SubRip by
+// content (whatever the extension says) and appending the parsed entries.
+#include "subtitles/my_subtitle.h"
+
+#include "platform/exception_log.h"
+#include "subtitles/caption_encodings.h"
+#include "subtitles/sami_parser.h"
+#include "subtitles/subrip_parser.h"
+#include "subtitles/text_decoding.h"
+#include "subtitles/text_scan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A caption file is a few hundred kilobytes; anything beyond this is no caption
+// file and is refused before it can exhaust memory.
+constexpr qint64 kMaxCaptionFileBytes = 64 * 1024 * 1024;
+
+struct FileBytes {
+    enum class Status { Read, PermissionDenied, Unreadable } status = Status::Unreadable;
+    QByteArray bytes;
+};
+
+FileBytes readWholeFile(const QString& path) {
+    const QByteArray local = QFile::encodeName(path);
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const bool refused = errno == EACCES || errno == EPERM;
+        return {refused ? FileBytes::Status::PermissionDenied : FileBytes::Status::Unreadable, {}};
+    }
+    FileBytes result;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxCaptionFileBytes) {
+        result.bytes.resize(qsizetype(info.st_size));
+        qsizetype done = 0;
+        while (done < result.bytes.size()) {
+            const ssize_t got = ::read(fd, result.bytes.data() + done, std::size_t(result.bytes.size() - done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += got;
+        }
+        if (done == result.bytes.size()) result.status = FileBytes::Status::Read;
+        else if (errno == EACCES || errno == EPERM) result.status = FileBytes::Status::PermissionDenied;
+    }
+    ::close(fd);
+    return result;
+}
+
+bool isSami(const QString& text) {
+    for (QLatin1StringView fragment : {"<sync"_L1, "start"_L1, "="_L1, "<p"_L1, "class"_L1, ">"_L1})
+        if (!captions::containsFolded(text, fragment)) return false;
+    return true;
+}
+
+bool isSubRip(const QString& text) {
+    return text.contains(u"-->"_s) && text.contains(QLatin1Char(':')) && text.contains(QLatin1Char(','));
+}
+
+}  // namespace
+
+void MySubtitle::appendFailed(const SubtitleCandidate& candidate, const QString& ext, const QString& error) {
+    SubtitleEntry entry;
+    entry.fileURL = candidate.url;
+    entry.fileType = ext;
+    entry.pathType = candidate.ptype;
+    entry.error = error;
+    entry.lang = QStringLiteral("x");
+    entries_.append(std::move(entry));
+}
+
+void MySubtitle::appendParsed(const SubtitleCandidate& candidate, const QString& ext, const QString& text) {
+    auto appendLoaded = [&](const QString& type, const QString& lang, TimeCodeDictionary dictionary) {
+        SubtitleEntry entry;
+        entry.fileURL = candidate.url;
+        entry.fileType = type;
+        entry.pathType = candidate.ptype;
+        entry.lang = lang;
+        entry.sorted = SortedKeys::of(dictionary);
+        entry.tcDic = std::move(dictionary);
+        entries_.append(std::move(entry));
+    };
+    if (isSami(text)) {
+        captions::SamiClasses classes = captions::parsingSmiFileToLocalTimeContent(text, style());
+        for (auto it = classes.begin(); it != classes.end(); ++it)
+            appendLoaded(captions::formatTypeText(captions::CaptionFormat::Sami), it.key(), std::move(it.value()));
+        return;
+    }
+    if (isSubRip(text)) {
+        std::optional<captions::SubRipContent> content = captions::parsingSrtFileToTimeContent(text, style());
+        // Without one complete time line the file holds no caption at all.
+        if (!content) return appendFailed(candidate, ext, kErrorNotCaptions);
+        appendLoaded(captions::formatTypeText(captions::CaptionFormat::SubRip), content->lastcuenumber,
+                     std::move(content->topdic));
+        return;
+    }
+    appendFailed(candidate, ext, kErrorNotCaptions);
+}
+
+void MySubtitle::openCandidate(const SubtitleCandidate& candidate, const std::vector<int>& encodings) {
+    const QString path = candidate.url.toLocalFile();
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const FileBytes file = readWholeFile(path);
+    if (file.status == FileBytes::Status::PermissionDenied) return appendFailed(candidate, ext, kErrorPermission);
+    if (file.status == FileBytes::Status::Unreadable) return appendFailed(candidate, ext, kErrorUnreadable);
+    for (int encoding : encodings) {
+        std::optional<QString> text = captions::decodeStrict(file.bytes, captions::captionEncoding(encoding).iconvName);
+        if (text) return appendParsed(candidate, ext, *text);
+    }
+    appendFailed(candidate, ext, encodings.empty() ? kErrorUnreadable : kErrorUndecodable);
+}
+
+void MySubtitle::openSubtitleFileURL(const QUrl& movieURL, const std::vector<int>& encodings, bool bdmv,
+                                     const QUrl& whereURL) {
+    guardBody(QStringLiteral("o...s...f...u...e...b...w"), [&] {
+        QList<SubtitleCandidate> candidates = realSubtitleURL(movieURL, QStringLiteral("smi"), bdmv, whereURL);
+        candidates += realSubtitleURL(movieURL, QStringLiteral("srt"), bdmv, whereURL);
+        for (const SubtitleCandidate& candidate : std::as_const(candidates)) openCandidate(candidate, encodings);
+    });
+}
