@@ -1,0 +1,104 @@
+// Starting and stopping the three workers, and the packet thread, which reads
+// the container into the two packet queues while the movie plays.
+#include "engine/my_caopengl_layer.h"
+
+#include <mutex>
+
+namespace {
+
+// The packet thread stops reading once this many audio packets wait.
+constexpr std::int32_t kAudioPacketLimit = 100;
+// ... or once this many video packets wait while the audio side is not starved
+constexpr std::int32_t kVideoPacketLimit = 100;
+// (fewer audio packets than this and the video queue may grow past its limit).
+constexpr std::int32_t kAudioPacketsBesideFullVideo = 10;
+
+}  // namespace
+
+void MyCAOpenGLLayer::startPacketThread() {
+    if (packetThread) return;
+    packetThread = std::make_unique<WorkerThread>(
+        packetThreadMutex, [this](EngineWorker& worker) { addPacketOnThreadOnlyOne(worker); });
+}
+
+void MyCAOpenGLLayer::startPixelThread() {
+    if (pixelThread) return;
+    if (isMacSupportH264Acc()) {
+        pixelThread = std::make_unique<WorkerThread>(bitmapDataThreadMutex, [this](EngineWorker& worker) {
+            addBitmapDataToQueueUsingVDADecoderOnThreadOnlyOne(worker);
+        });
+    } else {
+        pixelThread = std::make_unique<WorkerThread>(
+            bitmapDataThreadMutex, [this](EngineWorker& worker) { addBitmapDataToQueueOnThreadOnlyOne(worker); });
+    }
+}
+
+void MyCAOpenGLLayer::startSampleThread() {
+    if (sampleThread) return;
+    sampleThread = std::make_unique<WorkerThread>(
+        sampleDataThreadMutex, [this](EngineWorker& worker) { addSampleToQueueOnThreadOnlyOne(worker); });
+}
+
+void MyCAOpenGLLayer::stopWorker(std::unique_ptr<WorkerThread>& thread, const std::function<void()>& onCancel) {
+    if (!thread) return;
+    if (thread->stop(onCancel) == WorkerThread::StopOutcome::GivenUp) forgetMovieAfterLostWorker();
+    thread.reset();
+}
+
+void MyCAOpenGLLayer::stopPacketThread() {
+    // A read blocked in the container returns once FFmpeg sees the interrupt.
+    const FormatContextRef container = pFormatCtx;
+    stopWorker(packetThread, [&container] { requestReadInterrupt(container, true); });
+    requestReadInterrupt(pFormatCtx, false);
+}
+
+void MyCAOpenGLLayer::stopPixelThread() { stopWorker(pixelThread); }
+void MyCAOpenGLLayer::stopSampleThread() { stopWorker(sampleThread); }
+
+void MyCAOpenGLLayer::createHoldingArraysWhenAbsent() {
+    {
+        std::lock_guard lock(holdingBitmapDataQueueMutex);
+        if (!holdingDTSMA) holdingDTSMA.emplace();
+    }
+    {
+        std::lock_guard lock(holdingPictureQueueMutex);
+        if (!holdingFourByteQueue) holdingFourByteQueue.emplace();
+    }
+    std::lock_guard lock(holdingPictureStackMutex);
+    if (!holdingFourByteStack) holdingFourByteStack.emplace();
+}
+
+void MyCAOpenGLLayer::restartTimers() {
+    std::lock_guard lock(seekMutex);
+    createHoldingArraysWhenAbsent();
+    startPacketThread();
+    startPixelThread();
+    startSampleThread();
+}
+
+void MyCAOpenGLLayer::addPacketOnThreadOnlyOne(EngineWorker& worker) {
+    worker.runLoop([this, &worker] { return packetThreadPass(worker); });
+}
+
+WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
+    if (rate_.load() == 0.0) return WorkerPass::Idle;  // nothing is read while paused
+    const std::int32_t audioPackets = audioPacketQueue.count();
+    if (audioPackets >= kAudioPacketLimit) return WorkerPass::Idle;
+    if (videoPacketQueue.count() >= kVideoPacketLimit && audioPackets >= kAudioPacketsBesideFullVideo)
+        return WorkerPass::Idle;
+    const FormatContextRef container = pFormatCtx;
+    if (!container) return WorkerPass::Idle;
+    const SharedPacket packet = makeSharedPacket();
+    int result = 0;
+    if (!worker.unleased([&] { result = av_read_frame(container.get(), packet.get()); }))
+        return WorkerPass::Idle;  // given up: touch nothing more
+    if (result < 0) return WorkerPass::Idle;  // end of file or error: poll again
+    routePacket(packet.get());
+    return WorkerPass::Again;
+}
+
+// Packets of streams that are not played are dropped with the packet.
+void MyCAOpenGLLayer::routePacket(AVPacket* packet) {
+    if (packet->stream_index == videoStreamIdx) addVideoPacket(packet);
+    else if (packet->stream_index == audioStreamIdx) addAudioPacket(packet);
+}
