@@ -1,0 +1,97 @@
+#include "controller/ui/title_bar_view.h"
+
+#include "controller/ui/icon_button.h"
+
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+// The bar is as tall as the pointer area that shows it; the window buttons sit
+// where the pointer area for their hover images is (x 6 to 64, 8 to 24 down).
+constexpr int kBarHeight = 34;
+constexpr int kButtonExtent = 16;
+constexpr int kFirstButtonX = 7;
+constexpr int kButtonStride = 20;
+constexpr int kButtonTop = 8;
+constexpr int kMenuButtonRightMargin = 8;
+// Room kept free of the name on both sides (the buttons take the left).
+constexpr int kNameSideMargin = 74;
+constexpr int kShadeTopAlpha = 165;
+
+IconButton* makeWindowButton(const QString& objectName, const QString& image, QWidget* parent) {
+    auto* button = new IconButton(objectName, QStringLiteral(":/images/%1.svg").arg(image), parent);
+    button->setIconExtent(kButtonExtent);
+    button->resize(kButtonExtent, kButtonExtent);
+    return button;
+}
+
+// Three dots: the menu has no image of its own.
+QIcon menuIcon() {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) painter.drawEllipse(QPointF(24, 10 + i * 14), 4.5, 4.5);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TitleBarView::TitleBarView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("titleBarView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    closeBT = makeWindowButton(QStringLiteral("closeBT"), QStringLiteral("close"), this);
+    minBT = makeWindowButton(QStringLiteral("minBT"), QStringLiteral("min"), this);
+    zoomBT = makeWindowButton(QStringLiteral("zoomBT"), QStringLiteral("zoom"), this);
+    int x = kFirstButtonX;
+    for (IconButton* button : {closeBT, minBT, zoomBT}) {
+        button->move(x, kButtonTop);
+        x += kButtonStride;
+    }
+    menuButton = new IconButton(QStringLiteral("menuButton"), QString(), this);
+    menuButton->setIcon(menuIcon());
+    menuButton->setIconExtent(kButtonExtent);
+    menuButton->resize(menuButton->sizeHint());
+    connect(menuButton, &IconButton::clicked, this, [this] {
+        if (menu_) menu_->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    });
+}
+
+void TitleBarView::setFileName(const QString& name) {
+    fileName_ = name.trimmed().isEmpty() ? QString() : name;
+    update();
+}
+
+void TitleBarView::setMenu(QMenu* menu) { menu_ = menu; }
+
+QSize TitleBarView::sizeHint() const { return {640, kBarHeight}; }
+
+void TitleBarView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    menuButton->move(width() - kMenuButtonRightMargin - menuButton->width(),
+                     (kBarHeight - menuButton->height()) / 2);
+}
+
+void TitleBarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0.0, QColor(0, 0, 0, kShadeTopAlpha));
+    shade.setColorAt(1.0, QColor(0, 0, 0, 0));
+    painter.fillRect(rect(), shade);
+    if (fileName_.isEmpty()) return;
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    const QRect area = rect().adjusted(kNameSideMargin, 0, -kNameSideMargin, 0);
+    const QString shown = painter.fontMetrics().elidedText(fileName_, Qt::ElideMiddle, area.width());
+    painter.setPen(QColor(0, 0, 0, 150));
+    painter.drawText(area.translated(0, 1), Qt::AlignCenter, shown);
+    painter.setPen(Qt::white);
+    painter.drawText(area, Qt::AlignCenter, shown);
+}
