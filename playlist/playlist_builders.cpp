@@ -7,25 +7,38 @@
 #include "playlist/reopen_playlists.h"
 #include "playlist/series_rule.h"
 
+#include <QFileInfo>
+
 namespace {
 
-// The candidates of the allowed-folder strategy: each opened file, and the
-// listed videos of its series, in listing order per opened file.
+// The candidates of the allowed-folder strategy: the opened files and the
+// listed videos of their series, in listing (natural) order, so that two
+// series opened together come out in name order rather than by opened file.
 QList<QUrl> seriesCandidates(QList<QUrl>& opened, const QList<QUrl>& listing) {
     QList<QUrl> candidates;
-    for (qsizetype i = 0; i < opened.size(); ++i) {
-        const QUrl file = opened.at(i);
-        for (const QUrl& listed : listing) {
-            if (thisURLsHaveURL(opened, listed)) {
+    for (const QUrl& listed : listing) {
+        bool belongs = false;
+        for (qsizetype i = 0; i < opened.size() && !belongs; ++i) {
+            if (opened.at(i).path() == listed.path()) {
                 // The listing's URL stands for the opened file from now on, so
                 // that later look-ups by URL equality find it in playList.
-                if (listed.path() == file.path()) opened[i] = listed;
-                appendUniqueByPath(candidates, listed);
-            } else if (isVideoURL(listed) && isSeries(listed, file)) {
-                appendUniqueByPath(candidates, listed);
+                opened[i] = listed;
+                belongs = true;
             }
         }
+        if (!belongs && isVideoURL(listed)) {
+            for (const QUrl& file : opened) {
+                if (!isSeries(listed, file)) continue;
+                belongs = true;
+                break;
+            }
+        }
+        if (belongs) appendUniqueByPath(candidates, listed);
     }
+    // Opened files of another folder are not in this listing; they still belong
+    // to the playlist (a file deleted meanwhile does not).
+    for (const QUrl& file : opened)
+        if (QFileInfo::exists(file.path())) appendUniqueByPath(candidates, file);
     return candidates;
 }
 

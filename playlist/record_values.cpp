@@ -1,15 +1,17 @@
 #include "playlist/record_values.h"
 
+#include "platform/defaults_cbor.h"
+
 #include <QDir>
 
-QByteArray archivedData(const QCborMap& root) { return root.toCborValue().toCbor(); }
+// The store's own archive format, so that every reader of the store (the
+// settings dump of the command-line companion among them) decodes the records.
+QByteArray archivedData(const QCborMap& root) { return archivedDataWithRootObject(root.toVariantMap()); }
 
 std::optional<QCborMap> unarchivedMap(const QByteArray& data) {
-    if (data.isEmpty()) return std::nullopt;
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(data, &error);
-    if (error.error != QCborError::NoError || !value.isMap()) return std::nullopt;
-    return value.toMap();
+    const QVariant root = unarchiveObjectWithData(data);
+    if (root.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return QCborMap::fromVariantMap(root.toMap());
 }
 
 QCborValue urlValue(const QUrl& url) { return QCborValue(url); }

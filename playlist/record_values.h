@@ -1,7 +1,7 @@
 // Conversions between the stored CBOR values of the records and the model's
 // types, and the record archives themselves.
 //
-// An archive is the CBOR encoding of a map (URLs as tag 32). Reading is lenient
+// An archive is the store's CBOR archive of a map (URLs as tag 32). Reading is lenient
 // in the way the records promise: an undecodable archive reads as no record, a
 // value of the wrong type reads as the reader's default.
 #pragma once
