@@ -154,6 +154,97 @@ public:
     int terminateCount = 0;
 
     // ==== loading, timer and transport (controller/ui) ====
+    // Called once at the end of awakeFromNib, when the windows, bars and menus
+    // exist: takes the bars' controls, connects them and the transport's menu
+    // items, registers the audio-codec alert. (controller/ui/transport_wiring.cpp)
+    void installLoadingAndTransport();
+    // movieControlView and titleBarView as what they are.
+    class MovieControlView* movieControlBar() const;
+    class TitleBarView* titleBar() const;
+
+    // Loading and the decoding mode (controller/ui/movie_loading.cpp, decoding_mode.cpp).
+    void cleanBeforeLoading();
+    void loadMovieFile(const QUrl& url);
+    void loadMovieFileForFF(const QUrl& url);
+    double finalCurrentTimeSecForFF();            // takes movieMutex
+    void stopHandleAVStatusThread();
+    std::shared_ptr<class StatusThread> handleAVStatusThread;  // native mode starts it
+    void clickChangeDecoding(QAction* sender);
+    void clickDecodingPUBT(int indexOfSelectedItem);
+    void clickIsGPUAccCheck(int state);
+    void clickIs10bitModeCheck(int state);
+    void alertWhenAudioDecodingErrorInOpenGLLayer(const Notification& notification);  // any thread
+    void alertWhenAudioDecodingError();
+    QLabel* decodingLabel = nullptr;              // inspector lines; the inspector assigns them
+    QLabel* h264Label = nullptr;
+    class QComboBox* decodingPUBT = nullptr;      // preferences; the preferences window assigns them
+    class QCheckBox* isGPUAccCheck = nullptr;
+    class QCheckBox* is10bitModeCheck = nullptr;
+
+    // The movie timer and the transport (controller/ui/movie_timer.cpp, transport_actions.cpp).
+    QPointer<QTimer> movieTimer;                  // every 0.4 s between a load and the next clean-up
+    QPointer<QTimer> captionTimer;                // every 0.05 s while a subtitle set exists
+    float prevRate = 0.0f;                        // rate before a burst of seeks (seekingMutex)
+    bool isMultiPlay = false;                     // native mode plays at a rate other than 0 and 1
+    quint32 energyAssertionID = 0;                // the screen-saver inhibition's cookie
+    // The last step of every caption load (encodingMutex held): starts the timers.
+    void startMovieTimerAndCaptionTimer();
+    void updateDataAboutMovieForFF();
+    void updateCurrentTimeAndSliderBeforeShowMovieController();
+    void clickPlayPauseButton();
+    void clickPlayPauseMenu();
+    void clickTimeSlider();
+    void clickForwardMenu();
+    void clickBackwardMenu();
+    void clickSkipForwardMenu();
+    void seekStepBy(double seconds);              // the swipe: the seek protocol, kept within the movie
+    void restorePlayRate();
+    void clickVolumeSlider();
+    void clickVolumeUpMenu();
+    void clickVolumeDownMenu();
+    void clickMuteButton();
+    // What the transport reads and sets, one member each (controller/ui/transport_controls.cpp).
+    int playPauseButtonState() const;
+    void setPlayPauseButtonState(int state);
+    double timeSliderMaxValue() const;
+    void setTimeSliderMaxValue(double maximum);
+    double timeSliderValue() const;
+    void setTimeSliderValue(double value);
+    void setCurrentTimeLabelText(const QString& text);
+    void setDurationTimeLabelText(const QString& text);
+    QString decodingLabelText() const;
+    void setDecodingLabelText(const QString& text);
+    QString h264LabelText() const;
+    void setH264LabelText(const QString& text);
+    float volumeSliderValue() const;
+    void setVolumeSliderValue(float volume);
+    float storedVolume() const;
+    void storeVolume(float volume);
+    bool isMovieControlViewShown() const;
+    void setMovieControlViewShown(bool shown);
+    bool isTitleBarViewShown() const;
+    QPointF pointerLocation() const;              // screen points, y up
+    bool isAnyMouseButtonPressed() const;
+    void hidePointerUntilMouseMoves();
+    struct RevealStrip revealStripOfControlBar() const;
+    bool createDisplaySleepAssertion();
+    bool releaseDisplaySleepAssertion();
+    void scheduleAfter(double seconds, std::function<void()> task);
+    std::shared_ptr<class Scheduler> scheduler;   // the run loop; tests put a manual clock here
+    // Calls into the other concerns, in one place until their members are all
+    // declared (controller/ui/transport_bridges.cpp).
+    void hideMessageLayersIfShown();
+    void showMessageForSeconds(const QString& text, double seconds);
+    void resetSortedIdxOfCaptions();
+    void postUpdateCurrentRowOnly(const QString& tag);
+    void markCurrentEntryPlayed();                // the played flag, Move to Trash, the playlist row
+    void startFollowingEntryAfterEnd();           // the next entry, skipping Blu-ray streams
+    void reOpenCurrentEntry();                    // reOpenFile
+    void showPictureOfEngine(bool shown);         // the engine's picture at the bottom of the content
+    void clearOverlaysAndListsBeforeLoading();    // clean-up steps 8, 9, 11 and 12 of other concerns
+    void showLoadedEntryInPlaylist(bool loaded);  // table refresh, count field, playlist controls
+    void fillInspectorAfterOpen(const QUrl& url); // name, formats, decoder labels
+    void loadCaptionsAndStartTimers(const QUrl& url);
 
     // ==== native mode (controller/ui) ====
 
@@ -166,6 +257,94 @@ public:
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
 
     // ==== window geometry, positions, input (window/ui) ====
+    // Called once at the end of awakeFromNib, when the windows, bars and menus
+    // exist: connects the View menu's size items and the window buttons,
+    // registers the window, screen and gesture notifications, installs the
+    // pointer areas. (window/ui/window_wiring.cpp)
+    void installWindowGeometryAndInput();
+
+    // Geometry and aspect ratio (window/ui/window_geometry.cpp, window_size_menu.cpp).
+    // Coordinates are bottom-left desktop points (window/screen_coordinates.h).
+    QSizeF naturalSize;                           // the movie's size; 960 x 540 without one
+    QLabel* csizeLabel = nullptr;                 // inspector line "W x H"; the inspector assigns it
+    class QAbstractButton* fullWindowButton = nullptr;  // the bars' builder assigns these four
+    class QAbstractButton* closeBT = nullptr;
+    class QAbstractButton* minBT = nullptr;
+    class QAbstractButton* zoomBT = nullptr;
+    // Sizing at load, both modes: natural size and ratio from tracks, then the size.
+    void sizeWindowForMovie(const QVariantMap& tracks);
+    bool determineNaturalSizeRatio(const QVariantMap& tracks);
+    QSizeF fittedNaturalSize() const;             // the table's `naturalSize`
+    QSizeF maximumSize() const;
+    QSizeF limitedSize(QSizeF size) const;
+    QSizeF multipliedSize(int steps) const;
+    struct Frame fullViewRect() const;            // the picture rect inside the full-screen window
+    bool isRealSize() const;
+    bool isMaximumSize() const;
+    bool isOverSize() const;
+    bool isMinimumSize() const;
+    QPointF visibleOrigin(int* unchanged) const;  // *unchanged: 1 when already inside
+    QPointF centeredOrigin() const;
+    void changeWindowOriginTo(QPointF origin);
+    void changeWindowSizeTo(double width, double height, bool msg, bool full, float x, float y);
+    // Centre at maximum size, else move inside the visible frame when needed.
+    void placeWindowAfterResize();
+    // Increase/Decrease Size and pinches: steps of 16 points, announced.
+    void resizeWindowBySteps(bool grow, int steps);
+    bool isContentViewInFullScreen() const;
+    void changeWindowRatioTo(const QString& value, QAction* sender);
+    void clickStoARMenu(QAction* sender);
+    void click4x3ARMenu(QAction* sender);
+    void click169ARMenu(QAction* sender);
+    void click185ARMenu(QAction* sender);
+    void click235ARMenu(QAction* sender);
+    void click240ARMenu(QAction* sender);
+    void clickIncreaseSizeMenu(QAction* sender);
+    void clickDecreaseSizeMenu(QAction* sender);
+    void clickZoomButton(QObject* sender);
+    void clickMinButton(QObject* sender);
+    void clickFullWindowButton(QObject* sender);
+    void clickEnterFullScreenMenu(QAction* sender);
+    void clickAwesomeMenu(QAction* sender);
+    void setFloatingWindowLevel(bool floating);
+
+    // Window positions per screen set-up (window/ui/window_positions_controller.cpp).
+    void restoreWindowPositionsAfterRunning();
+    void storeWindowPositionsBeforeQuit();
+    void restoreTempWindowPositionsWhenPlaying();
+    void storeTempWindowPositionsOnDualWhenPlaying();
+    void windowChangedScreen(const Notification& notification);
+    void windowMoveOrResize(const Notification& notification);
+
+    // Pointer areas, gestures and right clicks (window/ui/window_input.cpp).
+    // trackingArea, trackingAreaTitleBar, trackingAreaTrafficLight, trackingAreaWindow:
+    std::shared_ptr<class TrackingAreaWatcher> trackingAreas;
+    QObject* pointerTracker = nullptr;            // feeds trackingAreas from pointer events
+    void updateTrackingAreaOfMouse();
+    void mouseEntered(const QString& where);
+    void mouseExited(const QString& where);
+    void myRightMouseDown(const Notification& notification);
+    void myScrollGestureLeftRight(const Notification& notification);
+    void myScrollGestureUpDown(const Notification& notification);
+    void myMagnifyIncDec(const Notification& notification);
+
+    // Calls into the other concerns this one relies on, in one place
+    // (window/ui/window_bridges.cpp) until their members are all declared.
+    bool isMovieLoadedForWindow();                // a native player, or an engine with a movie
+    float movieRateForWindow();                   // the engine's (FF) or the player's rate
+    // Under movieMutex; the play/pause button and isMultiPlay follow.
+    void setNativeRateForWindow(float rate, bool multiPlay);
+    void seekBySwipe(float amount);               // the seek protocol to swipeSeekTarget
+    void refreshTimeBeforeShowingControlBar();    // updateCurrentTimeAndSliderBeforeShowMovieController
+    void removeOverlaysBeforeResize();            // captions, message, file name " "
+    void announceOnScreen(const QString& text, double hideAfterSeconds);
+    // The picture follows a new size or screen: under movieMutex, the engine's
+    // display and resize flags (FF), the player layer's frame (native).
+    void resizePictureLayers(QSizeF size);
+    void tellEngineAboutWindowScreen();
+    void fitCaptionsToContentSize();              // subtitle set: new size, sorted index reset
+    void scheduleMessageHide(double seconds);     // keyCountClick + restoreHiddenMsgTextLayer
+    void startPlaybackIfPaused();                 // entering full screen plays a paused movie
 
     // ==== desktop integration (platform, app/ui) ====
 

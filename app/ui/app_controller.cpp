@@ -1,0 +1,271 @@
+// Start-up, the layer tree and shut-down of the controller.
+#include "app/ui/app_controller.h"
+
+#include "app/settings.h"
+#include "app/ui/content_view.h"
+#include "app/ui/layer_view.h"
+#include "app/ui/loading_indicator.h"
+#include "app/ui/menus.h"
+#include "app/ui/my_window.h"
+#include "app/ui/window_notifications.h"
+#include "engine/my_caopengl_layer.h"
+#include "platform/defaults.h"
+#include "platform/exception_log.h"
+#include "platform/localized.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int kInitialWidth = 960;   // the main window before any movie sizes it
+constexpr int kInitialHeight = 540;
+constexpr int kTerminateSettleMs = 50;  // lets the timers' last ticks finish before teardown
+
+// The control-bar backdrop: a 628 x 45 panel, grey 60/255, of two bands and three hairlines.
+constexpr double kPanelWidth = 628;
+constexpr double kPanelHeight = 45;
+constexpr double kPanelCornerRadius = 7;
+constexpr int kPanelGrey = 60;
+
+std::shared_ptr<Layer> makeBand(double width, double height, LayerAttribute edge, double offset, double opacity) {
+    auto band = Layer::make();
+    const QColor grey(kPanelGrey, kPanelGrey, kPanelGrey);
+    band->gradientColors = std::make_pair(grey, grey);
+    band->opacity = opacity;
+    band->frame = QRectF(0, 0, width, height);
+    band->addConstraint({LayerAttribute::MidX, LayerAttribute::MidX});
+    band->addConstraint({edge, edge, offset});
+    return band;
+}
+
+std::shared_ptr<Layer> makeControlBarPanel() {
+    auto panel = Layer::make();
+    panel->name = QStringLiteral("controlBarPanel");
+    panel->frame = QRectF(0, 0, kPanelWidth, kPanelHeight);
+    panel->cornerRadius = kPanelCornerRadius;
+    panel->masksToBounds = true;
+    panel->addConstraint({LayerAttribute::MidX, LayerAttribute::MidX});
+    panel->addConstraint({LayerAttribute::MinY, LayerAttribute::MinY});
+    panel->insertSublayer(makeBand(628, 13, LayerAttribute::MaxY, 0, 0.9), 0);
+    panel->insertSublayer(makeBand(628, 31, LayerAttribute::MaxY, -14, 0.9), 1);
+    panel->insertSublayer(makeBand(612, 1, LayerAttribute::MaxY, 0, 0.2), 2);
+    panel->insertSublayer(makeBand(628, 1, LayerAttribute::MaxY, -13, 0.9), 3);
+    panel->insertSublayer(makeBand(612, 1, LayerAttribute::MinY, 0, 0.2), 4);
+    return panel;
+}
+
+// A plain auxiliary window; its concern fills it.
+QWidget* makeAuxiliaryWindow(const QString& objectName, const QString& title, QWidget* owner) {
+    auto* window = new QWidget(owner, Qt::Window);
+    window->setObjectName(objectName);
+    window->setWindowTitle(title);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    return window;
+}
+
+// The control bar until its widget is built: a strip that shows the backdrop.
+QWidget* makeControlBarStrip(QWidget* parent, const std::shared_ptr<Layer>& backdrop) {
+    class Strip : public LayerView {
+    public:
+        using LayerView::LayerView;
+        QSize sizeHint() const override { return {static_cast<int>(kPanelWidth), 60}; }
+    };
+    auto* strip = new Strip(backdrop, parent);
+    strip->setObjectName(QStringLiteral("movieControlView"));
+    return strip;
+}
+
+}  // namespace
+
+AppController::AppController() = default;
+
+AppController::~AppController() {
+    // dealloc: mirror the start-up.
+    NotificationCenter::defaultCenter().removeObserver(this);
+    delete showWindow;
+}
+
+QAction* AppController::menuAction(const QString& name) const { return menus_ ? menus_->action(name) : nullptr; }
+
+void AppController::setNeedsDisplay() {
+    if (layerView) layerView->update();
+}
+
+void AppController::awakeFromNib() {
+    // 1. The settings table answers every read from here on.
+    registerSettingDefaults(Defaults::standard());
+
+    // 2. Main window, layer tree, loading indicator.
+    buildMainWindow();
+    setupLayers();
+
+    // 5. Auxiliary windows, opened as their settings say.
+    buildAuxiliaryWindows();
+    isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
+    isPlaylistOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"));
+    if (isInspectorOpened) {
+        iWindow->show();
+        menuAction(QStringLiteral("showInspectorMenuItem"))->setText(localized(QStringLiteral("HIDE_INSPECTOR")));
+    }
+    if (isPlaylistOpened) {
+        listWindow->show();
+        menuAction(QStringLiteral("showPlaylistMenuItem"))->setText(localized(QStringLiteral("HIDE_PLAYLIST")));
+    }
+
+    // 6. Main window in front.
+    isWillTerminateNotified = false;
+    isPreferencesOpened = false;
+    showWindow->show();
+    showWindow->raise();
+    showWindow->activateWindow();
+
+    // 9. Product name on the (hidden) file-name layer, empty inspector title, bars hidden.
+    inspectorTitle = localized(QStringLiteral("NOTOPENEDVIDEO"));
+    titleBarView->hide();
+    movieControlView->hide();
+
+    // 13. Stored menu states.
+    applyStoredMenuStates();
+
+    // 15. Notification wiring.
+    registerNotificationHandlers();
+}
+
+void AppController::buildMainWindow() {
+    showWindow = new MyWindow();
+    showWindow->setWindowTitle(QStringLiteral("Zembrix"));
+    showWindow->resize(kInitialWidth, kInitialHeight);
+    QObject::connect(showWindow, &MyWindow::closeRequested, qApp, &QApplication::quit, Qt::QueuedConnection);
+
+    auto* content = new ContentView(showWindow);
+    contentView = content;
+    content->setGeometry(showWindow->rect());
+
+    pictureView = new QWidget(content);
+    pictureView->setObjectName(QStringLiteral("pictureView"));
+    rootLayer = Layer::make();
+    rootLayer->name = QStringLiteral("rootLayer");
+    layerView = new LayerView(rootLayer, content);
+    layerView->setObjectName(QStringLiteral("layerView"));
+    dragView = new QWidget(content);
+    dragView->setObjectName(QStringLiteral("dragView"));
+    dragView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    movieControlLayer = Layer::make();
+    movieControlView = makeControlBarStrip(content, movieControlLayer);
+    titleBarView = new QWidget(content);
+    titleBarView->setObjectName(QStringLiteral("titleBarView"));
+
+    content->setFullViews({pictureView, layerView, dragView});
+    content->setTitleBarView(titleBarView);
+    content->setControlBarView(movieControlView);
+
+    auto* indicator = new LoadingIndicator(showWindow);
+    pi = indicator;
+
+    menus_ = std::make_unique<MenuSet>(showWindow);
+    mainMenu_ = menus_->menu();
+    menus_->connect(QStringLiteral("quitMenuItem"), [](QAction*) { QApplication::quit(); });
+
+    // The content view follows the window: it is the whole window, borderless.
+    class Resizer : public QObject {
+    public:
+        Resizer(QWidget* window, QWidget* content) : QObject(window), window_(window), content_(content) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Resize) content_->setGeometry(window_->rect());
+            return false;
+        }
+
+    private:
+        QWidget* window_;
+        QWidget* content_;
+    };
+    showWindow->installEventFilter(new Resizer(showWindow, content));
+    WindowNotifications::watch(showWindow);
+}
+
+void AppController::setupLayers() {
+    // The file-name, message, caption and count-down layers are made by their
+    // concerns when they first have something to show.
+    myGLLayer = std::make_unique<MyCAOpenGLLayer>();
+    rootPlayListLayer = Layer::make();
+    rootPlayListLayer->name = QStringLiteral("rootPlayListLayer");
+
+    movieControlLayer->name = QStringLiteral("movieControlLayer");
+    movieControlLayer->insertSublayer(makeControlBarPanel(), 0);
+}
+
+void AppController::buildAuxiliaryWindows() {
+    iWindow = makeAuxiliaryWindow(QStringLiteral("iWindow"), QObject::tr("Inspector"), showWindow);
+    listWindow = makeAuxiliaryWindow(QStringLiteral("listWindow"), QObject::tr("Playlist"), showWindow);
+    pWindow = makeAuxiliaryWindow(QStringLiteral("pWindow"), QObject::tr("Preferences"), showWindow);
+    for (QWidget* window : {iWindow, listWindow, pWindow}) WindowNotifications::watch(window);
+}
+
+void AppController::applyStoredMenuStates() {
+    Defaults& defaults = Defaults::standard();
+    menuAction(QStringLiteral("autoPlayMenuItem"))->setChecked(defaults.integerForKey(QStringLiteral("AutoPlay")) == 1);
+    const QString ratio = defaults.stringForKey(QStringLiteral("AspectRatio"));
+    const struct {
+        const char* value;
+        double ratio;
+        const char* item;
+    } ratios[] = {{"4:3", 4.0 / 3.0, "s4x3MenuItem"}, {"16:9", 16.0 / 9.0, "s169MenuItem"},
+                  {"1.85:1", 1.85, "s185MenuItem"},   {"2.35:1", 2.35, "s235MenuItem"},
+                  {"2.40:1", 2.40, "s240MenuItem"}};
+    QString marked = QStringLiteral("sarMenuItem");
+    for (const auto& r : ratios) {
+        if (ratio == QLatin1String(r.value)) {
+            cRatio = r.ratio;
+            marked = QString::fromLatin1(r.item);
+        }
+    }
+    menuAction(marked)->setChecked(true);
+    const bool floating = defaults.integerForKey(QStringLiteral("Awesome")) == 1;
+    menuAction(QStringLiteral("awesomeMenuItem"))->setChecked(floating);
+    showWindow->setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+    menuAction(QStringLiteral("anotherDefaultColorMenuItem"))
+        ->setChecked(defaults.integerForKey(QStringLiteral("AnotherDefaultColor")) == 1);
+    menuAction(QStringLiteral("changeDecodingMenuItem"))->setChecked(currentDecodingMode() == 0);
+}
+
+void AppController::registerNotificationHandlers() {
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("NSApplicationWillTerminateNotification"), nullptr,
+                       [this](const Notification&) { appWillTerminate(); });
+    center.addObserver(this, QStringLiteral("NSApplicationDidFinishLaunchingNotification"), nullptr,
+                       [this](const Notification&) { didFinishLaunching(); });
+}
+
+void AppController::changeContentViewsWindowBackgroundColor(bool black) {
+    if (showWindow) showWindow->setBackgroundBlack(black);
+}
+
+void AppController::setupISO639Code() {}
+
+bool AppController::isOSVersionEqualToMajorDotMinorString(const QString& version) {
+    return QSysInfo::productVersion().contains(version);
+}
+
+void AppController::didFinishLaunching() {
+    beforeCountScreen = static_cast<int>(QGuiApplication::screens().size());
+}
+
+void AppController::appWillTerminate() {
+    if (terminateCount++ > 0) return;
+    guardBody(QStringLiteral("appWillTerminate"), [&] {
+        // 1. From here on, closing windows leaves their stored open state alone.
+        isWillTerminateNotified = true;
+        // 2. Let the last timer ticks settle.
+        QThread::msleep(kTerminateSettleMs);
+        // 6. Nothing of the movie stays on screen.
+        inspectorTitle.clear();
+    });
+}

@@ -1,0 +1,92 @@
+// The controller's start-up state and shut-down, in Qt's offscreen platform.
+#include "app/ui/app_controller.h"
+#include "app/ui/my_window.h"
+#include "platform/defaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Defaults::standard().removeObjectForKey(QStringLiteral("IsShowInspector"));
+        Defaults::standard().removeObjectForKey(QStringLiteral("IsShowPlaylist"));
+    }
+};
+
+TEST_F(AppControllerTest, StartsWithTheInitialValues) {
+    AppController controller;
+    controller.awakeFromNib();
+
+    EXPECT_FALSE(controller.isWillTerminateNotified);
+    EXPECT_FALSE(controller.isPreferencesOpened);
+    EXPECT_FALSE(controller.isInspectorOpened);
+    EXPECT_FALSE(controller.isPlaylistOpened);
+    EXPECT_EQ(controller.indexPlay, 0);
+    EXPECT_EQ(controller.playlistMode, 1);
+    EXPECT_EQ(controller.reOpenAudioIdx, -100);
+    EXPECT_DOUBLE_EQ(controller.reOpenCTimeSec, 0.0);
+    EXPECT_TRUE(controller.reOpenSubtitleIdxs.isEmpty());
+    EXPECT_TRUE(controller.reOpenDelayDic.isEmpty());
+    EXPECT_TRUE(controller.isCaptionON);
+    EXPECT_TRUE(controller.isAutomaticStartPlay);
+    EXPECT_TRUE(controller.isInWindow);
+    EXPECT_FALSE(controller.isAutoPlayed);
+    EXPECT_DOUBLE_EQ(controller.currentPlayPercentage, -100.0);
+    EXPECT_EQ(controller.beforeCountScreen, 1);
+    EXPECT_EQ(controller.beforeShowWindowSizeString, QStringLiteral(" "));
+    EXPECT_EQ(controller.inspectorTitle, QStringLiteral("No video opened"));
+
+    ASSERT_NE(controller.showWindow, nullptr);
+    EXPECT_TRUE(controller.showWindow->isVisible());
+    EXPECT_TRUE(controller.showWindow->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(controller.iWindow->isVisible());
+    EXPECT_FALSE(controller.listWindow->isVisible());
+    EXPECT_FALSE(controller.titleBarView->isVisible());
+    EXPECT_FALSE(controller.movieControlView->isVisible());
+    EXPECT_TRUE(controller.menuAction(QStringLiteral("autoPlayMenuItem"))->isChecked());
+    EXPECT_TRUE(controller.menuAction(QStringLiteral("sarMenuItem"))->isChecked());
+}
+
+TEST_F(AppControllerTest, OpensTheAuxiliaryWindowsTheStoreAsksFor) {
+    Defaults::standard().setObject(true, QStringLiteral("IsShowInspector"));
+    AppController controller;
+    controller.awakeFromNib();
+    EXPECT_TRUE(controller.isInspectorOpened);
+    EXPECT_TRUE(controller.iWindow->isVisible());
+    EXPECT_FALSE(controller.listWindow->isVisible());
+}
+
+TEST_F(AppControllerTest, ControlBarBackdropIsCentredOnTheBottomEdge) {
+    AppController controller;
+    controller.awakeFromNib();
+    auto panel = controller.movieControlLayer->sublayerAt(0);
+    ASSERT_NE(panel, nullptr);
+    controller.movieControlLayer->frame = QRectF(0, 0, 1000, 60);
+    controller.movieControlLayer->layoutSublayers();
+    EXPECT_EQ(panel->frame, QRectF(186, 0, 628, 45));
+    EXPECT_DOUBLE_EQ(panel->cornerRadius, 7.0);
+    ASSERT_EQ(panel->sublayers().size(), 5u);
+    // The second band's top is 14 points below the panel's top.
+    EXPECT_EQ(panel->sublayerAt(1)->frame, QRectF(0, 0, 628, 31));
+    EXPECT_EQ(panel->sublayerAt(3)->frame, QRectF(0, 31, 628, 1));
+    EXPECT_EQ(panel->sublayerAt(4)->frame, QRectF(8, 0, 612, 1));
+}
+
+TEST_F(AppControllerTest, ShutDownRunsOnceAndKeepsTheStoredWindowState) {
+    Defaults::standard().setObject(true, QStringLiteral("IsShowInspector"));
+    AppController controller;
+    controller.awakeFromNib();
+    controller.appWillTerminate();
+    controller.iWindow->close();
+    controller.appWillTerminate();
+    EXPECT_EQ(controller.terminateCount, 2);
+    EXPECT_TRUE(controller.isWillTerminateNotified);
+    EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
+}
+
+}  // namespace
