@@ -94,7 +94,7 @@ bool Defaults::setObject(const QVariant& value, const QString& key) {
     // What this run reads must be what the next run reads, so keep the decoded form.
     const QVariant normalized = decodeCborValue(*encoded).value_or(value);
     std::lock_guard lock(mutex_);
-    const bool written = !backing_ || backing_->write(key, *encoded);
+    const bool written = backing_ ? backing_->write(key, *encoded) : path_.isEmpty();
     raw_.insert(key, *encoded);
     cache_.insert(key, normalized);
     undecodable_.remove(key);
@@ -103,7 +103,7 @@ bool Defaults::setObject(const QVariant& value, const QString& key) {
 
 bool Defaults::removeObjectForKey(const QString& key) {
     std::lock_guard lock(mutex_);
-    const bool written = !backing_ || backing_->remove(key);
+    const bool written = backing_ ? backing_->remove(key) : path_.isEmpty();
     raw_.remove(key);
     cache_.remove(key);
     undecodable_.remove(key);

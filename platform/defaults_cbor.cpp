@@ -69,13 +69,13 @@ bool writeValue(QCborStreamWriter& out, const QVariant& value, int depth) {
 
 class Decoder {
 public:
-    explicit Decoder(const QByteArray& bytes) : in_(bytes) {}
+    explicit Decoder(const QByteArray& bytes) : in_(bytes), size_(bytes.size()) {}
 
     std::optional<QVariant> readTop() {
         std::optional<QVariant> value = readValue(0);
         if (!value || in_.lastError() != QCborError::NoError) return std::nullopt;
         // Exactly one item: trailing bytes mean the value is not what was written.
-        if (in_.type() != QCborStreamReader::Invalid) return std::nullopt;
+        if (in_.currentOffset() != size_) return std::nullopt;
         return value;
     }
 
@@ -176,7 +176,8 @@ private:
         if (in_.toTag() != kUriTag || !in_.next()) return std::nullopt;
         std::optional<QString> text = readTextItem();
         if (!text) return std::nullopt;
-        QUrl url(*text, QUrl::StrictMode);
+        // Other writers (QCborValue) put the URL text partly decoded; read it leniently.
+        QUrl url(*text, QUrl::TolerantMode);
         if (!url.isValid()) return std::nullopt;
         return QVariant(url);
     }
@@ -189,6 +190,7 @@ private:
     }
 
     QCborStreamReader in_;
+    qint64 size_;
 };
 
 }  // namespace

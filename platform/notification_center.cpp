@@ -36,5 +36,14 @@ void NotificationCenter::post(const QString& name, const void* sender, const QVa
         }
     }
     Notification note{name, sender, userInfo};
-    for (auto& [token, handler] : matching) handler(note);
+    for (auto& [token, handler] : matching) {
+        // An earlier handler may have removed this observer (its owner is going
+        // away); calling it now would reach a destroyed object.
+        if (isRegistered(token)) handler(note);
+    }
+}
+
+bool NotificationCenter::isRegistered(int token) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(), [token](const Entry& e) { return e.token == token; });
 }

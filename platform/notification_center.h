@@ -2,7 +2,9 @@
 // named notifications ("MYDraggedFilePaths", ...) and the controller observes
 // them. Delivery is synchronous on the posting thread, as observers expect;
 // observers that touch widgets must be posted from the main thread or hop
-// there themselves (performOnMainThread).
+// there themselves (performOnMainThread). An observer removed while a post is
+// under way is not called after its removal (one whose handler had already
+// started on another thread runs to its end).
 #pragma once
 
 #include <QString>
@@ -31,6 +33,8 @@ public:
     void post(const QString& name, const void* sender = nullptr, const QVariantMap& userInfo = {});
 
 private:
+    bool isRegistered(int token);
+
     struct Entry {
         int token;
         const void* observer;
