@@ -34,7 +34,12 @@
 #include "engine/media_payloads.h"
 #include "engine/media_queue.h"
 #include "platform/named_mutex.h"
+// decoding, output and presentation
+#include "engine/playback_statistics.h"
+#include "engine/video_conversion_swscale.h"
+#include "platform/audio_output_unit.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -47,6 +52,9 @@
 
 class AudioOutputUnit;       // platform/audio_output_unit.h
 class HardwareH264Decoder;   // the hardware decoder interface
+class PictureRenderer;       // engine/picture_renderer.h
+class AudioSampleConverter;  // engine/audio_sample_converter.h
+class QOpenGLContext;
 
 // Channels the per-channel sample queues and pools hold.
 inline constexpr int kMaxAudioChannels = 8;
@@ -203,8 +211,39 @@ public:
     double currentTimeSec();
     double startTimeSec();
     // Lets the presenter drop its drawing context and colour space; the clean-up
-    // calls it holding drawVideoMutex.
+    // calls it holding drawVideoMutex. It also starts the next movie's figures.
     void releaseDrawingContext();
+
+    // Playback (main): builds the output unit and starts the three workers
+    // after a successful open; false when no output unit could be built.
+    bool setDefaultOutputAndTimersBeforeStartWithVolume(float volume);
+    // Exactly 1.0 plays, exactly 0.0 pauses; other values are ignored (main).
+    void setRate(double rate);
+    double rate();
+    // Under startStopMutex (sample thread, main, render callback).
+    void startOutputUnit();
+    void stopOutputUnit();
+    // Switches to another audio stream of `tracks` 1 s before the current
+    // position; posts "MYOpenGLLayerAudioCodecError" and stays on the old
+    // stream when the new one cannot be decoded (main).
+    void changeAudioTrack(std::int32_t streamIndex);
+
+    // The render callback's work (render thread): n frames into one buffer
+    // per source channel; buffer 0 marked empty when it delivers silence.
+    int callbackUpdateAudioFrameInNumberFrames(int frames, AudioBufferList& list);
+
+    // Presentation (draw thread). context is null for an off-screen presenter
+    // that only asks; layerSize is the surface's size in device pixels (the
+    // place of the platform's pixel format argument). Times are unused.
+    bool canDrawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
+                             double displayTime = 0.0);
+    void drawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
+                          double displayTime = 0.0);
+    // The surface's context is about to go away (draw thread, context current).
+    void surfaceWillLoseContext();
+
+    // The figures of the current movie (any thread).
+    PlaybackStatistics::Figures playbackStatistics() const { return statistics.figures(); }
 
     // ==== end of decoding, output and presentation ====
 
@@ -355,7 +394,46 @@ private:
 
 private:
     // ==== decoding, output and presentation (engine-playback): state ====
-    // (the drawing context and colour space of the presenter, pools of the
-    // render callback, the figures the engine reports, ...)
+    // pixel thread
+    WorkerPass softwarePixelPass(EngineWorker& worker);
+    bool isLatePacketToDrop(const AVPacket& packet);
+    double pictureTimeOf(std::int64_t dts, std::int64_t pts);
+    void queueDecodedPicture(AVFrame* frame, double fps);
+    bool decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps);
+    WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, double fps);
+    // What pictures become in the current pixel format mode and 10-bit setting.
+    PictureConversion pictureConversionForMode() const;
+    Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)
+    int passesWithoutPackets = 0;                    // pixel thread
+    bool isVideoDecoderDrained = false;              // pixel thread; main with workers stopped
+    // sample thread
+    WorkerPass samplePass(EngineWorker& worker);
+    int sampleQueueTarget(int frameSize, int channels);
+    bool decodeAudioPacket(EngineWorker& worker, const SharedPacket& packet);
+    void queueAudioFrame(const AVFrame* frame, const AVPacket& packet);
+    std::shared_ptr<AudioSampleConverter> sampleConverter;  // sample thread; main with workers stopped
+    double nextAudioBlockSec = 0.0;                  // sample thread: where an undated block starts
+    // audio track change (main, under changeAudioMutex)
+    bool openAudioDecoderOfStream(std::int32_t streamIndex);
+    void emptySampleQueuesKeepingClock();
+    // render callback (render)
+    int silencePath(int frames, AudioBufferList& list, std::unique_lock<NamedMutex>& enough);
+    bool refillSamplePools(int need, int avail);
+    void writeOutputFrames(int frames, AudioBufferList& list);
+    // The format the unit was built for; the callback reads these, never the
+    // decoder (which a track change replaces while a last callback may run).
+    AudioStreamFormat outputFormat;                  // main when the unit is built, with it stopped
+    bool outputIsPlanar = false;                     // same
+    int poolCapacity = 0;                            // samplePoolMutex
+    std::array<std::vector<std::uint8_t>, kMaxAudioChannels> stagingBuffers;  // render
+    bool hasDeliveredSamples = false;                // render: since the unit was built
+    float volumeWithoutUnit = 1.0f;                  // startStopMutex
+    // presentation (draw)
+    bool selectPictureForDrawing();
+    std::shared_ptr<PictureRenderer> ciContext;      // drawVideoMutex; the drawing context
+    std::shared_ptr<PictureRenderer> retiredContext; // drawVideoMutex; dropped off the draw thread
+    QSize layerFrameSize;                            // drawVideoMutex
+    Yuv420pNormalizer drawNormalizer;                // draw: hardware pictures to a bitmap
+    PlaybackStatistics statistics;                   // its own lock
     // ==== end of decoding, output and presentation: state ====
 };

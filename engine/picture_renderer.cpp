@@ -1,6 +1,7 @@
 #include "engine/picture_renderer.h"
 
 #include <QGenericMatrix>
+#include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 #include <cmath>
@@ -82,7 +83,7 @@ TextureFormat textureFormatOf(BitmapLayout layout) {
 
 }  // namespace
 
-PictureRenderer::PictureRenderer() {
+PictureRenderer::PictureRenderer() : context_(QOpenGLContext::currentContext()) {
     initializeOpenGLFunctions();
     const char* bodies[] = {kPackedShader, kRgbaShader, kArgbShader};  // by BitmapLayout
     valid_ = true;
@@ -103,7 +104,7 @@ PictureRenderer::PictureRenderer() {
 }
 
 PictureRenderer::~PictureRenderer() {
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (texture_ && QOpenGLContext::currentContext() == context_) glDeleteTextures(1, &texture_);
 }
 
 void PictureRenderer::setUp(const QSize& size) {

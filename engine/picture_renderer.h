@@ -6,7 +6,8 @@
 // adjustment, rgb x 2^EV applied in linear light as an exposure filter does.
 //
 // Thread: the surface's rendering thread, with the OpenGL context current
-// for every call, destruction included.
+// for every call. Destroyed without it current (at shut-down), it leaves the
+// texture to the context's own end instead of calling into OpenGL.
 #pragma once
 
 #include "engine/video_conversion.h"
@@ -46,6 +47,7 @@ private:
 
     std::unique_ptr<QOpenGLShaderProgram> programs_[3];  // by BitmapLayout
     std::unique_ptr<QOpenGLVertexArrayObject> vertexArray_;
+    QOpenGLContext* context_ = nullptr;  // the context the resources belong to
     unsigned texture_ = 0;
     QSize textureSize_;
     int textureLayout_ = -1;

@@ -1,0 +1,78 @@
+// Building and disposing of the audio output unit for the current audio
+// decoder, its volume, and starting the playback machinery after an open.
+#include "engine/my_caopengl_layer.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+constexpr int kSamplePoolBytes = 384000;  // per pool: smooths block sizes against callback sizes
+}
+
+bool MyCAOpenGLLayer::setDefaultOutputAUWithVolume(float volume) {
+    if (!aCodecCtx) return false;
+    disposeOutputUnit();
+    AudioStreamFormat format;
+    format.sampleRate = aCodecCtx->sample_rate;
+    format.channels = std::clamp(aCodecCtx->ch_layout.nb_channels, 1, kMaxAudioChannels);
+    format.bytesPerSample = audioBytesPerChannel;
+    format.isFloat = aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLT || aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLTP;
+    std::shared_ptr<AudioOutputUnit> unit = makeAudioOutputUnit(
+        format, [this](int frames, AudioBufferList& list) { return callbackUpdateAudioFrameInNumberFrames(frames, list); });
+    if (!unit) return false;
+    outputFormat = format;
+    outputIsPlanar = isPlanarAudio();
+    audioOutputChannels = unit->deviceChannels() > 0 ? unit->deviceChannels() : 2;
+    hasDeliveredSamples = false;
+    unit->setVolume(volume);
+    {
+        std::lock_guard lock(startStopMutex);
+        theOutputUnit = std::move(unit);
+        volumeWithoutUnit = volume;
+        isRunningOutputUnit_.store(false);
+    }
+    std::lock_guard lock(samplePoolMutex);
+    for (SharedBytes& pool : samplePool) pool.reset();
+    for (int c = 0; c < (outputIsPlanar ? format.channels : 1); ++c) samplePool[c] = makeBytes(kSamplePoolBytes);
+    poolCapacity = kSamplePoolBytes;
+    bytesSamplePool = 0;
+    offsetSamplePool = 0;
+    return true;
+}
+
+// The unit is destroyed with no lock held: destroying it waits for a running
+// callback, and the callback takes the engine's locks.
+void MyCAOpenGLLayer::disposeOutputUnit() {
+    std::shared_ptr<AudioOutputUnit> unit;
+    {
+        std::lock_guard lock(startStopMutex);
+        isRunningOutputUnit_.store(false);
+        unit = std::move(theOutputUnit);
+        if (unit) {
+            volumeWithoutUnit = unit->volume();
+            unit->stop();
+        }
+    }
+    unit.reset();
+}
+
+float MyCAOpenGLLayer::volumeOfOutputUnit() {
+    std::lock_guard lock(startStopMutex);
+    return theOutputUnit ? theOutputUnit->volume() : volumeWithoutUnit;
+}
+
+void MyCAOpenGLLayer::setVolume(float volume) {
+    std::lock_guard lock(startStopMutex);
+    volumeWithoutUnit = volume;
+    if (theOutputUnit) theOutputUnit->setVolume(volume);
+}
+
+bool MyCAOpenGLLayer::setDefaultOutputAndTimersBeforeStartWithVolume(float volume) {
+    if (!setDefaultOutputAUWithVolume(volume)) return false;
+    createHoldingArraysWhenAbsent();
+    startPacketThread();
+    startPixelThread();
+    startSampleThread();
+    isAlsoHaveMovie_.store(true);
+    return true;
+}

@@ -1,0 +1,132 @@
+// The software pixel thread: reads video packets, decodes them with FFmpeg's
+// frame threads and hands every picture to the conversion, keeping at most 15
+// converted pictures ahead of the clock and no more than the movie has left.
+//
+// Two departures from a plain packet-in, picture-out loop, both for the
+// decoder's frame threads: a picture is timed by the decoding time stamp of
+// the packet that made the decoder return it as FFmpeg reports it on the
+// frame (pkt_dts), which leaves out the threads' delay; and once the container
+// is exhausted the decoder is drained, so the last pictures it holds are shown.
+#include "engine/my_caopengl_layer.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxQueuedBitmaps = 15;        // converted pictures waiting for display
+constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
+constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
+// Passes with every packet read and no audio packet left before the decoder is
+// drained: 0.2 s, far longer than a reading hiccup while the queues are fed.
+constexpr int kIdlePassesBeforeDrain = 20;
+
+}  // namespace
+
+void MyCAOpenGLLayer::addBitmapDataToQueueOnThreadOnlyOne(EngineWorker& worker) {
+    worker.runLoop([this, &worker] { return softwarePixelPass(worker); });
+}
+
+WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker) {
+    if (rate_.load() == 0.0 || !vCodecCtx) return WorkerPass::Idle;
+    const double fps = videoFrameRate();
+    const double now = currentTimeSec();
+    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
+    const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
+    if (wanted <= 0 || bitmapDataQueue.count() >= wanted) return WorkerPass::Idle;
+    if (bitmapDataQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty())
+        return WorkerPass::Idle;
+    SharedPacket packet;
+    // Nothing unread: wait for the packet thread instead of spinning.
+    if (!getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps);
+    passesWithoutPackets = 0;
+    if (isLatePacketToDrop(*packet)) {
+        removeVideoPacket();
+        return WorkerPass::Idle;
+    }
+    if (!decodeVideoPacket(worker, packet, fps)) return WorkerPass::Idle;  // cancelled: touch nothing
+    return WorkerPass::Again;
+}
+
+bool MyCAOpenGLLayer::isLatePacketToDrop(const AVPacket& packet) {
+    if (packet.dts == AV_NOPTS_VALUE) return false;
+    const double dtsSec = packet.dts * av_q2d(pFormatCtx->streams[videoStreamIdx]->time_base);
+    double late = currentTimeSec() - dtsSec;
+    if (late <= kHopelesslyLateSec || videoPacketQueue.count() < kLateDropQueueLength) return false;
+    const double seekTarget = seekingMovieTimeSec.load();
+    if (seekTarget != 0.0) {
+        late = seekTarget - dtsSec;
+        seekingMovieTimeSec.store(0.0);
+    }
+    return late > kHopelesslyLateSec && !(packet.flags & AV_PKT_FLAG_KEY);
+}
+
+double MyCAOpenGLLayer::pictureTimeOf(std::int64_t dts, std::int64_t pts) {
+    const double tick = av_q2d(pFormatCtx->streams[videoStreamIdx]->time_base);
+    const double t = dts != AV_NOPTS_VALUE ? dts * tick : 0.0;
+    if (t != 0.0) {
+        gNextVideoFramePtsSec.store(t + tick);
+        return t;
+    }
+    const double next = gNextVideoFramePtsSec.load();
+    gNextVideoFramePtsSec.store(next + tick);
+    return pts == AV_NOPTS_VALUE ? next : pts * tick;
+}
+
+void MyCAOpenGLLayer::queueDecodedPicture(AVFrame* frame, double fps) {
+    addBitmapDataToQueueWithAVFrame(frame, pictureTimeOf(frame->pkt_dts, frame->pts), fps);
+}
+
+// Feeds one packet and converts every picture the decoder returns. The packet
+// stays queued until a picture comes out; then every packet read so far is
+// dropped. Answers false when the worker was cancelled during a decoder call.
+bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps) {
+    if (!vFrame) vFrame = makeSharedFrame();
+    CodecContextRef context = vCodecCtx;
+    SharedFrame frame = vFrame;
+    int received = 0;
+    if (!worker.unleased([&] {
+            if (avcodec_send_packet(context.get(), packet.get()) == AVERROR_EOF) {
+                avcodec_flush_buffers(context.get());  // drained at a false end: start again
+                avcodec_send_packet(context.get(), packet.get());
+            }
+            received = avcodec_receive_frame(context.get(), frame.get());
+        }))
+        return false;
+    isVideoDecoderDrained = false;
+    if (received < 0) return true;
+    for (;;) {
+        queueDecodedPicture(frame.get(), fps);
+        av_frame_unref(frame.get());
+        if (!worker.unleased([&] { received = avcodec_receive_frame(context.get(), frame.get()); })) return false;
+        if (received < 0) break;
+    }
+    vFrame.reset();
+    removeVideoPacket();
+    return true;
+}
+
+WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps) {
+    if (isVideoDecoderDrained || !audioPacketQueue.isEmpty() || ++passesWithoutPackets < kIdlePassesBeforeDrain)
+        return WorkerPass::Idle;
+    CodecContextRef context = vCodecCtx;
+    SharedFrame frame = makeSharedFrame();
+    int received = 0;
+    if (!worker.unleased([&] {
+            avcodec_send_packet(context.get(), nullptr);
+            received = avcodec_receive_frame(context.get(), frame.get());
+        }))
+        return WorkerPass::Idle;
+    while (received >= 0) {
+        queueDecodedPicture(frame.get(), fps);
+        av_frame_unref(frame.get());
+        if (!worker.unleased([&] { received = avcodec_receive_frame(context.get(), frame.get()); }))
+            return WorkerPass::Idle;
+    }
+    isVideoDecoderDrained = true;
+    removeVideoPacket();
+    return WorkerPass::Idle;
+}
