@@ -13,8 +13,8 @@ quint64 fileSizeAtPath(const QString& path) {
     return info.exists() ? static_cast<quint64>(info.size()) : 0;
 }
 
-QCborMap makeFileRecord(quint64 fileSize, const QString& stamp, const EntryRecord& record) {
-    QCborMap map;
+QVariantMap makeFileRecord(quint64 fileSize, const QString& stamp, const EntryRecord& record) {
+    QVariantMap map;
     map.insert(k::fsize, static_cast<qint64>(fileSize));
     map.insert(k::laccs, stamp);
     map.insert(k::ctime, record.time);
@@ -25,34 +25,34 @@ QCborMap makeFileRecord(quint64 fileSize, const QString& stamp, const EntryRecor
     return map;
 }
 
-EntryRecord entryRecordFromFileRecord(const QCborMap& fileRecord) {
+EntryRecord entryRecordFromFileRecord(const QVariantMap& fileRecord) {
     const EntryRecord defaults;
     EntryRecord record;
-    record.time = fileRecord.value(k::ctime).toDouble(defaults.time);
-    record.audio = static_cast<qint32>(fileRecord.value(k::caudio).toInteger(defaults.audio));
+    record.time = recordDouble(fileRecord.value(k::ctime), defaults.time);
+    record.audio = static_cast<qint32>(recordInteger(fileRecord.value(k::caudio), defaults.audio));
     record.subtitle = captionChoiceFromValue(fileRecord.value(k::csubtitleidxs));
     record.delay = captionDelaysFromValue(fileRecord.value(k::cdelaydic));
-    record.done = boolFromValue(fileRecord.value(k::cdone), defaults.done);
+    record.done = recordBool(fileRecord.value(k::cdone), defaults.done);
     return record;
 }
 
-std::optional<QCborMap> getSavedEachFileDicFromURL(const QUrl& url, const std::optional<QCborMap>& totalFdFlsDic) {
+std::optional<QVariantMap> getSavedEachFileDicFromURL(const QUrl& url, const std::optional<QVariantMap>& totalFdFlsDic) {
     if (!totalFdFlsDic) return std::nullopt;
-    const std::optional<QCborMap> record = optionalMapAt(mapAt(*totalFdFlsDic, k::ttfile), url.path());
+    const std::optional<QVariantMap> record = optionalMapAt(mapAt(*totalFdFlsDic, k::ttfile), url.path());
     if (!record) return std::nullopt;
-    const QCborValue storedSize = record->value(k::fsize);
-    if (!storedSize.isInteger()) return std::nullopt;
-    if (static_cast<quint64>(storedSize.toInteger()) != fileSizeAtPath(url.path())) return std::nullopt;
+    const QVariant storedSize = record->value(k::fsize);
+    if (!isRecordInteger(storedSize)) return std::nullopt;
+    if (storedSize.toULongLong() != fileSizeAtPath(url.path())) return std::nullopt;
     return record;
 }
 
-EntryRecord storedOrDefaultRecord(const QUrl& url, const std::optional<QCborMap>& totalFdFlsDic) {
-    const std::optional<QCborMap> record = getSavedEachFileDicFromURL(url, totalFdFlsDic);
+EntryRecord storedOrDefaultRecord(const QUrl& url, const std::optional<QVariantMap>& totalFdFlsDic) {
+    const std::optional<QVariantMap> record = getSavedEachFileDicFromURL(url, totalFdFlsDic);
     return record ? entryRecordFromFileRecord(*record) : EntryRecord{};
 }
 
-QCborMap newDicFromTtFileDic(const std::optional<QCborMap>& old, const PlaylistModel& model, const QDateTime& now) {
-    QCborMap records = old.value_or(QCborMap());
+QVariantMap newDicFromTtFileDic(const std::optional<QVariantMap>& old, const PlaylistModel& model, const QDateTime& now) {
+    QVariantMap records = old.value_or(QVariantMap());
     if (model.plist1.isEmpty() || !model.current.reOpenURL) return records;
     pruneRecords(records, kFileRecordLimit, kFileRecordKeep);
     const QString path = model.current.reOpenURL->path();
@@ -60,7 +60,7 @@ QCborMap newDicFromTtFileDic(const std::optional<QCborMap>& old, const PlaylistM
     return records;
 }
 
-std::optional<QCborMap> getResetEachFileDicFromURL(const QUrl& url, const PlayListArrays& plist1,
+std::optional<QVariantMap> getResetEachFileDicFromURL(const QUrl& url, const PlayListArrays& plist1,
                                                    const QDateTime& now) {
     const qsizetype index = plist1.indexOf(url);
     if (index < 0) return std::nullopt;

@@ -5,29 +5,29 @@
 
 #include "playlist/playlist_model.h"
 
-#include <QCborMap>
+#include <QVariantMap>
 #include <QDateTime>
 #include <optional>
 
 // The file's size in bytes; 0 when its attributes cannot be read.
 quint64 fileSizeAtPath(const QString& path);
 
-QCborMap makeFileRecord(quint64 fileSize, const QString& stamp, const EntryRecord& record);
+QVariantMap makeFileRecord(quint64 fileSize, const QString& stamp, const EntryRecord& record);
 // Each missing or mistyped key takes its default (time 0.0, audio none, no
 // caption choice, no delays, not done).
-EntryRecord entryRecordFromFileRecord(const QCborMap& fileRecord);
+EntryRecord entryRecordFromFileRecord(const QVariantMap& fileRecord);
 
 // getSavedEachFileDicFromURL:totalFdFlsDic: — the record stored for url, when
 // the file still has the stored size.
-std::optional<QCborMap> getSavedEachFileDicFromURL(const QUrl& url, const std::optional<QCborMap>& totalFdFlsDic);
+std::optional<QVariantMap> getSavedEachFileDicFromURL(const QUrl& url, const std::optional<QVariantMap>& totalFdFlsDic);
 // The stored record as the model's values, or the default record.
-EntryRecord storedOrDefaultRecord(const QUrl& url, const std::optional<QCborMap>& totalFdFlsDic);
+EntryRecord storedOrDefaultRecord(const QUrl& url, const std::optional<QVariantMap>& totalFdFlsDic);
 
 // newDicFromTtFileDic: — the old file records, pruned, with the current entry's
 // record stored. Unchanged when there is no playlist or no current entry.
-QCborMap newDicFromTtFileDic(const std::optional<QCborMap>& old, const PlaylistModel& model, const QDateTime& now);
+QVariantMap newDicFromTtFileDic(const std::optional<QVariantMap>& old, const PlaylistModel& model, const QDateTime& now);
 
 // getResetEachFileDicFromURL:totalFdFlsDic: — a complete record made from the
 // arrays at url's index in playList; none when playList does not hold url.
-std::optional<QCborMap> getResetEachFileDicFromURL(const QUrl& url, const PlayListArrays& plist1,
+std::optional<QVariantMap> getResetEachFileDicFromURL(const QUrl& url, const PlayListArrays& plist1,
                                                    const QDateTime& now);

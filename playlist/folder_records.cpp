@@ -6,8 +6,8 @@
 
 namespace k = record_keys;
 
-QCborMap makePlaylistRecord(const QUrl& current, const QString& stamp, const QList<QUrl>& playList) {
-    QCborMap record;
+QVariantMap makePlaylistRecord(const QUrl& current, const QString& stamp, const QList<QUrl>& playList) {
+    QVariantMap record;
     record.insert(k::cpath, current.path());
     record.insert(k::laccs, stamp);
     record.insert(k::lurls, urlArray(playList));
@@ -20,13 +20,13 @@ QString folderPathOfEntry(const QString& entryPath) {
     return slash == 0 ? QStringLiteral("/") : entryPath.left(slash);
 }
 
-QCborMap newDicFromTtFolderDic(const std::optional<QCborMap>& old, TotalSaveFlag flag, bool recentIsFolder,
+QVariantMap newDicFromTtFolderDic(const std::optional<QVariantMap>& old, TotalSaveFlag flag, bool recentIsFolder,
                                const PlaylistModel& model, const QDateTime& now) {
-    QCborMap records = old.value_or(QCborMap());
+    QVariantMap records = old.value_or(QVariantMap());
     if (model.plist1.isEmpty() || !model.current.reOpenURL) return records;
     pruneRecords(records, kFolderRecordLimit, kFolderRecordKeep);
     const QUrl& current = *model.current.reOpenURL;
-    const QCborMap record = makePlaylistRecord(current, recordTimeStamp(now), model.plist1.playList());
+    const QVariantMap record = makePlaylistRecord(current, recordTimeStamp(now), model.plist1.playList());
     const bool isFolderRecord =
         flag == TotalSaveFlag::Folder || (flag == TotalSaveFlag::Auto && recentIsFolder);
     if (isFolderRecord) {
@@ -39,19 +39,17 @@ QCborMap newDicFromTtFolderDic(const std::optional<QCborMap>& old, TotalSaveFlag
     return records;
 }
 
-std::optional<QCborMap> getSavedRecentPList1DicFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic) {
+std::optional<QVariantMap> getSavedRecentPList1DicFromTotalFdFlsDic(const std::optional<QVariantMap>& totalFdFlsDic) {
     if (!totalFdFlsDic) return std::nullopt;
     return optionalMapAt(mapAt(*totalFdFlsDic, k::ttfolder), k::rcplist1);
 }
 
-std::optional<QString> getSavedRecentFolderPathFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic) {
+std::optional<QString> getSavedRecentFolderPathFromTotalFdFlsDic(const std::optional<QVariantMap>& totalFdFlsDic) {
     if (!totalFdFlsDic) return std::nullopt;
-    const QCborValue path = mapAt(*totalFdFlsDic, k::ttfolder).value(k::rcfdpath);
-    if (!path.isString()) return std::nullopt;
-    return path.toString();
+    return recordText(mapAt(*totalFdFlsDic, k::ttfolder).value(k::rcfdpath));
 }
 
-std::optional<QCborMap> getSavedEachFolderDicFromURL(const QUrl& folder, const std::optional<QCborMap>& totalFdFlsDic) {
+std::optional<QVariantMap> getSavedEachFolderDicFromURL(const QUrl& folder, const std::optional<QVariantMap>& totalFdFlsDic) {
     if (!totalFdFlsDic) return std::nullopt;
     QString path = folder.path();
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);

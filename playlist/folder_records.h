@@ -4,7 +4,7 @@
 
 #include "playlist/playlist_model.h"
 
-#include <QCborMap>
+#include <QVariantMap>
 #include <QDateTime>
 #include <optional>
 
@@ -15,16 +15,16 @@ enum class TotalSaveFlag {
 };
 
 // {"cpath", "laccs", "lurls"}.
-QCborMap makePlaylistRecord(const QUrl& current, const QString& stamp, const QList<QUrl>& playList);
+QVariantMap makePlaylistRecord(const QUrl& current, const QString& stamp, const QList<QUrl>& playList);
 
 // newDicFromTtFolderDic:flag: — the old folder records, pruned, with the current
 // playlist stored. recentIsFolder is the stored "QRWRecentIsFolder".
-QCborMap newDicFromTtFolderDic(const std::optional<QCborMap>& old, TotalSaveFlag flag, bool recentIsFolder,
+QVariantMap newDicFromTtFolderDic(const std::optional<QVariantMap>& old, TotalSaveFlag flag, bool recentIsFolder,
                                const PlaylistModel& model, const QDateTime& now);
 
-std::optional<QCborMap> getSavedRecentPList1DicFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic);
-std::optional<QString> getSavedRecentFolderPathFromTotalFdFlsDic(const std::optional<QCborMap>& totalFdFlsDic);
-std::optional<QCborMap> getSavedEachFolderDicFromURL(const QUrl& folder, const std::optional<QCborMap>& totalFdFlsDic);
+std::optional<QVariantMap> getSavedRecentPList1DicFromTotalFdFlsDic(const std::optional<QVariantMap>& totalFdFlsDic);
+std::optional<QString> getSavedRecentFolderPathFromTotalFdFlsDic(const std::optional<QVariantMap>& totalFdFlsDic);
+std::optional<QVariantMap> getSavedEachFolderDicFromURL(const QUrl& folder, const std::optional<QVariantMap>& totalFdFlsDic);
 
 // The folder a playlist record is stored under for an entry: its parent folder.
 QString folderPathOfEntry(const QString& entryPath);

@@ -67,7 +67,7 @@ struct RestoredFiles {
 
 // Files of one inner dictionary: read-only ones come back as they were stored
 // (no access can be regained), writable ones through their bookmark.
-RestoredFiles restoreFiles(const std::optional<QCborMap>& inner, GroupList& groups) {
+RestoredFiles restoreFiles(const std::optional<QVariantMap>& inner, GroupList& groups) {
     RestoredFiles restored;
     if (!inner) return restored;
     for (const QUrl& url : urlsFromArray(inner->value(record_keys::lurls))) {
@@ -89,7 +89,7 @@ RestoredFiles restoreFiles(const std::optional<QCborMap>& inner, GroupList& grou
     return restored;
 }
 
-QList<QUrl> restoreFolders(const std::optional<QCborMap>& inner, GroupList& groups) {
+QList<QUrl> restoreFolders(const std::optional<QVariantMap>& inner, GroupList& groups) {
     QList<QUrl> folders;
     if (!inner) return folders;
     for (const QUrl& url : urlsFromArray(inner->value(record_keys::lurls))) {
@@ -109,7 +109,7 @@ QString restoredFileGroupTitle(const QList<QUrl>& videos, const PlaybackRecords&
     for (const QUrl& url : videos)
         if (QFileInfo::exists(url.path())) existing.append(url);
     if (existing.isEmpty()) return localized(QStringLiteral("NOTOPENEDVIDEO"));
-    const std::optional<QCborMap> stored = getSavedRecentPList1DicFromTotalFdFlsDic(records.totalFdFlsDic());
+    const std::optional<QVariantMap> stored = getSavedRecentPList1DicFromTotalFdFlsDic(records.totalFdFlsDic());
     const QList<QUrl> storedList = stored ? urlsFromArray(stored->value(record_keys::lurls)) : QList<QUrl>();
     const QUrl& titleFile = storedList.isEmpty() ? existing.first() : storedList.first();
     return fileGroupTitle(baseNameWithoutExtension(titleFile.path()), existing.size());
@@ -126,7 +126,7 @@ std::optional<QString> readOnlyMessage(const RestoredFiles& captions, const Rest
 }  // namespace
 
 std::optional<QString> restoreGroupsFromRecentRecord(PlaylistModel& model, const PlaybackRecords& records) {
-    const std::optional<QCborMap> recent = records.recentFdFlsDic();
+    const std::optional<QVariantMap> recent = records.recentFdFlsDic();
     GroupList& groups = model.groups;
     const RestoredFiles captions = restoreFiles(getSavedRecentSubtitleDicFromRecentFdFlsDic(recent), groups);
     const RestoredFiles videos = restoreFiles(getSavedRecentVideoDicFromRecentFdFlsDic(recent), groups);

@@ -14,26 +14,26 @@ void PlaybackRecords::saveRecentIsFolder(bool isFolder) { store_.setObject(isFol
 
 bool PlaybackRecords::getSavedRecentIsFolder() const { return store_.boolForKey(k::recentIsFolder); }
 
-std::optional<QCborMap> PlaybackRecords::archiveAt(const QString& key) const {
+std::optional<QVariantMap> PlaybackRecords::archiveAt(const QString& key) const {
     return unarchivedMap(store_.dataForKey(key));
 }
 
-std::optional<QCborMap> PlaybackRecords::recentFdFlsDic() const { return archiveAt(k::recentFdFlsData); }
+std::optional<QVariantMap> PlaybackRecords::recentFdFlsDic() const { return archiveAt(k::recentFdFlsData); }
 
-std::optional<QCborMap> PlaybackRecords::totalFdFlsDic() const { return archiveAt(k::totalFdFlsData); }
+std::optional<QVariantMap> PlaybackRecords::totalFdFlsDic() const { return archiveAt(k::totalFdFlsData); }
 
 void PlaybackRecords::saveRecentFdFlsData(RecentSaveFlag flag, const GroupList& groups) {
     guardBody(QStringLiteral("saveRecentFdFlsData"), [&] {
-        const QCborMap recent = newRecentFdFlsDic(recentFdFlsDic(), flag, groups);
+        const QVariantMap recent = newRecentFdFlsDic(recentFdFlsDic(), flag, groups);
         store_.setObject(archivedData(recent), k::recentFdFlsData);
     });
 }
 
 void PlaybackRecords::saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel& model) {
     guardBody(QStringLiteral("saveTotalFdFlsData"), [&] {
-        const std::optional<QCborMap> old = totalFdFlsDic();
+        const std::optional<QVariantMap> old = totalFdFlsDic();
         const QDateTime stamp = now();
-        QCborMap total;
+        QVariantMap total;
         total.insert(k::ttfolder, newDicFromTtFolderDic(old ? optionalMapAt(*old, k::ttfolder) : std::nullopt,
                                                         flag, getSavedRecentIsFolder(), model, stamp));
         total.insert(k::ttfile, newDicFromTtFileDic(old ? optionalMapAt(*old, k::ttfile) : std::nullopt, model, stamp));
@@ -41,6 +41,6 @@ void PlaybackRecords::saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel
     });
 }
 
-void PlaybackRecords::writeTotalFdFlsDic(const QCborMap& total) {
+void PlaybackRecords::writeTotalFdFlsDic(const QVariantMap& total) {
     store_.setObject(archivedData(total), k::totalFdFlsData);
 }

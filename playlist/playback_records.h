@@ -11,7 +11,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/recent_records.h"
 
-#include <QCborMap>
+#include <QVariantMap>
 #include <QDateTime>
 #include <functional>
 #include <optional>
@@ -28,20 +28,20 @@ public:
     bool getSavedRecentIsFolder() const;
 
     // The decoded records; none when missing, empty or undecodable.
-    std::optional<QCborMap> recentFdFlsDic() const;
-    std::optional<QCborMap> totalFdFlsDic() const;
+    std::optional<QVariantMap> recentFdFlsDic() const;
+    std::optional<QVariantMap> totalFdFlsDic() const;
 
     void saveRecentFdFlsData(RecentSaveFlag flag, const GroupList& groups);
     void saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel& model);
     // Writes a whole total record (the reset of the played state rewrites many
     // file records at once).
-    void writeTotalFdFlsDic(const QCborMap& total);
+    void writeTotalFdFlsDic(const QVariantMap& total);
 
     QDateTime now() const { return clock_(); }
     Defaults& store() const { return store_; }
 
 private:
-    std::optional<QCborMap> archiveAt(const QString& key) const;
+    std::optional<QVariantMap> archiveAt(const QString& key) const;
 
     Defaults& store_;
     Clock clock_;

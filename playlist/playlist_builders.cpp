@@ -98,7 +98,7 @@ void makePListWithFilesFromAllowedSandbox(PlaylistModel& model, const LibrarySer
     const QList<QUrl> listing = listFolderSkippingHidden(folder);
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     const QList<QUrl> candidates = seriesCandidates(groups.openedVideoFileURLs, listing);
-    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
     for (const QUrl& candidate : candidates) {
         model.plist1.append(candidate, storedOrDefaultRecord(candidate, total));
         appendUniqueByPath(groups.openedVideoFileURLs, candidate);
@@ -110,7 +110,7 @@ void makePListWithFilesFromAllowedSandbox(PlaylistModel& model, const LibrarySer
 
 void makePListWithFilesFromNotallowedSandbox(PlaylistModel& model, const LibraryServices& services) {
     model.plist1.cleanAndAllocPlayBeforeRestoring();
-    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
     for (const QUrl& file : model.groups.openedVideoFileURLs)
         model.plist1.append(file, storedOrDefaultRecord(file, total));
     chooseFirstOpenedFileAsCurrent(model);
@@ -125,7 +125,7 @@ void makePListWithFolderFromAlwaysallowedSandbox(PlaylistModel& model, const Lib
     if (stream) folder = *stream;
     if (makePListWithFolderWhenReOpen(model, services, QUrl::fromLocalFile(folder))) return;
 
-    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
     const QStringList names = listFolderNamesWithHidden(folder);
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     for (const QString& name : names) {

@@ -10,42 +10,42 @@ namespace k = record_keys;
 
 namespace {
 
-QCborMap accessEntry(bool writable, bool folder, const QUrl& url, const QByteArray& bookmark) {
-    QCborMap entry;
+QVariantMap accessEntry(bool writable, bool folder, const QUrl& url, const QByteArray& bookmark) {
+    QVariantMap entry;
     entry.insert(k::writable, writable);
     entry.insert(k::folder, folder);
-    entry.insert(k::absolute, urlValue(url.adjusted(QUrl::NormalizePathSegments)));
+    entry.insert(k::absolute, url.adjusted(QUrl::NormalizePathSegments));
     entry.insert(k::bookmark, bookmark);
     return entry;
 }
 
-std::optional<QCborMap> folderEntry(const QCborMap& old, const QUrl& url) {
-    const QCborValue stored = old.value(url.path());
-    if (stored.isMap()) return stored.toMap();
+std::optional<QVariantMap> folderEntry(const QVariantMap& old, const QUrl& url) {
+    const QVariant stored = old.value(url.path());
+    if (stored.typeId() == QMetaType::QVariantMap) return stored.toMap();
     const QByteArray bookmark = bookmarkDataFromURL(url);
     if (bookmark.isEmpty()) return std::nullopt;
     return accessEntry(true, true, url, bookmark);
 }
 
-std::optional<QCborMap> fileEntry(const QCborMap& old, const QUrl& url) {
-    const QCborValue stored = old.value(url.path());
-    if (stored.isMap() && boolFromValue(stored.toMap().value(k::writable), false)) return stored.toMap();
+std::optional<QVariantMap> fileEntry(const QVariantMap& old, const QUrl& url) {
+    const QVariant stored = old.value(url.path());
+    if (stored.typeId() == QMetaType::QVariantMap && recordBool(stored.toMap().value(k::writable), false)) return stored.toMap();
     if (!QFileInfo(url.path()).isWritable()) return accessEntry(false, false, url, QByteArray());
     const QByteArray bookmark = bookmarkDataFromURL(url);
     if (bookmark.isEmpty()) return std::nullopt;
     return accessEntry(true, false, url, bookmark);
 }
 
-using EntryMaker = std::optional<QCborMap> (*)(const QCborMap&, const QUrl&);
+using EntryMaker = std::optional<QVariantMap> (*)(const QVariantMap&, const QUrl&);
 
-std::optional<QCborMap> innerDictionary(const std::optional<QCborMap>& old, const QList<QUrl>& source,
+std::optional<QVariantMap> innerDictionary(const std::optional<QVariantMap>& old, const QList<QUrl>& source,
                                         EntryMaker makeEntry) {
     if (source.isEmpty()) return std::nullopt;
-    const QCborMap oldEntries = old.value_or(QCborMap());
-    QCborMap result;
+    const QVariantMap oldEntries = old.value_or(QVariantMap());
+    QVariantMap result;
     QList<QUrl> listed;
     for (const QUrl& url : source) {
-        const std::optional<QCborMap> entry = makeEntry(oldEntries, url);
+        const std::optional<QVariantMap> entry = makeEntry(oldEntries, url);
         if (!entry) continue;
         result.insert(url.path(), *entry);
         listed.append(url);
@@ -54,7 +54,7 @@ std::optional<QCborMap> innerDictionary(const std::optional<QCborMap>& old, cons
     return result;
 }
 
-std::optional<QCborMap> innerAt(const std::optional<QCborMap>& recent, const QString& key) {
+std::optional<QVariantMap> innerAt(const std::optional<QVariantMap>& recent, const QString& key) {
     if (!recent) return std::nullopt;
     return optionalMapAt(*recent, key);
 }
@@ -63,58 +63,58 @@ bool names(RecentSaveFlag flag, RecentSaveFlag part) { return flag == RecentSave
 
 }  // namespace
 
-std::optional<QCborMap> newDicFromRcFolderDic(const std::optional<QCborMap>& old, const GroupList& groups) {
+std::optional<QVariantMap> newDicFromRcFolderDic(const std::optional<QVariantMap>& old, const GroupList& groups) {
     return innerDictionary(old, groups.openedFolderURLs, folderEntry);
 }
 
-std::optional<QCborMap> newDicFromRcSubtitleDic(const std::optional<QCborMap>& old, const GroupList& groups) {
+std::optional<QVariantMap> newDicFromRcSubtitleDic(const std::optional<QVariantMap>& old, const GroupList& groups) {
     return innerDictionary(old, groups.openedSubtitleFileURLs, fileEntry);
 }
 
-std::optional<QCborMap> newDicFromRcVideoDic(const std::optional<QCborMap>& old, const GroupList& groups) {
+std::optional<QVariantMap> newDicFromRcVideoDic(const std::optional<QVariantMap>& old, const GroupList& groups) {
     return innerDictionary(old, groups.openedVideoFileURLs, fileEntry);
 }
 
-std::optional<QCborMap> getSavedRecentFolderDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent) {
+std::optional<QVariantMap> getSavedRecentFolderDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent) {
     return innerAt(recent, k::rcfolder);
 }
 
-std::optional<QCborMap> getSavedRecentSubtitleDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent) {
+std::optional<QVariantMap> getSavedRecentSubtitleDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent) {
     return innerAt(recent, k::rcsubtitle);
 }
 
-std::optional<QCborMap> getSavedRecentVideoDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent) {
+std::optional<QVariantMap> getSavedRecentVideoDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent) {
     return innerAt(recent, k::rcvideo);
 }
 
-qint32 getSavedRecentPList0IndexFromRecentFdFlsDic(const std::optional<QCborMap>& recent) {
+qint32 getSavedRecentPList0IndexFromRecentFdFlsDic(const std::optional<QVariantMap>& recent) {
     if (!recent) return 0;
-    return static_cast<qint32>(recent->value(k::rcplist0idx).toInteger(0));
+    return static_cast<qint32>(recordInteger(recent->value(k::rcplist0idx), 0));
 }
 
-QCborMap newRecentFdFlsDic(const std::optional<QCborMap>& old, RecentSaveFlag flag, const GroupList& groups) {
-    std::optional<QCborMap> folders = getSavedRecentFolderDicFromRecentFdFlsDic(old);
-    std::optional<QCborMap> subtitles = getSavedRecentSubtitleDicFromRecentFdFlsDic(old);
-    std::optional<QCborMap> videos = getSavedRecentVideoDicFromRecentFdFlsDic(old);
+QVariantMap newRecentFdFlsDic(const std::optional<QVariantMap>& old, RecentSaveFlag flag, const GroupList& groups) {
+    std::optional<QVariantMap> folders = getSavedRecentFolderDicFromRecentFdFlsDic(old);
+    std::optional<QVariantMap> subtitles = getSavedRecentSubtitleDicFromRecentFdFlsDic(old);
+    std::optional<QVariantMap> videos = getSavedRecentVideoDicFromRecentFdFlsDic(old);
     qint32 index = getSavedRecentPList0IndexFromRecentFdFlsDic(old);
     if (names(flag, RecentSaveFlag::Folder)) folders = newDicFromRcFolderDic(folders, groups);
     if (names(flag, RecentSaveFlag::Subtitle)) subtitles = newDicFromRcSubtitleDic(subtitles, groups);
     if (names(flag, RecentSaveFlag::Video)) videos = newDicFromRcVideoDic(videos, groups);
     if (names(flag, RecentSaveFlag::Index)) index = groups.indexList;
-    QCborMap recent;
-    recent.insert(k::rcfolder, folders.value_or(QCborMap()));
-    recent.insert(k::rcsubtitle, subtitles.value_or(QCborMap()));
-    recent.insert(k::rcvideo, videos.value_or(QCborMap()));
+    QVariantMap recent;
+    recent.insert(k::rcfolder, folders.value_or(QVariantMap()));
+    recent.insert(k::rcsubtitle, subtitles.value_or(QVariantMap()));
+    recent.insert(k::rcvideo, videos.value_or(QVariantMap()));
     recent.insert(k::rcplist0idx, index);
     return recent;
 }
 
-std::optional<AccessEntry> accessEntryFromValue(const QCborValue& value) {
-    if (!value.isMap()) return std::nullopt;
-    const QCborMap map = value.toMap();
+std::optional<AccessEntry> accessEntryFromValue(const QVariant& value) {
+    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariantMap map = value.toMap();
     AccessEntry entry;
-    entry.writable = boolFromValue(map.value(k::writable), false);
-    entry.folder = boolFromValue(map.value(k::folder), false);
+    entry.writable = recordBool(map.value(k::writable), false);
+    entry.folder = recordBool(map.value(k::folder), false);
     entry.absolute = urlFromValue(map.value(k::absolute));
     entry.bookmark = map.value(k::bookmark).toByteArray();
     return entry;

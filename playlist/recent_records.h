@@ -5,25 +5,25 @@
 
 #include "playlist/playlist_model.h"
 
-#include <QCborMap>
+#include <QVariantMap>
 #include <optional>
 
 enum class RecentSaveFlag { Folder, Subtitle, Video, Index, All };
 
 // newDicFromRcFolderDic: and its two file variants. None when the source array
 // of groups is empty.
-std::optional<QCborMap> newDicFromRcFolderDic(const std::optional<QCborMap>& old, const GroupList& groups);
-std::optional<QCborMap> newDicFromRcSubtitleDic(const std::optional<QCborMap>& old, const GroupList& groups);
-std::optional<QCborMap> newDicFromRcVideoDic(const std::optional<QCborMap>& old, const GroupList& groups);
+std::optional<QVariantMap> newDicFromRcFolderDic(const std::optional<QVariantMap>& old, const GroupList& groups);
+std::optional<QVariantMap> newDicFromRcSubtitleDic(const std::optional<QVariantMap>& old, const GroupList& groups);
+std::optional<QVariantMap> newDicFromRcVideoDic(const std::optional<QVariantMap>& old, const GroupList& groups);
 
-std::optional<QCborMap> getSavedRecentFolderDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent);
-std::optional<QCborMap> getSavedRecentSubtitleDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent);
-std::optional<QCborMap> getSavedRecentVideoDicFromRecentFdFlsDic(const std::optional<QCborMap>& recent);
-qint32 getSavedRecentPList0IndexFromRecentFdFlsDic(const std::optional<QCborMap>& recent);
+std::optional<QVariantMap> getSavedRecentFolderDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent);
+std::optional<QVariantMap> getSavedRecentSubtitleDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent);
+std::optional<QVariantMap> getSavedRecentVideoDicFromRecentFdFlsDic(const std::optional<QVariantMap>& recent);
+qint32 getSavedRecentPList0IndexFromRecentFdFlsDic(const std::optional<QVariantMap>& recent);
 
 // The new recent record for flag f: values f names are rebuilt from groups,
 // the others kept as stored; absent values become empty maps.
-QCborMap newRecentFdFlsDic(const std::optional<QCborMap>& old, RecentSaveFlag flag, const GroupList& groups);
+QVariantMap newRecentFdFlsDic(const std::optional<QVariantMap>& old, RecentSaveFlag flag, const GroupList& groups);
 
 // One access entry of an inner dictionary, decoded.
 struct AccessEntry {
@@ -32,4 +32,4 @@ struct AccessEntry {
     std::optional<QUrl> absolute;
     QByteArray bookmark;
 };
-std::optional<AccessEntry> accessEntryFromValue(const QCborValue& value);
+std::optional<AccessEntry> accessEntryFromValue(const QVariant& value);

@@ -5,12 +5,12 @@
 #include <QMap>
 #include <QStringList>
 
-void pruneRecords(QCborMap& records, qsizetype limit, qsizetype keep) {
+void pruneRecords(QVariantMap& records, qsizetype limit, qsizetype keep) {
     if (records.size() <= limit) return;
     // Lower-cased stamps as keys: the map walks them oldest first.
     QMap<QString, QString> keyByStamp;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        const QString key = it.key().toString();
+        const QString& key = it.key();
         if (key == record_keys::rcplist1 || key == record_keys::rcfdpath) continue;
         const QString stamp = it.value().toMap().value(record_keys::laccs).toString().toLower();
         keyByStamp.insert(stamp, key);

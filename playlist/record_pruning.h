@@ -2,7 +2,7 @@
 // their "laccs" stamp) are dropped before the next record is added.
 #pragma once
 
-#include <QCborMap>
+#include <QVariantMap>
 
 // Folder records: more than 5000 keys are cut to the 2499 newest records.
 inline constexpr qsizetype kFolderRecordLimit = 5000;
@@ -15,4 +15,4 @@ inline constexpr qsizetype kFileRecordKeep = 3999;
 // keys of "ttfolder" count towards the limit but are never removed. Records
 // sharing a stamp collapse to one candidate (the last one seen), so a store full
 // of equal stamps shrinks by one record per save rather than all at once.
-void pruneRecords(QCborMap& records, qsizetype limit, qsizetype keep);
+void pruneRecords(QVariantMap& records, qsizetype limit, qsizetype keep);

@@ -4,21 +4,17 @@
 
 #include <QDir>
 
-// The store's own archive format, so that every reader of the store (the
-// settings dump of the command-line companion among them) decodes the records.
-QByteArray archivedData(const QCborMap& root) { return archivedDataWithRootObject(root.toVariantMap()); }
+QByteArray archivedData(const QVariantMap& root) { return archivedDataWithRootObject(root); }
 
-std::optional<QCborMap> unarchivedMap(const QByteArray& data) {
+std::optional<QVariantMap> unarchivedMap(const QByteArray& data) {
     const QVariant root = unarchiveObjectWithData(data);
     if (root.typeId() != QMetaType::QVariantMap) return std::nullopt;
-    return QCborMap::fromVariantMap(root.toMap());
+    return root.toMap();
 }
 
-QCborValue urlValue(const QUrl& url) { return QCborValue(url); }
-
-std::optional<QUrl> urlFromValue(const QCborValue& value) {
-    if (value.isUrl()) return value.toUrl();
-    if (!value.isString()) return std::nullopt;
+std::optional<QUrl> urlFromValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QUrl) return value.toUrl();
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
     const QString text = value.toString();
     if (QDir::isAbsolutePath(text)) return QUrl::fromLocalFile(text);
     const QUrl url(text);
@@ -26,59 +22,97 @@ std::optional<QUrl> urlFromValue(const QCborValue& value) {
     return std::nullopt;
 }
 
-QCborArray urlArray(const QList<QUrl>& urls) {
-    QCborArray array;
-    for (const QUrl& url : urls) array.append(urlValue(url));
+QVariantList urlArray(const QList<QUrl>& urls) {
+    QVariantList array;
+    array.reserve(urls.size());
+    for (const QUrl& url : urls) array.append(url);
     return array;
 }
 
-QList<QUrl> urlsFromArray(const QCborValue& value) {
+QList<QUrl> urlsFromArray(const QVariant& value) {
     QList<QUrl> urls;
-    for (const QCborValue& element : value.toArray())
+    if (value.typeId() != QMetaType::QVariantList) return urls;
+    for (const QVariant& element : value.toList())
         if (const std::optional<QUrl> url = urlFromValue(element)) urls.append(*url);
     return urls;
 }
 
-QCborArray captionChoiceValue(const CaptionChoice& choice) {
-    QCborArray array;
+QVariantList captionChoiceValue(const CaptionChoice& choice) {
+    QVariantList array;
     for (const QString& text : choice) array.append(text);
     return array;
 }
 
-CaptionChoice captionChoiceFromValue(const QCborValue& value) {
+CaptionChoice captionChoiceFromValue(const QVariant& value) {
     CaptionChoice choice;
-    for (const QCborValue& element : value.toArray())
-        if (element.isString()) choice.append(element.toString());
+    if (value.typeId() != QMetaType::QVariantList && value.typeId() != QMetaType::QStringList) return choice;
+    for (const QVariant& element : value.toList())
+        if (element.typeId() == QMetaType::QString) choice.append(element.toString());
     return choice;
 }
 
-QCborMap captionDelaysValue(const CaptionDelays& delays) {
-    QCborMap map;
+QVariantMap captionDelaysValue(const CaptionDelays& delays) {
+    QVariantMap map;
     for (auto it = delays.cbegin(); it != delays.cend(); ++it) map.insert(it.key(), it.value());
     return map;
 }
 
-CaptionDelays captionDelaysFromValue(const QCborValue& value) {
+CaptionDelays captionDelaysFromValue(const QVariant& value) {
     CaptionDelays delays;
-    const QCborMap map = value.toMap();
+    if (value.typeId() != QMetaType::QVariantMap) return delays;
+    const QVariantMap map = value.toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        if (it.key().isString() && (it.value().isInteger() || it.value().isDouble()))
-            delays.insert(it.key().toString(), static_cast<qint32>(it.value().toInteger()));
+        if (isRecordNumber(it.value())) delays.insert(it.key(), static_cast<qint32>(it.value().toLongLong()));
     return delays;
 }
 
-bool boolFromValue(const QCborValue& value, bool fallback) {
-    if (value.isBool()) return value.toBool();
-    if (value.isInteger()) return value.toInteger() != 0;
+bool isRecordInteger(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+bool isRecordNumber(const QVariant& value) {
+    return isRecordInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+double recordDouble(const QVariant& value, double fallback) {
+    return isRecordNumber(value) ? value.toDouble() : fallback;
+}
+
+qint64 recordInteger(const QVariant& value, qint64 fallback) {
+    return isRecordNumber(value) ? value.toLongLong() : fallback;
+}
+
+bool recordBool(const QVariant& value, bool fallback) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (isRecordInteger(value)) return value.toLongLong() != 0;
     return fallback;
 }
 
-QCborMap mapAt(const QCborMap& map, const QString& key) { return map.value(key).toMap(); }
+std::optional<QString> recordText(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
 
-std::optional<QCborMap> optionalMapAt(const QCborMap& map, const QString& key) {
-    const QCborValue value = map.value(key);
-    if (!value.isMap()) return std::nullopt;
-    return value.toMap();
+QVariantMap mapAt(const QVariantMap& map, const QString& key) {
+    const auto found = map.constFind(key);
+    if (found == map.cend() || found->typeId() != QMetaType::QVariantMap) return {};
+    return found->toMap();
+}
+
+std::optional<QVariantMap> optionalMapAt(const QVariantMap& map, const QString& key) {
+    const auto found = map.constFind(key);
+    if (found == map.cend() || found->typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return found->toMap();
 }
 
 QString recordTimeStamp(const QDateTime& now) {

@@ -26,8 +26,8 @@ qsizetype indexOfPath(const QList<QUrl>& urls, const QString& path) {
 }
 
 // Refills PList1 from a stored playlist record: files gone since are left out.
-void fillFromPlaylistRecord(PlaylistModel& model, const LibraryServices& services, const QCborMap& record,
-                            const std::optional<QCborMap>& total) {
+void fillFromPlaylistRecord(PlaylistModel& model, const LibraryServices& services, const QVariantMap& record,
+                            const std::optional<QVariantMap>& total) {
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     for (const QUrl& url : urlsFromArray(record.value(record_keys::lurls)))
         if (QFileInfo::exists(url.path())) model.plist1.append(url, storedOrDefaultRecord(url, total));
@@ -55,7 +55,7 @@ bool userWantsNewFiles(qsizetype count) {
 
 // Asks (unless the playlist is empty) and inserts the new files; returns them
 // when they were added.
-QList<QUrl> offerNewFiles(PlaylistModel& model, const QList<QUrl>& found, const std::optional<QCborMap>& total) {
+QList<QUrl> offerNewFiles(PlaylistModel& model, const QList<QUrl>& found, const std::optional<QVariantMap>& total) {
     if (found.isEmpty()) return {};
     if (!model.plist1.isEmpty() && !userWantsNewFiles(found.size())) return {};
     for (const QUrl& file : found)
@@ -70,10 +70,8 @@ void enterRestoredEntry(PlaylistModel& model, const std::optional<QString>& want
     model.current.reOpenCTimeSec = resumeTimeAfterReopen(model.current.reOpenCTimeSec);
 }
 
-std::optional<QString> storedCurrentPath(const QCborMap& record) {
-    const QCborValue path = record.value(record_keys::cpath);
-    if (!path.isString()) return std::nullopt;
-    return path.toString();
+std::optional<QString> storedCurrentPath(const QVariantMap& record) {
+    return recordText(record.value(record_keys::cpath));
 }
 
 QString folderOfReopenTarget(const QUrl& folderOrFile) {
@@ -106,8 +104,8 @@ double resumeTimeAfterReopen(double storedTime) {
 
 void makePListWithFileWhenReOpen(PlaylistModel& model, const LibraryServices& services,
                                  const std::optional<QUrl>& wanted) {
-    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
-    const std::optional<QCborMap> record = getSavedRecentPList1DicFromTotalFdFlsDic(total);
+    const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
+    const std::optional<QVariantMap> record = getSavedRecentPList1DicFromTotalFdFlsDic(total);
     if (!record) return;
     const std::optional<QString> wantedPath = wanted ? std::optional<QString>(wanted->path()) : storedCurrentPath(*record);
     if (!wantedPath || !record->contains(record_keys::lurls)) return;
@@ -127,12 +125,12 @@ void makePListWithFileWhenReOpen(PlaylistModel& model, const LibraryServices& se
 
 bool makePListWithFolderWhenReOpen(PlaylistModel& model, const LibraryServices& services,
                                    const std::optional<QUrl>& folderOrFile) {
-    const std::optional<QCborMap> total = services.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
     std::optional<QString> folder;
     if (folderOrFile) folder = folderOfReopenTarget(*folderOrFile);
     else folder = getSavedRecentFolderPathFromTotalFdFlsDic(total);
     if (!folder) return false;
-    const std::optional<QCborMap> record = getSavedEachFolderDicFromURL(QUrl::fromLocalFile(*folder), total);
+    const std::optional<QVariantMap> record = getSavedEachFolderDicFromURL(QUrl::fromLocalFile(*folder), total);
     if (!record || !record->contains(record_keys::lurls)) return false;
     fillFromPlaylistRecord(model, services, *record, total);
     offerNewFiles(model, newVideosInFolder(*folder, model.plist1, std::nullopt), total);

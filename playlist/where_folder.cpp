@@ -8,14 +8,14 @@
 #include <QFileInfo>
 
 QByteArray whereURLData(const QUrl& folder) {
-    QCborMap record;
-    record.insert(record_keys::absolute, urlValue(folder.adjusted(QUrl::NormalizePathSegments)));
+    QVariantMap record;
+    record.insert(record_keys::absolute, folder.adjusted(QUrl::NormalizePathSegments));
     record.insert(record_keys::bookmark, bookmarkDataFromURL(folder));
     return archivedData(record);
 }
 
 void restoreWhereFolder(WhereFolder& where, const Defaults& store) {
-    const std::optional<QCborMap> record = unarchivedMap(store.dataForKey(kWhereURLDataKey));
+    const std::optional<QVariantMap> record = unarchivedMap(store.dataForKey(kWhereURLDataKey));
     if (!record) return;
     where.whereAbsoluteURL = urlFromValue(record->value(record_keys::absolute));
     where.whereURL = resolvedURLFromBookmarkData(record->value(record_keys::bookmark).toByteArray());

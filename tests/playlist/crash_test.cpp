@@ -25,7 +25,7 @@ TEST(RecordsCrash, KillingAWriterMidSaveKeepsTheRecords) {
         writer.waitForFinished();
 
         playlist_test::Library reader(database);
-        const std::optional<QCborMap> total = reader.records.totalFdFlsDic();
+        const std::optional<QVariantMap> total = reader.records.totalFdFlsDic();
         ASSERT_TRUE(total) << "run " << run;
         EXPECT_FALSE(mapAt(*total, record_keys::ttfile).isEmpty());
         EXPECT_EQ(urlsFromArray(mapAt(mapAt(*total, record_keys::ttfolder), record_keys::rcplist1)

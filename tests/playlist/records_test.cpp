@@ -7,7 +7,6 @@
 #include "playlist/recent_records.h"
 #include "tests/playlist/playlist_fixtures.h"
 
-#include <QCborArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,10 +31,10 @@ QString stampAt(int i) {
     return recordTimeStamp(QDateTime(QDate(2020, 1, 1), QTime(0, 0)).addSecs(i));
 }
 
-QCborMap recordsWithStamps(int count, const QString& prefix) {
-    QCborMap records;
+QVariantMap recordsWithStamps(int count, const QString& prefix) {
+    QVariantMap records;
     for (int i = 0; i < count; ++i) {
-        QCborMap record;
+        QVariantMap record;
         record.insert(k::laccs, stampAt(i));
         records.insert(prefix + QString::number(i), record);
     }
@@ -54,7 +53,7 @@ TEST(Pruning, FileRecordsPastTheLimitKeepTheNewest3999) {
     Library lib;
     playEntries(lib, {makeFile(dir.path(), "new.mkv")});
     enter(lib, 0, 1.0);
-    const QCborMap pruned = newDicFromTtFileDic(recordsWithStamps(8001, "/old/"), lib.model, lib.records.now());
+    const QVariantMap pruned = newDicFromTtFileDic(recordsWithStamps(8001, "/old/"), lib.model, lib.records.now());
     EXPECT_EQ(pruned.size(), 4000);
     EXPECT_TRUE(pruned.contains(QStringLiteral("/old/8000")));
     EXPECT_TRUE(pruned.contains(QStringLiteral("/old/4002")));
@@ -66,9 +65,9 @@ TEST(Pruning, FileRecordsPastTheLimitKeepTheNewest3999) {
 }
 
 TEST(Pruning, FolderRecordsKeepBookkeepingAndTheNewest2499) {
-    QCborMap folders = recordsWithStamps(4999, "/f/");
+    QVariantMap folders = recordsWithStamps(4999, "/f/");
     folders.insert(k::rcfdpath, QStringLiteral("/f/1"));
-    folders.insert(k::rcplist1, QCborMap{{k::laccs, stampAt(0)}});
+    folders.insert(k::rcplist1, QVariantMap{{k::laccs, stampAt(0)}});
     ASSERT_EQ(folders.size(), kFolderRecordLimit + 1);
     pruneRecords(folders, kFolderRecordLimit, kFolderRecordKeep);
     EXPECT_EQ(folders.size(), 2499 + 2);
@@ -79,8 +78,8 @@ TEST(Pruning, FolderRecordsKeepBookkeepingAndTheNewest2499) {
 }
 
 TEST(Pruning, EqualStampsCollapseSoOnlyOneRecordGoes) {
-    QCborMap records;
-    for (int i = 0; i < 8001; ++i) records.insert(QString::number(i), QCborMap{{k::laccs, stampAt(0)}});
+    QVariantMap records;
+    for (int i = 0; i < 8001; ++i) records.insert(QString::number(i), QVariantMap{{k::laccs, stampAt(0)}});
     pruneRecords(records, kFileRecordLimit, kFileRecordKeep);
     EXPECT_EQ(records.size(), 8000);
 }
@@ -100,32 +99,33 @@ TEST(TotalRecord, FilesOfOneFolderOpenedAsFiles) {
     lib.model.current.reOpenDone = true;
     lib.records.saveTotalFdFlsData(TotalSaveFlag::Auto, lib.model);
 
-    const std::optional<QCborMap> total = lib.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = lib.records.totalFdFlsDic();
     ASSERT_TRUE(total);
     EXPECT_EQ(total->size(), 2);
     EXPECT_TRUE(total->contains(k::ttfile) && total->contains(k::ttfolder));
-    const QCborMap folders = mapAt(*total, k::ttfolder);
+    const QVariantMap folders = mapAt(*total, k::ttfolder);
     EXPECT_EQ(folders.size(), 1);
-    const QCborMap plist1 = mapAt(folders, k::rcplist1);
+    const QVariantMap plist1 = mapAt(folders, k::rcplist1);
     EXPECT_EQ(plist1.value(k::cpath).toString(), e2.path());
     EXPECT_EQ(urlsFromArray(plist1.value(k::lurls)), QList<QUrl>({e1, e2}));
-    EXPECT_TRUE(plist1.value(k::lurls).toArray().at(0).isUrl());
+    EXPECT_EQ(plist1.value(k::lurls).toList().at(0).typeId(), QMetaType::QUrl);
     EXPECT_EQ(plist1.value(k::laccs).toString().size(), 23);
 
-    const QCborMap files = mapAt(*total, k::ttfile);
+    const QVariantMap files = mapAt(*total, k::ttfile);
     ASSERT_EQ(files.size(), 2);
-    const QCborMap first = mapAt(files, e1.path());
-    EXPECT_EQ(first.value(k::fsize), QCborValue(100));
-    EXPECT_TRUE(first.value(k::fsize).isInteger());
-    EXPECT_TRUE(first.value(k::ctime).isDouble());
+    const QVariantMap first = mapAt(files, e1.path());
+    EXPECT_EQ(first.value(k::fsize).toLongLong(), 100);
+    EXPECT_TRUE(isRecordInteger(first.value(k::fsize)));
+    EXPECT_EQ(first.value(k::ctime).typeId(), QMetaType::Double);
     EXPECT_DOUBLE_EQ(first.value(k::ctime).toDouble(), 40.5);
-    EXPECT_EQ(first.value(k::caudio), QCborValue(2));
-    EXPECT_EQ(first.value(k::csubtitleidxs).toArray().at(0).toString(), "Show.E01#*QRW*SPC*KEY*#srt");
-    EXPECT_EQ(first.value(k::cdelaydic).toMap().value("Show.E01#*QRW*SPC*KEY*#srt"), QCborValue(-500));
-    EXPECT_TRUE(first.value(k::cdone).isFalse());
-    const QCborMap second = mapAt(files, e2.path());
-    EXPECT_TRUE(second.value(k::ctime).isDouble());  // 2.0 stays a double
-    EXPECT_TRUE(second.value(k::cdone).isTrue());
+    EXPECT_TRUE(isRecordInteger(first.value(k::caudio)));
+    EXPECT_EQ(first.value(k::caudio).toLongLong(), 2);
+    EXPECT_EQ(first.value(k::csubtitleidxs).toList().at(0).toString(), "Show.E01#*QRW*SPC*KEY*#srt");
+    EXPECT_EQ(first.value(k::cdelaydic).toMap().value("Show.E01#*QRW*SPC*KEY*#srt").toLongLong(), -500);
+    EXPECT_EQ(first.value(k::cdone), QVariant(false));
+    const QVariantMap second = mapAt(files, e2.path());
+    EXPECT_EQ(second.value(k::ctime).typeId(), QMetaType::Double);  // 2.0 stays a double
+    EXPECT_EQ(second.value(k::cdone), QVariant(true));
     EXPECT_EQ(second.keys().size(), 7);
 }
 
@@ -144,7 +144,7 @@ TEST(TotalRecord, FolderPlaylistIsStoredUnderItsFolderAndSurvivesFilePlaylists) 
     lib.records.saveRecentIsFolder(false);
     lib.records.saveTotalFdFlsData(TotalSaveFlag::Auto, lib.model);
 
-    const QCborMap folders = mapAt(*lib.records.totalFdFlsDic(), k::ttfolder);
+    const QVariantMap folders = mapAt(*lib.records.totalFdFlsDic(), k::ttfolder);
     EXPECT_EQ(folders.value(k::rcfdpath).toString(), dir.path() + "/Show");
     EXPECT_EQ(mapAt(folders, dir.path() + "/Show").value(k::cpath).toString(), a.path());
     EXPECT_EQ(mapAt(folders, k::rcplist1).value(k::cpath).toString(), other.path());
@@ -157,7 +157,7 @@ TEST(TotalRecord, FolderPlaylistIsStoredUnderItsFolderAndSurvivesFilePlaylists) 
 TEST(TotalRecord, NothingIsWrittenWithoutAPlaylistOrCurrentEntry) {
     Library lib;
     lib.records.saveTotalFdFlsData(TotalSaveFlag::Auto, lib.model);
-    const std::optional<QCborMap> total = lib.records.totalFdFlsDic();
+    const std::optional<QVariantMap> total = lib.records.totalFdFlsDic();
     ASSERT_TRUE(total);
     EXPECT_TRUE(mapAt(*total, k::ttfile).isEmpty());
     EXPECT_TRUE(mapAt(*total, k::ttfolder).isEmpty());
@@ -177,7 +177,7 @@ TEST(FileRecord, ValidOnlyWhileTheSizeIsUnchanged) {
 }
 
 TEST(FileRecord, MissingOrMistypedKeysTakeTheirDefaultsOneByOne) {
-    QCborMap stored;
+    QVariantMap stored;
     stored.insert(k::ctime, 12);  // an integer still reads as a time
     stored.insert(k::caudio, QStringLiteral("two"));
     stored.insert(k::cdone, 1);
@@ -197,9 +197,9 @@ TEST(FileRecord, ResetRecordComesFromTheArrays) {
     record.time = 5.0;
     record.done = true;
     lib.model.plist1.setRecordAt(0, record);
-    const std::optional<QCborMap> reset = getResetEachFileDicFromURL(file, lib.model.plist1, lib.records.now());
+    const std::optional<QVariantMap> reset = getResetEachFileDicFromURL(file, lib.model.plist1, lib.records.now());
     ASSERT_TRUE(reset);
-    EXPECT_EQ(reset->value(k::fsize), QCborValue(64));
+    EXPECT_EQ(reset->value(k::fsize).toLongLong(), 64);
     EXPECT_EQ(entryRecordFromFileRecord(*reset), record);
     EXPECT_FALSE(getResetEachFileDicFromURL(QUrl::fromLocalFile("/elsewhere.mkv"), lib.model.plist1, lib.records.now()));
 }
@@ -213,10 +213,10 @@ TEST(RecentRecord, InnerDictionariesListEntriesInSourceOrder) {
     groups.indexList = 1;
     lib.records.saveRecentFdFlsData(RecentSaveFlag::All, groups);
 
-    const std::optional<QCborMap> recent = lib.records.recentFdFlsDic();
+    const std::optional<QVariantMap> recent = lib.records.recentFdFlsDic();
     ASSERT_TRUE(recent);
     EXPECT_EQ(recent->size(), 4);
-    const QCborMap folders = *getSavedRecentFolderDicFromRecentFdFlsDic(recent);
+    const QVariantMap folders = *getSavedRecentFolderDicFromRecentFdFlsDic(recent);
     // The vanished folder has no bookmark and is left out.
     EXPECT_EQ(urlsFromArray(folders.value(k::lurls)), QList<QUrl>({QUrl::fromLocalFile(dir.path())}));
     const std::optional<AccessEntry> folder = accessEntryFromValue(folders.value(dir.path()));
@@ -224,7 +224,7 @@ TEST(RecentRecord, InnerDictionariesListEntriesInSourceOrder) {
     EXPECT_TRUE(folder->writable);
     EXPECT_TRUE(folder->folder);
     EXPECT_FALSE(folder->bookmark.isEmpty());
-    const QCborMap videos = *getSavedRecentVideoDicFromRecentFdFlsDic(recent);
+    const QVariantMap videos = *getSavedRecentVideoDicFromRecentFdFlsDic(recent);
     EXPECT_EQ(urlsFromArray(videos.value(k::lurls)), groups.openedVideoFileURLs);
     EXPECT_FALSE(accessEntryFromValue(videos.value(groups.openedVideoFileURLs.at(0).path()))->folder);
     EXPECT_TRUE(getSavedRecentSubtitleDicFromRecentFdFlsDic(recent)->isEmpty());
@@ -238,13 +238,13 @@ TEST(RecentRecord, SubtitleFlagKeepsTheOtherValues) {
     groups.openedVideoFileURLs = {makeFile(dir.path(), "a.mkv")};
     groups.indexList = 0;
     lib.records.saveRecentFdFlsData(RecentSaveFlag::All, groups);
-    const QCborMap before = *lib.records.recentFdFlsDic();
+    const QVariantMap before = *lib.records.recentFdFlsDic();
 
     groups.openedVideoFileURLs = {makeFile(dir.path(), "other.mkv")};
     groups.openedSubtitleFileURLs = {makeFile(dir.path(), "a.srt")};
     groups.indexList = 3;
     lib.records.saveRecentFdFlsData(RecentSaveFlag::Subtitle, groups);
-    const QCborMap after = *lib.records.recentFdFlsDic();
+    const QVariantMap after = *lib.records.recentFdFlsDic();
     EXPECT_EQ(after.value(k::rcvideo), before.value(k::rcvideo));
     EXPECT_EQ(after.value(k::rcfolder), before.value(k::rcfolder));
     EXPECT_EQ(after.value(k::rcplist0idx), before.value(k::rcplist0idx));
@@ -287,7 +287,7 @@ TEST(Archive, UndecodableRecordsReadAsAbsent) {
     Library lib;
     lib.store.setObject(QByteArray("not cbor \xff\xff", 11), k::totalFdFlsData);
     EXPECT_FALSE(lib.records.totalFdFlsDic());
-    lib.store.setObject(QCborValue(5).toCbor(), k::recentFdFlsData);
+    lib.store.setObject(archivedDataWithRootObject(QVariant(5)), k::recentFdFlsData);
     EXPECT_FALSE(lib.records.recentFdFlsDic());
     EXPECT_EQ(getSavedRecentPList0IndexFromRecentFdFlsDic(lib.records.recentFdFlsDic()), 0);
 }
