@@ -100,3 +100,7 @@ double swipeSeekTarget(double position, float amount, double maximum) {
     const double target = position + static_cast<double>(amount) / kSwipePointsPerSecond;
     return std::clamp(target, 0.0, std::max(maximum, 0.0));
 }
+
+float scrollDeltaFromAngle(int angleUnits) {
+    return static_cast<float>(angleUnits) * kDeltaPerNotch / static_cast<float>(kAngleUnitsPerNotch);
+}

@@ -65,3 +65,7 @@ std::optional<PinchResize> pinchResize(float amount, bool amplified);
 
 // The position a horizontal swipe of "amount" seeks to, within 0 and maximum.
 double swipeSeekTarget(double position, float amount, double maximum);
+
+// The scroll delta of a wheel rotation in Qt's eighths of a degree, on the scale
+// of the notches above (for devices that report phases but no pixel deltas).
+float scrollDeltaFromAngle(int angleUnits);

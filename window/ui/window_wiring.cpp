@@ -1,0 +1,105 @@
+// Connects the window concern to the rest of the player once the windows,
+// bars and menus exist: the View menu's window items, the window buttons, the
+// window, screen and gesture notifications, and the pointer areas.
+#include "app/ui/app_controller.h"
+
+#include "app/ui/my_window.h"
+#include "platform/main_thread.h"
+#include "window/scroll_gesture.h"
+#include "window/ui/my_view.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+const QString kWindowChangedScreen = QStringLiteral("NSWindowDidChangeScreenNotification");
+
+void connectItem(AppController& controller, const char* name, void (AppController::*handler)(QAction*)) {
+    if (QAction* item = controller.menuAction(QString::fromLatin1(name))) {
+        QObject::connect(item, &QAction::triggered, &controller, [&controller, item, handler] {
+            (controller.*handler)(item);
+        });
+    }
+}
+
+void connectViewMenu(AppController& controller) {
+    connectItem(controller, "sarMenuItem", &AppController::clickStoARMenu);
+    connectItem(controller, "s4x3MenuItem", &AppController::click4x3ARMenu);
+    connectItem(controller, "s169MenuItem", &AppController::click169ARMenu);
+    connectItem(controller, "s185MenuItem", &AppController::click185ARMenu);
+    connectItem(controller, "s235MenuItem", &AppController::click235ARMenu);
+    connectItem(controller, "s240MenuItem", &AppController::click240ARMenu);
+    connectItem(controller, "increaseMenuItem", &AppController::clickIncreaseSizeMenu);
+    connectItem(controller, "decreaseMenuItem", &AppController::clickDecreaseSizeMenu);
+    connectItem(controller, "enterFullScreenMenuItem", &AppController::clickEnterFullScreenMenu);
+    connectItem(controller, "awesomeMenuItem", &AppController::clickAwesomeMenu);
+    if (QAction* minimize = controller.menuAction(QStringLiteral("minimizeMenuItem"))) {
+        QObject::connect(minimize, &QAction::triggered, &controller, [&controller, minimize] {
+            controller.clickMinButton(minimize);
+        });
+    }
+    if (QAction* zoom = controller.menuAction(QStringLiteral("zoomMenuItem"))) {
+        QObject::connect(zoom, &QAction::triggered, &controller, [&controller, zoom] {
+            controller.clickZoomButton(zoom);
+        });
+    }
+}
+
+void connectButton(AppController& controller, QAbstractButton* button, std::function<void()> action) {
+    if (button) {
+        QObject::connect(button, &QAbstractButton::clicked, &controller, std::move(action));
+    }
+}
+
+void connectWindowButtons(AppController& controller) {
+    AppController* c = &controller;
+    connectButton(controller, controller.closeBT, [c] { c->showWindow->close(); });
+    connectButton(controller, controller.minBT, [c] { c->clickMinButton(c->minBT); });
+    connectButton(controller, controller.zoomBT, [c] { c->clickZoomButton(c->zoomBT); });
+    connectButton(controller, controller.fullWindowButton,
+                  [c] { c->clickFullWindowButton(c->fullWindowButton); });
+}
+
+void observe(AppController& controller, const QString& name, const void* sender,
+             void (AppController::*handler)(const Notification&)) {
+    NotificationCenter::defaultCenter().addObserver(
+        &controller, name, sender, [&controller, handler](const Notification& n) { (controller.*handler)(n); });
+}
+
+void registerNotifications(AppController& controller) {
+    observe(controller, kWindowChangedScreen, nullptr, &AppController::windowChangedScreen);
+    observe(controller, QStringLiteral("NSWindowDidMoveNotification"), nullptr, &AppController::windowMoveOrResize);
+    observe(controller, QStringLiteral("NSWindowDidResizeNotification"), nullptr,
+            &AppController::windowMoveOrResize);
+    const void* dragView = controller.dragView;
+    observe(controller, kRightMouseDown, dragView, &AppController::myRightMouseDown);
+    observe(controller, kScrollGestureRight, dragView, &AppController::myScrollGestureLeftRight);
+    observe(controller, kScrollGestureLeft, dragView, &AppController::myScrollGestureLeftRight);
+    observe(controller, kScrollGestureUp, dragView, &AppController::myScrollGestureUpDown);
+    observe(controller, kScrollGestureDown, dragView, &AppController::myScrollGestureUpDown);
+    observe(controller, kMagnifyInc, dragView, &AppController::myMagnifyIncDec);
+    observe(controller, kMagnifyDec, dragView, &AppController::myMagnifyIncDec);
+}
+
+// Attaching or detaching a screen is a screen change for every window. The
+// screen list settles only after the signal, so the count is taken a turn later.
+void watchScreenSet(AppController& controller) {
+    auto screensChanged = [&controller] {
+        performOnNextTurn([&controller] { controller.windowChangedScreen({kWindowChangedScreen, nullptr, {}}); });
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &controller, screensChanged);
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &controller, screensChanged);
+}
+
+}  // namespace
+
+void AppController::installWindowGeometryAndInput() {
+    connectViewMenu(*this);
+    connectWindowButtons(*this);
+    registerNotifications(*this);
+    watchScreenSet(*this);
+    updateTrackingAreaOfMouse();
+}
