@@ -24,8 +24,14 @@ QHash<QString, QString> loadTable(const QString& language) {
 
 }  // namespace
 
-QString localized(const QString& key) {
+// The table sits in a static library, so its resource is registered by hand;
+// once, since registering scans every resource under a global lock.
+static QHash<QString, QString> loadEnglishTable() {
     Q_INIT_RESOURCE(strings);
-    static const QHash<QString, QString> table = loadTable(QStringLiteral("en"));
+    return loadTable(QStringLiteral("en"));
+}
+
+QString localized(const QString& key) {
+    static const QHash<QString, QString> table = loadEnglishTable();
     return table.value(key);
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -24,6 +25,22 @@ TEST(MainThread, AWorkerWaitsUntilTheWorkRanOnTheMainThread) {
     worker.join();
     EXPECT_TRUE(ranOnMain);
     EXPECT_TRUE(ranBeforeReturn);
+}
+
+TEST(MainThread, AnExceptionOfWaitedWorkReachesTheWorker) {
+    std::atomic<bool> caught{false};
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        try {
+            performOnMainThread([] { throw std::runtime_error("no window"); }, true);
+        } catch (const std::runtime_error&) {
+            caught = true;
+        }
+        returned = true;
+    });
+    EXPECT_TRUE(test_support::waitUntil([&] { return returned.load(); }, 5000));
+    worker.join();
+    EXPECT_TRUE(caught);
 }
 
 TEST(MainThread, AWorkerThatDoesNotWaitReturnsFirst) {

@@ -68,12 +68,8 @@ TEST_F(LockOrderDeathTest, AllowedOrdersPass) {
     }
     {
         // Locks of one rank are not ordered against each other.
-        std::lock_guard a(reset);
-        std::lock_guard b(seeking);
-    }
-    {
-        std::lock_guard a(seeking);
-        std::lock_guard b(reset);
+        std::lock_guard a(packetQueue);
+        std::lock_guard b(sampleQueue);
     }
     {
         // A release forgets the lock: a later outer lock is fine once it is gone.
