@@ -1,0 +1,56 @@
+// One player per user: a second launch (the file manager's open-with, a drop
+// on the application's icon, a command line with files) hands its paths to the
+// running player over a local socket and exits. The running player turns each
+// path it receives, and each path of its own command line, into one
+// "MYDesktopDraggedFileURL" notification; the controller batches those.
+//
+// The socket is private to the user (QLocalServer::UserAccessOption), and what
+// arrives on it is checked before anything is posted: a bounded message of
+// absolute paths, nothing else.
+//
+// Thread: main thread (the server lives in the main event loop).
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The notification a file-manager request becomes; userInfo "fileURL" holds the file URL.
+inline const QString kDesktopDraggedFileURLNotification = QStringLiteral("MYDesktopDraggedFileURL");
+
+// Posts one "MYDesktopDraggedFileURL" per path, in order.
+void postDesktopDraggedFileURLs(const QStringList& absolutePaths);
+
+// Paths of a command line made absolute against the launch's working folder.
+QStringList absoluteLaunchPaths(const QStringList& arguments);
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // The server name is per user; tests pass their own.
+    explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultServerName();
+
+    // Hands paths to a running player. True when one took them: this process
+    // should then exit. False when no player answers (this one becomes it).
+    bool handOffToRunningInstance(const QStringList& absolutePaths, int timeoutMs = 2000);
+
+    // Becomes the running player; every path a later launch hands over reaches
+    // onPaths (default: postDesktopDraggedFileURLs). False when the name cannot be taken.
+    bool listen(std::function<void(const QStringList&)> onPaths = postDesktopDraggedFileURLs);
+
+private:
+    void acceptConnection();
+    void readRequest(QLocalSocket* socket);
+
+    QString serverName_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void(const QStringList&)> onPaths_;
+};

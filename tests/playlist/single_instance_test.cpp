@@ -1,0 +1,81 @@
+#include "platform/notification_center.h"
+#include "platform/single_instance.h"
+#include "tests/test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocalSocket>
+#include <QUrl>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+QString uniqueName(const char* tag) {
+    return QStringLiteral("zembrix-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(tag);
+}
+
+// The second launch blocks while it hands over; the running player needs its
+// event loop meanwhile, so the launch runs on a thread of its own.
+bool handOffFromAnotherThread(const QString& name, const QStringList& paths) {
+    std::atomic<int> result{-1};
+    std::thread launch([&] { result = SingleInstance(name).handOffToRunningInstance(paths) ? 1 : 0; });
+    test_support::waitUntil([&] { return result.load() >= 0; }, 10000);
+    launch.join();
+    return result == 1;
+}
+
+TEST(SingleInstance, ASecondLaunchHandsItsPathsToTheRunningPlayer) {
+    const QString name = uniqueName("handoff");
+    SingleInstance running(name);
+    QList<QStringList> received;
+    ASSERT_TRUE(running.listen([&](const QStringList& paths) { received.append(paths); }));
+    EXPECT_TRUE(handOffFromAnotherThread(name, {"/m/Show E01.mkv", "/m/./sub/../Show E02.mkv"}));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received.first(), QStringList({"/m/Show E01.mkv", "/m/Show E02.mkv"}));
+}
+
+TEST(SingleInstance, WithNoPlayerRunningTheLaunchKeepsItsPaths) {
+    EXPECT_FALSE(SingleInstance(uniqueName("nobody")).handOffToRunningInstance({"/m/a.mkv"}, 500));
+}
+
+TEST(SingleInstance, StrayDataIsRefused) {
+    const QString name = uniqueName("stray");
+    SingleInstance running(name);
+    int calls = 0;
+    ASSERT_TRUE(running.listen([&](const QStringList&) { ++calls; }));
+    for (const QByteArray& junk : {QByteArray("\x00\x00\x00\x08garbage!", 12), QByteArray("\xff\xff\xff\xff", 4)}) {
+        std::thread stray([&] {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            if (!socket.waitForConnected(2000)) return;
+            socket.write(junk);
+            socket.waitForBytesWritten(2000);
+            socket.waitForDisconnected(3000);
+        });
+        test_support::waitUntil([] { return false; }, 300);
+        stray.join();
+    }
+    EXPECT_EQ(calls, 0);
+    // Relative paths are refused too: only the launching side knows its folder.
+    EXPECT_FALSE(handOffFromAnotherThread(name, {"relative.mkv"}));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SingleInstance, EachPathBecomesOneDesktopRequest) {
+    QList<QUrl> urls;
+    const int token = NotificationCenter::defaultCenter().addObserver(
+        &urls, kDesktopDraggedFileURLNotification, nullptr,
+        [&](const Notification& n) { urls.append(n.userInfo.value("fileURL").toUrl()); });
+    postDesktopDraggedFileURLs({"/m/a.mkv", "/m/b c.mkv"});
+    NotificationCenter::defaultCenter().removeObserverToken(token);
+    EXPECT_EQ(urls, QList<QUrl>({QUrl::fromLocalFile("/m/a.mkv"), QUrl::fromLocalFile("/m/b c.mkv")}));
+}
+
+TEST(SingleInstance, LaunchArgumentsBecomeAbsolutePaths) {
+    EXPECT_EQ(absoluteLaunchPaths({"a.mkv", "--flag", "file:///m/b%20c.mkv", "/m/./d.mkv"}),
+              QStringList({QDir::current().absoluteFilePath("a.mkv"), "/m/b c.mkv", "/m/d.mkv"}));
+}
+
+}  // namespace
