@@ -140,7 +140,8 @@ void MyCAOpenGLLayer::displayJustOneVideoFrame(double target) {
             const std::int64_t dts = decoding->dts;
             av_packet_unref(decoding.get());
             if (decoded) {
-                if (dts != AV_NOPTS_VALUE) seekingMovieTimeSec.store(ticksToSec(dts, video->time_base));
+                // The software decode has recorded its picture's own time already.
+                if (hardware && dts != AV_NOPTS_VALUE) seekingMovieTimeSec.store(ticksToSec(dts, video->time_base));
                 if (!hardware) removeVideoPacket();
                 break;
             }
@@ -163,7 +164,14 @@ bool MyCAOpenGLLayer::decodingJustOneVideoFrameForNormal(AVPacket* packet, doubl
     if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
     if (avcodec_receive_frame(vCodecCtx.get(), vFrameForSeeking.get()) < 0) return false;
     const bool isKeyframe = vFrameForSeeking->key_frame != 0;
-    if (isKeyframe) addBitmapDataToQueueWithAVFrame(vFrameForSeeking.get(), 0.0, fps);
+    if (isKeyframe) {
+        // A frame-threaded decoder hands the picture out several packets after
+        // its own: the position is the picture's decoding time, not the last packet's.
+        const std::int64_t dts = vFrameForSeeking->pkt_dts != AV_NOPTS_VALUE ? vFrameForSeeking->pkt_dts : packet->dts;
+        if (dts != AV_NOPTS_VALUE)
+            seekingMovieTimeSec.store(ticksToSec(dts, pFormatCtx->streams[videoStreamIdx]->time_base));
+        addBitmapDataToQueueWithAVFrame(vFrameForSeeking.get(), 0.0, fps);
+    }
     vFrameForSeeking.reset();
     return isKeyframe;
 }

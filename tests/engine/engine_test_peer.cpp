@@ -1,0 +1,38 @@
+#include "tests/engine/engine_test_peer.h"
+
+#include <mutex>
+
+std::int64_t EngineTestPeer::outputtedSampleCount() const {
+    std::lock_guard lock(engine_.sampleCountMutex);
+    return engine_.gOutputtedSampleCount;
+}
+
+std::int64_t EngineTestPeer::readedSampleCount() const {
+    std::lock_guard lock(engine_.sampleCountMutex);
+    return engine_.gReadedSampleCount;
+}
+
+void EngineTestPeer::setSampleCounts(std::int64_t count) {
+    std::lock_guard lock(engine_.sampleCountMutex);
+    engine_.gOutputtedSampleCount = count;
+    engine_.gReadedSampleCount = count;
+}
+
+std::pair<float, float> EngineTestPeer::keptBitmapSize() const {
+    std::lock_guard lock(engine_.bitmapDataQueueMutex);
+    if (!engine_.bitmapDataForTemp) return {0.0f, 0.0f};
+    return {engine_.frameWidth, engine_.frameHeight};
+}
+
+bool EngineTestPeer::hasHoldingArrays() const {
+    return engine_.holdingDTSMA && engine_.holdingFourByteQueue && engine_.holdingFourByteStack;
+}
+
+SharedPacket EngineTestPeer::readVideoPacket() const {
+    SharedPacket packet = makeSharedPacket();
+    while (av_read_frame(engine_.pFormatCtx.get(), packet.get()) >= 0) {
+        if (packet->stream_index == engine_.videoStreamIdx) return packet;
+        av_packet_unref(packet.get());
+    }
+    return nullptr;
+}

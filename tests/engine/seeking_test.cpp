@@ -1,0 +1,139 @@
+// Seeking generated movies: where the container lands and where the clock is
+// set, the one-frame display while paused, retries, and many seeks in a row.
+#include "engine/my_caopengl_layer.h"
+#include "tests/engine/engine_test_peer.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+using test_support::mediaPath;
+
+constexpr double kSampleRate = 48000.0;  // the sine of every seek medium
+
+class Seeking : public ::testing::Test {
+protected:
+    void open(const char* name) { ASSERT_EQ(engine.openMovieFile(mediaPath(name)), QLatin1String("+1000")); }
+    double clock() const { return static_cast<double>(peer.outputtedSampleCount()) / kSampleRate; }
+    AVStream* videoStream() const { return peer.formatContext()->streams[peer.videoStreamIdx()]; }
+    std::int64_t indexTimestamp(int entry) const {
+        return avformat_index_get_entry(videoStream(), entry)->timestamp;
+    }
+    int indexEntries() const { return avformat_index_get_entries_count(videoStream()); }
+
+    MyCAOpenGLLayer engine;
+    EngineTestPeer peer{engine};
+};
+
+TEST_F(Seeking, NearTheStartLandsOnTheFirstIndexEntryWithTheClockAtZero) {
+    open("engine_sixty.mp4");
+    ASSERT_GE(indexEntries(), 4);
+    EXPECT_FALSE(engine.isUglyKeyframe());
+    peer.setSampleCounts(static_cast<std::int64_t>(20.0 * kSampleRate));
+    engine.setCurrentTimeSec(1.5, false);
+    EXPECT_EQ(clock(), 0.0);
+    EXPECT_EQ(peer.seekingMovieTimeSec(), 0.0);
+    EXPECT_FALSE(peer.isSeekingVideo());
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(packet->dts, indexTimestamp(0));
+}
+
+TEST_F(Seeking, FarApartKeyFramesAreMarkedAndTheStartStillLandsOnAKeyFrame) {
+    open("engine_sparse_keys.mp4");
+    EXPECT_TRUE(engine.isUglyKeyframe());
+    engine.setCurrentTimeSec(1.0, false);
+    EXPECT_EQ(clock(), 0.0);
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->flags & AV_PKT_FLAG_KEY);
+    EXPECT_EQ(packet->dts, indexTimestamp(0));
+}
+
+TEST_F(Seeking, NearTheEndSetsTheClockTwoSecondsBeforeTheEnd) {
+    open("engine_sixty.mp4");
+    // Coming from later on, the seek goes backwards from the third entry from the end.
+    peer.setSampleCounts(static_cast<std::int64_t>(59.9 * kSampleRate));
+    engine.setCurrentTimeSec(59.5, false);
+    const double expected = engine.fileDurationSec() + engine.startTimeSec() - 2.0;
+    EXPECT_NEAR(clock(), expected, 1.0 / kSampleRate);
+    EXPECT_DOUBLE_EQ(peer.seekingMovieTimeSec(), expected);
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->flags & AV_PKT_FLAG_KEY);
+    EXPECT_LE(packet->dts, indexTimestamp(indexEntries() - 3));
+    EXPECT_GT(packet->dts * av_q2d(videoStream()->time_base), expected - 2.5);
+}
+
+TEST_F(Seeking, FailedContainerSeeksRetryOneSecondEarlier) {
+    open("engine_sparse_keys.mp4");  // key frames at 0, 12 and 24 s
+    // Forward seeks past the last key frame fail until the target reaches it.
+    engine.setCurrentTimeSec(26.0, false);
+    EXPECT_DOUBLE_EQ(clock(), 24.0);
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet);
+    EXPECT_NEAR(packet->dts * av_q2d(videoStream()->time_base), 24.0, 0.001);
+}
+
+TEST_F(Seeking, WhilePausedOnePictureIsShownAtTheNewPosition) {
+    open("engine_sixty.mp4");
+    engine.setCurrentTimeSec(30.0, true);
+    EXPECT_NEAR(clock(), 30.0, 1.0 / kSampleRate);
+    EXPECT_NEAR(peer.seekingMovieTimeSec(), 30.0, 0.05);
+    EXPECT_EQ(peer.keptBitmapSize(), std::make_pair(160.0f, 120.0f));
+    EXPECT_TRUE(engine.isAsynchronous());
+    EXPECT_GT(peer.audioPackets(), 0);  // audio from the target on waits for the sample thread
+    EXPECT_EQ(peer.videoPackets(), 0);  // what the one picture used is dropped
+    EXPECT_FALSE(peer.hasWorkers());
+    EXPECT_FALSE(peer.hasHoldingArrays());
+    engine.restartTimers();
+    EXPECT_TRUE(peer.hasWorkers());
+    EXPECT_TRUE(peer.hasHoldingArrays());
+}
+
+TEST_F(Seeking, PacketThreadReadsNothingWhilePausedAndStopsAtTheAudioLimit) {
+    open("engine_sixty.mp4");
+    engine.startPacketThread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.videoPackets(), 0);
+    EXPECT_EQ(peer.audioPackets(), 0);
+    peer.setRateValue(1.0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return peer.audioPackets() >= 100; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.audioPackets(), 100);
+    EXPECT_LT(peer.videoPackets(), 100);
+    engine.stopPacketThread();
+    EXPECT_FALSE(peer.hasWorkers());
+}
+
+TEST_F(Seeking, ManySeeksWithRestartsInBetween) {
+    open("engine_sixty.mp4");
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> position(0.0, 62.0);
+    engine.restartTimers();
+    for (int i = 0; i < 200; ++i) {
+        peer.setRateValue(i % 3 == 0 ? 0.0 : 1.0);
+        const double t = position(random);
+        engine.setCurrentTimeSec(t, i % 2 == 0);
+        ASSERT_LE(clock(), std::max(t, 2.0) + 1e-6);
+        ASSERT_GE(clock(), std::max(0.0, t - 5.0) - 1e-6);
+        engine.restartTimers();
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (i % 4)));
+    }
+    engine.cleanBeforeOpenFile();
+    EXPECT_FALSE(peer.hasWorkers());
+}
+
+TEST_F(Seeking, WithoutAMovieOnlyStopsAndEmpties) {
+    engine.restartTimers();
+    engine.setCurrentTimeSec(10.0, true);
+    EXPECT_FALSE(peer.hasWorkers());
+    EXPECT_EQ(peer.outputtedSampleCount(), 0);
+}
+
+}  // namespace
