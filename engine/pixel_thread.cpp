@@ -20,9 +20,11 @@ namespace {
 constexpr int kMaxQueuedBitmaps = 15;        // converted pictures waiting for display
 constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
 constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
-// Passes with every packet read and no audio packet left before the decoder is
-// drained: 0.2 s, far longer than a reading hiccup while the queues are fed.
+// The decoder is drained after this many passes (0.2 s) with every packet read
+// while the clock is within kEndZoneFrames of the end: a reading hiccup in the
+// middle of a movie never drains it.
 constexpr int kIdlePassesBeforeDrain = 20;
+constexpr int kEndZoneFrames = 64;  // more than the frame threads and the bitmap queue hold
 
 }  // namespace
 
@@ -41,7 +43,7 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker) {
         return WorkerPass::Idle;
     SharedPacket packet;
     // Nothing unread: wait for the packet thread instead of spinning.
-    if (!getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps);
+    if (!getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps, framesLeft);
     passesWithoutPackets = 0;
     if (isLatePacketToDrop(*packet)) {
         removeVideoPacket();
@@ -109,8 +111,8 @@ bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket
     return true;
 }
 
-WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps) {
-    if (isVideoDecoderDrained || !audioPacketQueue.isEmpty() || ++passesWithoutPackets < kIdlePassesBeforeDrain)
+WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps, int framesLeft) {
+    if (isVideoDecoderDrained || framesLeft > kEndZoneFrames || ++passesWithoutPackets < kIdlePassesBeforeDrain)
         return WorkerPass::Idle;
     CodecContextRef context = vCodecCtx;
     SharedFrame frame = makeSharedFrame();

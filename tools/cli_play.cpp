@@ -1,0 +1,161 @@
+// zembrix-cli play FILE [--seconds S] [--seek T]: plays a movie through the
+// real engine in real time, with the headless audio output and an off-screen
+// presenter that asks the engine's draw question 60 times a second, then
+// prints the engine's figures as one JSON line. Exit 0 when the movie played,
+// 1 when it could not be opened or started, 2 for a usage error.
+#include "engine/my_caopengl_layer.h"
+#include "platform/alerts.h"
+#include "tools/cli_command.h"
+
+#include <QJsonObject>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kPresenterRateHz = 60.0;           // the draw question's rate, like a 60 Hz display
+constexpr QSize kPresenterSize{1920, 1080};         // the off-screen surface's size
+constexpr auto kEndPollInterval = std::chrono::milliseconds(20);
+// The output unit stops itself at the end of the movie; it counts as the end
+// once it has stayed stopped this long (it also stops briefly while the
+// first audio is buffered).
+constexpr auto kStoppedUnitMeansEnd = std::chrono::milliseconds(1500);
+constexpr float kFullVolume = 1.0f;
+
+struct PlayOptions {
+    QString path;
+    double seconds = -1.0;  // until the end
+    double seek = 0.0;
+};
+
+bool parseOptions(const QStringList& args, PlayOptions* options) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        bool ok = true;
+        if ((arg == QLatin1String("--seconds") || arg == QLatin1String("--seek")) && i + 1 < args.size()) {
+            const double value = args[++i].toDouble(&ok);
+            if (!ok || value < 0.0) return false;
+            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = value;
+        } else if (!arg.startsWith(QLatin1String("--")) && options->path.isEmpty()) {
+            options->path = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options->path.isEmpty();
+}
+
+// Asks the draw question at a steady rate on its own thread while the engine
+// draws continuously, and "draws" (off-screen: counts) after each YES.
+class OffscreenPresenter {
+public:
+    explicit OffscreenPresenter(MyCAOpenGLLayer& engine) : engine_(engine), thread_([this] { run(); }) {}
+    ~OffscreenPresenter() {
+        quit_.store(true);
+        thread_.join();
+    }
+
+private:
+    void run() {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kPresenterRateHz));
+        auto next = Clock::now();
+        while (!quit_.load()) {
+            next += period;
+            std::this_thread::sleep_until(next);
+            if (engine_.isAsynchronous() && engine_.canDrawInCGLContext(nullptr, kPresenterSize))
+                engine_.drawInCGLContext(nullptr, kPresenterSize);
+        }
+    }
+
+    MyCAOpenGLLayer& engine_;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+};
+
+double cpuSecondsUsed() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Waits until the wanted seconds have been played or the movie has ended.
+void waitForEnd(MyCAOpenGLLayer& engine, double seconds) {
+    const auto started = Clock::now();
+    auto stoppedSince = Clock::time_point::max();
+    for (;;) {
+        std::this_thread::sleep_for(kEndPollInterval);
+        const auto now = Clock::now();
+        if (seconds >= 0.0 && now - started >= std::chrono::duration<double>(seconds)) return;
+        if (engine.isRunningOutputUnit()) {
+            stoppedSince = Clock::time_point::max();
+        } else {
+            stoppedSince = std::min(stoppedSince, now);
+            if (now - stoppedSince >= kStoppedUnitMeansEnd) return;
+        }
+    }
+}
+
+QJsonObject figuresJson(const PlaybackStatistics::Figures& f) {
+    return {
+        {QStringLiteral("presented"), double(f.presented)},
+        {QStringLiteral("droppedLate"), double(f.droppedLate)},
+        {QStringLiteral("meanAvDistanceMs"), f.meanDistanceSec * 1000.0},
+        {QStringLiteral("maxAvDistanceMs"), f.maxDistanceSec * 1000.0},
+        {QStringLiteral("silentCallbacksWhileAudioDue"), double(f.silentCallbacksWhileAudioDue)},
+        {QStringLiteral("openToFirstPictureMs"), f.openToFirstPictureMs},
+    };
+}
+
+class WarningLineAlerts : public AlertPresenter {
+public:
+    int present(const AlertRequest& request) override {
+        printError(QStringLiteral("warning: %1 (%2)").arg(request.title, request.text));
+        return 0;
+    }
+};
+
+int runPlay(const QStringList& args) {
+    PlayOptions options;
+    if (!parseOptions(args, &options)) {
+        printError(QStringLiteral("usage: zembrix-cli play FILE [--seconds S] [--seek T]"));
+        return kCliUsage;
+    }
+    qputenv("ZEMBRIX_AUDIO", "headless");
+    Alerts::install(std::make_shared<WarningLineAlerts>());
+    MyCAOpenGLLayer engine;
+    const QString result = engine.openMovieFile(options.path);
+    QJsonObject report{{QStringLiteral("file"), options.path}, {QStringLiteral("result"), result.left(5)}};
+    if (!result.startsWith(QLatin1String("+1000")) || !engine.setDefaultOutputAndTimersBeforeStartWithVolume(kFullVolume)) {
+        printJsonLine(report);
+        return kCliFailure;
+    }
+    const auto started = Clock::now();
+    {
+        OffscreenPresenter presenter(engine);
+        engine.setCurrentTimeSec(options.seek, true);
+        engine.restartTimers();
+        engine.setRate(1.0);
+        waitForEnd(engine, options.seconds);
+        report.insert(QStringLiteral("positionSec"), engine.currentTimeSec() - engine.startTimeSec());
+        engine.setRate(0.0);
+    }
+    report.insert(QStringLiteral("wallSec"), std::chrono::duration<double>(Clock::now() - started).count());
+    const QJsonObject figures = figuresJson(engine.playbackStatistics());
+    for (auto it = figures.begin(); it != figures.end(); ++it) report.insert(it.key(), it.value());
+    engine.cleanBeforeQuit();
+    report.insert(QStringLiteral("cpuSec"), cpuSecondsUsed());
+    printJsonLine(report);
+    return kCliSuccess;
+}
+
+const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T]"),
+                                           runPlay});
+
+}  // namespace
