@@ -15,6 +15,8 @@ endfunction()
 
 function(zembrix_shell_sources)
   file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  # An executable's entry point belongs to its executable, not to the library.
+  list(FILTER ui_sources EXCLUDE REGEX "/main\\.cpp$")
   if(ui_sources)
     target_sources(zembrix_shell PRIVATE ${ui_sources})
   endif()

@@ -36,6 +36,8 @@ void MyWindow::mousePressEvent(QMouseEvent* event) {
 void MyWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the player; the shut-down runs once, from the
     // application's about-to-quit signal, so the close itself only asks for it.
-    event->ignore();
+    // The close is accepted: Qt's own quit closes every window first and gives
+    // up quitting when one refuses.
+    event->accept();
     emit closeRequested();
 }
