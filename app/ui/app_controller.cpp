@@ -8,6 +8,8 @@
 #include "app/ui/menus.h"
 #include "app/ui/my_window.h"
 #include "app/ui/window_notifications.h"
+#include "controller/ui/movie_control_view.h"
+#include "controller/ui/title_bar_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
@@ -159,8 +161,8 @@ void AppController::buildMainWindow() {
     dragView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     movieControlLayer = Layer::make();
-    movieControlView = makeControlBarStrip(content, movieControlLayer);
-    titleBarView = new QWidget(content);
+    movieControlView = new MovieControlView(content);
+    titleBarView = new TitleBarView(content);
     titleBarView->setObjectName(QStringLiteral("titleBarView"));
 
     content->setFullViews({pictureView, layerView, dragView});

@@ -245,14 +245,120 @@ public:
     void showLoadedEntryInPlaylist(bool loaded);  // table refresh, count field, playlist controls
     void fillInspectorAfterOpen(const QUrl& url); // name, formats, decoder labels
     void loadCaptionsAndStartTimers(const QUrl& url);
+    void setEnableControlsForLoad(bool loaded);   // play group on load; play, playlist, captions off at clean-up
+    bool isPlaylistEmpty() const;
+    QString displayNameOfEntry(const QUrl& url);  // realFileNameStringWhetherBDMV
+    void showFileNameOnOverlay(const QString& name);
+    void stopLoadingIndicator();
 
     // ==== native mode (controller/ui) ====
 
     // ==== inspector, overlays, preferences, menu state (controller/ui) ====
+    // On-screen overlays (controller/ui/overlays.cpp): the file-name pair at
+    // root indices 3 and 4, the message pair at 9 and 10, the count-down at 14.
+    QString finalFileNameStringAtTitle;
+    void setStringAtFileNameLayer(const QString& name);  // a null QString hides the pair
+    void setStringAtMsgTextLayer(const QString& text);   // a null QString shows " "
+    void restoreHiddenMsgTextLayer();
+    // The common caller's pattern: show text, hide it after seconds unless a
+    // later message asked for more time (keyCountClick).
+    void showMessageThenHide(const QString& text, double seconds);
+    void removeMessageLayers();
+    void displayCountDownNumber(const QString& number);
+    void removeCountDownTextLayer();
+    void startLoadingPI();
+    void stopLoadingPI();  // any thread
+    void stopLPI();
+    std::shared_ptr<class QVariantAnimation> countDownFade;
+
+    // Control groups enabled together as a movie loads and unloads (controller/ui/menu_state.cpp).
+    void setEnableViewMenuItems(bool flag);
+    void setEnableMenuItemInFullScreen(bool flag);
+    void setEnableControlAboutCaption(bool flag);
+    void setEnableControlAboutPlay(bool flag);
+    void setEnableControlAboutPlayList(bool flag);
+    int playlistEntryCount() const;  // entries of the file playlist
+
 
     // ==== captions: layout, loading, controls (subtitles/ui) ====
 
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
+    // Called once at the end of awakeFromNib: the model, the records, the where
+    // folder, the open / next / previous / auto-play items and the drop and
+    // file-manager notifications. (playlist/ui/playlist_wiring.cpp)
+    void installPlaylistAndLibrary();
+    std::shared_ptr<struct PlaylistModel> plist;       // PList0, PList1 and the current entry
+    std::shared_ptr<struct WhereFolder> where;         // whereURL, whereAbsoluteURL
+    std::shared_ptr<class PlaybackRecords> records;    // the three records in the store
+    std::shared_ptr<class DurationCache> durations;    // engine durations by path, size and time
+    QList<QUrl> desktopDragFileURLs;                   // file-manager requests being batched
+    class QAbstractButton* whereButton = nullptr;      // the preferences window assigns it
+    std::shared_ptr<class SingleInstance> singleInstance;  // later launches hand their paths here
+    struct LibraryServices libraryServices();
+    // Opening requests (playlist/ui/opening_requests.cpp).
+    void openFile();
+    void openPanelOK(const QList<QUrl>& urls);
+    void openViewDragFile(const Notification& notification);
+    void openDesktopDragFile(const Notification& notification);
+    void closeDocs();
+    void finallyOpenFilesFolders(const QList<QUrl>& urls);
+    // Building, records (playlist/ui/playlist_building.cpp).
+    void makePListWithFilesFromAllowedSandbox();
+    void makePListWithFilesFromNotallowedSandbox();
+    void makePListWithFolderFromAlwaysallowedSandbox();
+    void refreshFirstTitleInCurrentPList0UsingPList1();
+    void saveRecentFdFlsData(const QString& flag);   // "folder", "subtitle", "video", "index", "all"
+    void saveTotalFdFlsData(const QString& flag);    // "auto", "file", "folder"
+    bool isAllowedFolderURLInSandbox(const QUrl& url) const;
+    // The where folder (playlist/ui/where_folder_ui.cpp).
+    void restoreWhereFolder();
+    void checkWhereFolderExistsAfterLaunch();
+    void clickWhereButton();
+    void setStringAtWhereButton(const QString& path);
+    void alertWhenIsNotExistWhereFolder();
+    // Resume and re-open (playlist/ui/reopen.cpp).
+    void reOpenFile();
+    std::optional<QString> loadRecentFdFlsData();
+    void makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted);
+    bool makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile);
+    void alertWhenRecentOpenFileFromNotWritableDisk(const QString& message);
+    // Sequencing and played state (playlist/ui/play_sequencing_ui.cpp).
+    void continueOpenFile();
+    void continueOpenPlaylist();
+    void doubleClickedAtTableView();
+    void clickPrevFileButton();
+    void clickNextFileButton();
+    void clickAutoPlayMenu();
+    void updateSizeOfFileInPlayList();
+    // The end of a movie: the following entry (Blu-ray streams skipped), loaded
+    // without the user asking; nothing when the entry was the last.
+    void continueWithFollowingEntryAfterEnd();
+    // At quit: the playing entry's position, then the records.
+    void storePlaybackRecordsAtQuit();
+    // cleanBeforeLoading, the durations, the auto-start choice, loadMovieFile
+    // with reOpenURL: the end of every change of entry.
+    void loadReOpenURL(bool automaticStartPlay);
+    // The current entry as the other concerns read and write it today, in the
+    // fields of the initial-values table: published before every load, adopted
+    // back before the entry is left or saved. (playlist/ui/playlist_wiring.cpp)
+    void publishCurrentEntry();
+    void adoptCurrentEntry();
+    // Calls into the concerns that are not declared yet, one member each
+    // (playlist/ui/playlist_bridges.cpp).
+    bool isMovieLoaded();                          // the platform player exists or the engine holds a movie
+    std::optional<double> loadedMoviePosition();   // when isAutoPlayed: the position in the file
+    void beginPlaylistActivity();                  // status thread, count-down layer, loading indicator
+    void startLoadingIndicator();
+    void returnPlaylistToFileList();               // instantMovePlaylistLayerToOriginal
+    void reloadPlaylistTable(bool clearSelection); // reuse flag reset, table reload
+    void showPlaylistItemCount(qsizetype count);   // "ITEMS"
+    void showFileListMode();                       // mode 1, change button state 1, row height 38
+    void showNothingPlayable();                    // step 10 of an opening request
+    void reloadCaptionsOfCurrentMovie();           // changeAndApplyTextEncoding
+    bool isAutoPlayMenuOn() const;
+    int firstSelectedPlaylistRow() const;
+    void selectPlaylistRowAlone(int row);
+
 
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
 
@@ -262,6 +368,7 @@ public:
     // registers the window, screen and gesture notifications, installs the
     // pointer areas. (window/ui/window_wiring.cpp)
     void installWindowGeometryAndInput();
+    bool isWindowInputInstalled = false;
 
     // Geometry and aspect ratio (window/ui/window_geometry.cpp, window_size_menu.cpp).
     // Coordinates are bottom-left desktop points (window/screen_coordinates.h).

@@ -1,0 +1,162 @@
+// Loading a movie: the clean-up of whatever the previous entry left, the open
+// through the engine in both decoding modes, and the FF-mode start.
+#include "app/ui/app_controller.h"
+
+#include "app/settings.h"
+#include "controller/load_alerts.h"
+#include "controller/open_result.h"
+#include "controller/status_thread.h"
+#include "controller/ui/icon_button.h"
+#include "controller/ui/movie_control_view.h"
+#include "controller/ui/title_bar_view.h"
+#include "engine/my_caopengl_layer.h"
+#include "platform/defaults.h"
+#include "platform/exception_log.h"
+#include "platform/localized.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QThread>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// Lets a timer tick or a posted overlay change that is already running finish
+// before the engine is torn down.
+constexpr int kSettleBeforeTeardownMs = 50;
+// The message after cancelling the native-mode container alert.
+constexpr double kUnsupportedContainerMessageSeconds = 5.0;
+const QString kZeroTime = QStringLiteral("00:00:00");
+const QString kBlank = QStringLiteral(" ");
+
+bool isFFMode() { return currentDecodingMode() == kFFDecodingMode; }
+
+void stopAndDrop(QPointer<QTimer>& timer) {
+    if (!timer) return;
+    timer->stop();
+    timer->deleteLater();  // it may be the timer whose tick is running now
+    timer = nullptr;
+}
+
+}  // namespace
+
+void AppController::stopHandleAVStatusThread() {
+    if (!handleAVStatusThread) return;
+    cancelAndWaitForStatusThread(*handleAVStatusThread);
+    handleAVStatusThread.reset();
+}
+
+void AppController::cleanBeforeLoading() {
+    guardBody(QStringLiteral("c...b...l..."), [&] {
+        if (isPreventingSleep && releaseDisplaySleepAssertion()) isPreventingSleep = false;
+        stopAndDrop(captionTimer);
+        resetSortedIdxOfCaptions();
+        stopAndDrop(movieTimer);
+        countFinalForFF = 0;
+        cTimeSecForFF = 0.0;
+        isEndForFF = false;
+        stopHandleAVStatusThread();
+        QThread::msleep(kSettleBeforeTeardownMs);
+
+        const bool hadMovie = myGLLayer->isAlsoHaveMovie();
+        {
+            std::lock_guard movie(movieMutex);
+            if (hadMovie) {
+                myGLLayer->setRate(0.0);
+                showPictureOfEngine(false);
+            }
+            myGLLayer->cleanBeforeOpenFile();
+        }
+        if (hadMovie) {
+            setPlayPauseButtonState(0);
+            if (isFFMode()) {
+                setDecodingLabelText(QStringLiteral("FF"));
+                isAlarmedSkippingOnFF = false;
+            }
+        }
+        // Whoever still holds the movie lock finishes before the next load.
+        { std::lock_guard movie(movieMutex); }
+
+        titleBarView->hide();
+        movieControlView->hide();
+        setEnableControlsForLoad(false);
+        clearOverlaysAndListsBeforeLoading();
+
+        isProcessVideoFormat = false;
+        isProcessSoundFormat = false;
+        isAutoPlayed = false;
+        isNoAudibleTracksInNativeMode = false;
+        isMultiPlay = false;
+        isAutomaticStartPlay = true;
+        currentPlayPercentage = -100.0;
+        countSoundCaption = 0;
+
+        hideMessageLayersIfShown();
+        MovieControlView* bar = movieControlBar();
+        bar->subSecondLabel->setText(kBlank);
+        bar->playlistPositionLabel->setText(kBlank);
+        setDurationTimeLabelText(kZeroTime);
+        setCurrentTimeLabelText(kZeroTime);
+        setTimeSliderValue(0.0);
+    });
+}
+
+void AppController::loadMovieFile(const QUrl& url) {
+    stopLoadingIndicator();
+    const bool ff = isFFMode();
+    Defaults& defaults = Defaults::standard();
+    const bool acceleration = !ff || defaults.integerForKey(QStringLiteral("IsGPUAccForFF")) == 1;
+    myGLLayer->setIsUseH264Acc(acceleration);
+    myGLLayer->setIs10bitMode(defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
+
+    QString result;
+    try {
+        result = myGLLayer->openMovieFile(url.toLocalFile());
+    } catch (...) {
+        result = QString::fromLatin1(kOpenExceptionResult);
+    }
+    if (!isOpenSuccess(result)) {
+        if (countPercentageQuater == 1) countPercentageQuater = 0;
+        showLoadedEntryInPlaylist(false);
+        showFileNameOnOverlay(QStringLiteral("Zembrix"));
+        alertOpenFailure(result);
+        return;
+    }
+
+    if (countPercentageQuater == 1) countPercentageQuater = 0;
+    setH264LabelText(::h264LabelText({acceleration, myGLLayer->isMacSupportH264Acc(), ff,
+                                    myGLLayer->pixelFormatMode(), myGLLayer->is10bitMode()}));
+    fillInspectorAfterOpen(url);
+    if (ff) {
+        showPictureOfEngine(true);
+        loadMovieFileForFF(url);
+    } else {
+        // Native playback is not built yet: every container takes the path of
+        // one it cannot play, which offers FFmpeg instead.
+        myGLLayer->cleanVDADecoder();
+        if (alertNativeModeCannotPlay(QFileInfo(url.path()).suffix())) {
+            clickChangeDecoding(nullptr);
+            return;
+        }
+        if (isContentViewInFullScreen()) {
+            clickFullWindowButton(fullWindowButton);
+            for (const char* item : {"increaseMenuItem", "decreaseMenuItem"})
+                if (QAction* action = menuAction(QString::fromLatin1(item))) action->setEnabled(false);
+        }
+        showMessageForSeconds(localized(QStringLiteral("NOTYPEFORQTCONT")), kUnsupportedContainerMessageSeconds);
+    }
+    showLoadedEntryInPlaylist(true);
+}
+
+void AppController::loadMovieFileForFF(const QUrl& url) {
+    isProcessSoundFormat = true;
+    const QVariantMap tracks = myGLLayer->tracks();
+    countSoundCaption = std::max<int>(1, static_cast<int>(tracks.value(QStringLiteral("audiotrack")).toMap().size()));
+    sizeWindowForMovie(tracks);
+    setEnableControlsForLoad(true);
+    if (!myGLLayer->setDefaultOutputAndTimersBeforeStartWithVolume(storedVolume())) alertNoAudioUnit();
+    loadCaptionsAndStartTimers(url);
+}

@@ -1,0 +1,102 @@
+// What the transport reads and sets on the bars, the inspector's labels, the
+// settings, the pointer, the screen saver and the run loop: one member each,
+// so the transport templates read like the controller they run in.
+#include "app/ui/app_controller.h"
+
+#include "controller/pointer_rules.h"
+#include "controller/scheduler.h"
+#include "controller/ui/icon_button.h"
+#include "controller/ui/movie_control_view.h"
+#include "controller/ui/title_bar_view.h"
+#include "controller/ui/value_slider.h"
+#include "platform/defaults.h"
+#include "platform/screensaver_inhibitor.h"
+#include "window/ui/pointer_hiding.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+
+MovieControlView* AppController::movieControlBar() const { return static_cast<MovieControlView*>(movieControlView); }
+
+TitleBarView* AppController::titleBar() const { return static_cast<TitleBarView*>(titleBarView); }
+
+int AppController::playPauseButtonState() const { return movieControlBar()->playPauseButton->isChecked() ? 1 : 0; }
+
+void AppController::setPlayPauseButtonState(int state) { movieControlBar()->playPauseButton->setChecked(state != 0); }
+
+double AppController::timeSliderMaxValue() const { return movieControlBar()->timeSlider->maxValue(); }
+
+void AppController::setTimeSliderMaxValue(double maximum) { movieControlBar()->timeSlider->setMaxValue(maximum); }
+
+double AppController::timeSliderValue() const { return movieControlBar()->timeSlider->doubleValue(); }
+
+void AppController::setTimeSliderValue(double value) { movieControlBar()->timeSlider->setDoubleValue(value); }
+
+void AppController::setCurrentTimeLabelText(const QString& text) { movieControlBar()->currentTimeLabel->setText(text); }
+
+void AppController::setDurationTimeLabelText(const QString& text) { movieControlBar()->durationTimeLabel->setText(text); }
+
+QString AppController::decodingLabelText() const { return decodingLabel->text(); }
+
+void AppController::setDecodingLabelText(const QString& text) { decodingLabel->setText(text); }
+
+QString AppController::h264LabelText() const { return h264Label->text(); }
+
+void AppController::setH264LabelText(const QString& text) { h264Label->setText(text); }
+
+float AppController::volumeSliderValue() const {
+    return static_cast<float>(movieControlBar()->volumeSlider->doubleValue());
+}
+
+void AppController::setVolumeSliderValue(float volume) {
+    movieControlBar()->volumeSlider->setDoubleValue(volume);
+    movieControlBar()->refreshMuteButton();
+}
+
+float AppController::storedVolume() const { return Defaults::standard().floatForKey(QStringLiteral("Volume")); }
+
+void AppController::storeVolume(float volume) { Defaults::standard().setObject(volume, QStringLiteral("Volume")); }
+
+bool AppController::isMovieControlViewShown() const { return !movieControlView->isHidden(); }
+
+void AppController::setMovieControlViewShown(bool shown) {
+    movieControlView->setVisible(shown);
+    if (shown) movieControlView->raise();
+}
+
+bool AppController::isTitleBarViewShown() const { return !titleBarView->isHidden(); }
+
+// Screen points with y growing upwards: only differences and containment are
+// used, so flipping Qt's y is the whole conversion.
+QPointF AppController::pointerLocation() const {
+    const QPoint p = QCursor::pos();
+    return {static_cast<double>(p.x()), -static_cast<double>(p.y())};
+}
+
+bool AppController::isAnyMouseButtonPressed() const { return QGuiApplication::mouseButtons() != Qt::NoButton; }
+
+void AppController::hidePointerUntilMouseMoves() { hidePointerUntilMoved(); }
+
+// The picture's bottom edge, in the window and in full screen alike: the
+// content view is the whole window in one and the picture area in the other.
+RevealStrip AppController::revealStripOfControlBar() const {
+    const QPoint topLeft = contentView->mapToGlobal(QPoint(0, 0));
+    const double bottom = -(static_cast<double>(topLeft.y()) + contentView->height());
+    return {static_cast<float>(topLeft.x()), static_cast<float>(bottom), static_cast<float>(contentView->width())};
+}
+
+bool AppController::createDisplaySleepAssertion() {
+    const std::optional<std::uint32_t> cookie =
+        ScreenSaverInhibitor::inhibit(QStringLiteral("Zembrix"), QStringLiteral("NoDisplaySleepAssertion"));
+    if (!cookie) return false;
+    energyAssertionID = *cookie;
+    return true;
+}
+
+bool AppController::releaseDisplaySleepAssertion() { return ScreenSaverInhibitor::uninhibit(energyAssertionID); }
+
+void AppController::scheduleAfter(double seconds, std::function<void()> task) {
+    if (!scheduler) scheduler = std::make_shared<RunLoopScheduler>();
+    scheduler->schedule(seconds, std::move(task));
+}
