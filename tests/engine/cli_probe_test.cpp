@@ -8,17 +8,17 @@
 
 namespace {
 
-struct Run {
+struct ProbeRun {
     int exitCode = -1;
     QJsonObject json;
     QString errors;
 };
 
-Run probe(const QStringList& args) {
+ProbeRun probe(const QStringList& args) {
     QProcess process;
     process.start(qEnvironmentVariable("ZEMBRIX_CLI"), QStringList{"probe"} + args);
     process.waitForFinished(60000);
-    Run run;
+    ProbeRun run;
     run.exitCode = process.exitCode();
     run.json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     run.errors = QString::fromUtf8(process.readAllStandardError());
@@ -26,7 +26,7 @@ Run probe(const QStringList& args) {
 }
 
 TEST(CliProbe, PlayableMovie) {
-    const Run run = probe({test_support::mediaPath("engine_plain.mp4")});
+    const ProbeRun run = probe({test_support::mediaPath("engine_plain.mp4")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.json.value("result").toString(), QLatin1String("+1000"));
     const QJsonObject video = run.json.value("tracks").toObject().value("videotrack").toObject();
@@ -41,7 +41,7 @@ TEST(CliProbe, PlayableMovie) {
 }
 
 TEST(CliProbe, OtherPixelFormatWarnsAndStillOpens) {
-    const Run run = probe({test_support::mediaPath("engine_422.mp4")});
+    const ProbeRun run = probe({test_support::mediaPath("engine_422.mp4")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.json.value("pixelFormatMode").toInt(), 0);
     EXPECT_TRUE(run.errors.contains("warning: NOPXFMT")) << qPrintable(run.errors);
@@ -49,7 +49,7 @@ TEST(CliProbe, OtherPixelFormatWarnsAndStillOpens) {
 }
 
 TEST(CliProbe, FailureAndUsage) {
-    const Run missing = probe({"/nonexistent/movie.mkv"});
+    const ProbeRun missing = probe({"/nonexistent/movie.mkv"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.json.value("result").toString().startsWith("-2000: "));
     EXPECT_EQ(missing.json.value("durationSecOfMovieFile").toDouble(), -100.0);
