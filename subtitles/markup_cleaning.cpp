@@ -44,7 +44,7 @@ void removeStrayItalicClosers(QString& text) {
 
 // Bold, underline, strike-through, alignment and heading tags are not shown;
 // their content stays as plain text.
-constexpr std::array<const char*, 40> kIgnoredTags{
+constexpr std::array<const char*, 38> kIgnoredTags{
     "<a>",      "</a>",      "<b>",     "</b>",     "<p>",      "</p>",      "<s>",      "</s>",
     "<left>",   "</left>",   "<right>", "</right>", "<center>", "</center>", "<sub>",    "</sub>",
     "<sup>",    "</sup>",    "<strike>", "</strike>", "<u>",    "</u>",      "<strong>", "</strong>",

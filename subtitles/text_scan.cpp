@@ -32,6 +32,7 @@ qsizetype findFolded(QStringView text, QLatin1StringView needle, qsizetype from)
 }
 
 bool replaceFolded(QString& text, QLatin1StringView needle, QStringView replacement) {
+    if (needle.isEmpty()) return false;
     qsizetype at = findFolded(text, needle, 0);
     if (at < 0) return false;
     QString result;
