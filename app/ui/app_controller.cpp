@@ -8,6 +8,7 @@
 #include "app/ui/menus.h"
 #include "app/ui/my_window.h"
 #include "app/ui/window_notifications.h"
+#include "controller/iso639_codes.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
 #include "engine/my_caopengl_layer.h"
@@ -133,8 +134,9 @@ void AppController::awakeFromNib() {
     titleBarView->hide();
     movieControlView->hide();
 
-    // 13. Stored menu states.
+    // 13. Stored menu states. 14. The language tables.
     applyStoredMenuStates();
+    setupISO639Code();
 
     // 15. Notification wiring.
     registerNotificationHandlers();
@@ -250,7 +252,7 @@ void AppController::changeContentViewsWindowBackgroundColor(bool black) {
     if (showWindow) showWindow->setBackgroundBlack(black);
 }
 
-void AppController::setupISO639Code() {}
+void AppController::setupISO639Code() { iso639Tables = std::make_shared<ISO639Tables>(::setupISO639Code()); }
 
 bool AppController::isOSVersionEqualToMajorDotMinorString(const QString& version) {
     return QSysInfo::productVersion().contains(version);

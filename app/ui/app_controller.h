@@ -50,6 +50,7 @@ public:
     void setupLayers();
     void changeContentViewsWindowBackgroundColor(bool black);
     void setupISO639Code();
+    std::shared_ptr<struct ISO639Tables> iso639Tables;  // the inspector's language names
     static bool isOSVersionEqualToMajorDotMinorString(const QString& version);
     void didFinishLaunching();
     void appWillTerminate();
