@@ -1,0 +1,103 @@
+// Choosing, showing and restoring the where folder, the one folder the player
+// may list freely.
+#include "app/ui/app_controller.h"
+
+#include "platform/alerts.h"
+#include "platform/bookmark.h"
+#include "platform/defaults.h"
+#include "platform/exception_log.h"
+#include "platform/localized.h"
+#include "platform/main_thread.h"
+#include "playlist/opening_request.h"
+#include "playlist/playback_records.h"
+#include "playlist/playlist_model.h"
+#include "playlist/where_folder.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFontMetricsF>
+
+namespace {
+
+// Room the where button keeps beside its title.
+constexpr double kWhereButtonPadding = 24.0;
+
+QFont smallBoldSystemFont() {
+    QFont font;
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+}  // namespace
+
+void AppController::restoreWhereFolder() { ::restoreWhereFolder(*where, Defaults::standard()); }
+
+void AppController::checkWhereFolderExistsAfterLaunch() {
+    if (isWhereFolderMissing(*where)) performOnNextTurn([this] { alertWhenIsNotExistWhereFolder(); });
+}
+
+void AppController::alertWhenIsNotExistWhereFolder() {
+    AlertRequest request;
+    request.title = localized(QStringLiteral("WHEREALERT"));
+    request.text = QStringLiteral("∙ %1\n∙ %2").arg(where->whereAbsoluteURL.value_or(QUrl()).path(),
+                                                   localized(QStringLiteral("WHEREALERTCONT")));
+    Alerts::show(request);
+}
+
+void AppController::setStringAtWhereButton(const QString& path) {
+    guardBody(QStringLiteral("setStringAtWhereButton:"), [&] {
+        if (!whereButton) return;
+        const QFontMetricsF metrics(smallBoldSystemFont());
+        const double room = whereButton->width() - kWhereButtonPadding;
+        whereButton->setText(whereButtonTitle(path, [&](const QString& text) { return metrics.horizontalAdvance(text); }, room));
+    });
+}
+
+void AppController::clickWhereButton() {
+    const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
+    adoptCurrentEntry();
+    if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
+    QFileDialog panel(pWindow ? pWindow : showWindow, localized(QStringLiteral("WHERENOTCHOOSED")));
+    panel.setFileMode(QFileDialog::Directory);
+    panel.setOption(QFileDialog::ShowDirsOnly, true);
+    panel.setLabelText(QFileDialog::Accept, localized(QStringLiteral("CHOOSE")));
+    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty()) return;
+    const QUrl chosen = fileURLFromPath(panel.selectedUrls().first().toLocalFile());
+
+    switch (judgeWhereChoice(*where, chosen)) {
+    case WhereChoice::Unchanged: return;
+    case WhereChoice::TooLong: {
+        AlertRequest request;
+        request.title = localized(QStringLiteral("WHEREWARN"));
+        request.text = QStringLiteral("∙ %1 (%2)\n∙ %3")
+                           .arg(chosen.path())
+                           .arg(chosen.path().size())
+                           .arg(localized(QStringLiteral("WHEREWARNCONT")));
+        Alerts::show(request);
+        return;
+    }
+    case WhereChoice::Accepted: break;
+    }
+    adoptWhereFolder(*where, chosen, Defaults::standard());
+    setStringAtWhereButton(chosen.path());
+    if (whereButton) whereButton->setToolTip(chosen.path());
+    performOnMainThread([this] { reloadPlaylistTable(false); }, true);
+
+    if (wasFolderPlaylist) {
+        reloadCaptionsOfCurrentMovie();
+        return;
+    }
+    if (!isMovieLoaded() && plist->plist1.isEmpty()) return;
+    GroupList& groups = plist->groups;
+    groups.openedSubtitleFileURLs.clear();
+    groups.openedVideoFileURLs.clear();
+    groups.openedFolderURLs.clear();
+    stopSecurityAccessOfRestoredGroups(groups);
+    const std::optional<QString> readOnly = loadRecentFdFlsData();
+    if (readOnly && !groups.openedVideoFileURLs.isEmpty() && groups.mustStopSecurityAccessQ.isEmpty() &&
+        !isAllowedFolderURLInSandbox(groups.openedVideoFileURLs.first()))
+        performOnNextTurn([this, message = *readOnly] { alertWhenRecentOpenFileFromNotWritableDisk(message); });
+    publishCurrentEntry();
+    performOnNextTurn([this] { reOpenFile(); });
+}
