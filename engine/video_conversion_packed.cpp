@@ -13,7 +13,21 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// The bitmap is written once and read next by another thread (the upload), so
+// the stores bypass the cache: no read of the old bytes, no eviction of the
+// planes still being read. Rows that do not start 16-byte aligned store normally.
+template <bool Streaming>
+inline void store16(uint8_t* to, __m128i value) {
+    if constexpr (Streaming)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), value);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), value);
+}
+#endif
+
 // One row of 8-bit samples: luma row y, chroma rows u and v, width pixels.
+template <bool Streaming>
 void packRow8(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width) {
     int x = 0;
 #if defined(__SSE2__)
@@ -22,8 +36,8 @@ void packRow8(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out
         const __m128i cb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x / 2));
         const __m128i cr = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x / 2));
         const __m128i chroma = _mm_unpacklo_epi8(cb, cr);  // Cb0 Cr0 Cb1 Cr1 ...
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi8(chroma, luma));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 16), _mm_unpackhi_epi8(chroma, luma));
+        store16<Streaming>(out + 2 * x, _mm_unpacklo_epi8(chroma, luma));
+        store16<Streaming>(out + 2 * x + 16, _mm_unpackhi_epi8(chroma, luma));
     }
 #endif
     for (; x + 2 <= width; x += 2) {
@@ -42,6 +56,7 @@ void packRow8(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out
 // The low 8 bits of a 10-bit sample shifted right by 2.
 inline uint8_t to8(uint16_t sample) { return static_cast<uint8_t>(sample >> 2); }
 
+template <bool Streaming>
 void packRow10(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t* out, int width) {
     int x = 0;
 #if defined(__SSE2__)
@@ -55,8 +70,8 @@ void packRow10(const uint16_t* y, const uint16_t* u, const uint16_t* v, uint8_t*
         const __m128i cb = _mm_packus_epi16(narrow(u + x / 2), _mm_setzero_si128());
         const __m128i cr = _mm_packus_epi16(narrow(v + x / 2), _mm_setzero_si128());
         const __m128i chroma = _mm_unpacklo_epi8(cb, cr);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi8(chroma, luma));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x + 16), _mm_unpackhi_epi8(chroma, luma));
+        store16<Streaming>(out + 2 * x, _mm_unpacklo_epi8(chroma, luma));
+        store16<Streaming>(out + 2 * x + 16, _mm_unpackhi_epi8(chroma, luma));
     }
 #endif
     for (; x + 2 <= width; x += 2) {
@@ -79,13 +94,33 @@ const Sample* row(const PicturePlanes& planes, int plane, int index) {
 
 int chromaRows420(int height) { return (height + 1) / 2; }
 
+using RowPacker8 = void (*)(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int);
+using RowPacker10 = void (*)(const uint16_t*, const uint16_t*, const uint16_t*, uint8_t*, int);
+
+bool isAligned16(const uint8_t* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
+
+template <typename Packer>
+Packer choose(const uint8_t* out, Packer streaming, Packer plain) {
+    return isAligned16(out) ? streaming : plain;
+}
+
+// Streaming stores are weakly ordered: fence them before the bitmap is handed on.
+void finishStores() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 }  // namespace
 
 void convertYuv420pToPacked422(const PicturePlanes& planes, uint8_t* out) {
     const size_t outStride = static_cast<size_t>(planes.width) * 2;
-    for (int r = 0; r < planes.height; ++r)
-        packRow8(row<uint8_t>(planes, 0, r), row<uint8_t>(planes, 1, r / 2), row<uint8_t>(planes, 2, r / 2),
-                 out + r * outStride, planes.width);
+    for (int r = 0; r < planes.height; ++r) {
+        uint8_t* to = out + r * outStride;
+        choose<RowPacker8>(to, packRow8<true>, packRow8<false>)(
+            row<uint8_t>(planes, 0, r), row<uint8_t>(planes, 1, r / 2), row<uint8_t>(planes, 2, r / 2), to, planes.width);
+    }
+    finishStores();
 }
 
 void convertYuv420pFieldToPacked422(const PicturePlanes& planes, bool topFieldFirst, uint8_t* out) {
@@ -96,16 +131,23 @@ void convertYuv420pFieldToPacked422(const PicturePlanes& planes, bool topFieldFi
         const int group = k / 2;
         const int lumaRow = std::min(4 * group + 2 * (k % 2) + field, planes.height - 1);
         const int chromaRow = std::min(2 * group + field, chromaRows420(planes.height) - 1);
-        packRow8(row<uint8_t>(planes, 0, lumaRow), row<uint8_t>(planes, 1, chromaRow),
-                 row<uint8_t>(planes, 2, chromaRow), out + k * outStride, planes.width);
+        uint8_t* to = out + k * outStride;
+        choose<RowPacker8>(to, packRow8<true>, packRow8<false>)(row<uint8_t>(planes, 0, lumaRow),
+                                                                row<uint8_t>(planes, 1, chromaRow),
+                                                                row<uint8_t>(planes, 2, chromaRow), to, planes.width);
     }
+    finishStores();
 }
 
 void convertYuv420p10ToPacked422(const PicturePlanes& planes, uint8_t* out) {
     const size_t outStride = static_cast<size_t>(planes.width) * 2;
-    for (int r = 0; r < planes.height; ++r)
-        packRow10(row<uint16_t>(planes, 0, r), row<uint16_t>(planes, 1, r / 2), row<uint16_t>(planes, 2, r / 2),
-                  out + r * outStride, planes.width);
+    for (int r = 0; r < planes.height; ++r) {
+        uint8_t* to = out + r * outStride;
+        choose<RowPacker10>(to, packRow10<true>, packRow10<false>)(row<uint16_t>(planes, 0, r),
+                                                                   row<uint16_t>(planes, 1, r / 2),
+                                                                   row<uint16_t>(planes, 2, r / 2), to, planes.width);
+    }
+    finishStores();
 }
 
 BitmapLayout bitmapLayoutOf(PictureConversion conversion) {
