@@ -1,8 +1,11 @@
 #include "platform/single_instance.h"
 
+#include "platform/defaults.h"
 #include "platform/notification_center.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
@@ -80,7 +83,11 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName() {
-    return QStringLiteral("zembrix-player-%1").arg(static_cast<qulonglong>(::getuid()));
+    // One player per user and per store: a player started with another
+    // configuration folder (a test, a second profile) is a player of its own.
+    const QByteArray store = QFile::encodeName(Defaults::standardDatabasePath());
+    const QByteArray digest = QCryptographicHash::hash(store, QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("zembrix-player-%1-%2").arg(static_cast<qulonglong>(::getuid())).arg(QString::fromLatin1(digest));
 }
 
 bool SingleInstance::handOffToRunningInstance(const QStringList& absolutePaths, int timeoutMs) {
@@ -95,15 +102,19 @@ bool SingleInstance::handOffToRunningInstance(const QStringList& absolutePaths, 
 }
 
 bool SingleInstance::listen(std::function<void(const QStringList&)> onPaths) {
+    // Listening with access options replaces an existing socket file, even a
+    // live player's; ask first whether somebody answers on the name. A crashed
+    // player's socket file answers nobody and is taken over.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(serverName_);
+        if (probe.waitForConnected(kReadTimeoutMs)) return false;
+    }
+    QLocalServer::removeServer(serverName_);
     onPaths_ = std::move(onPaths);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_)) {
-        // A player that crashed leaves its socket file behind; nobody answered
-        // the hand-off, so the name is free to take again.
-        QLocalServer::removeServer(serverName_);
-        if (!server_->listen(serverName_)) return false;
-    }
+    if (!server_->listen(serverName_)) return false;
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     return true;
 }

@@ -36,6 +36,27 @@ TEST(SingleInstance, ASecondLaunchHandsItsPathsToTheRunningPlayer) {
     EXPECT_EQ(received.first(), QStringList({"/m/Show E01.mkv", "/m/Show E02.mkv"}));
 }
 
+TEST(SingleInstance, ALivePlayersNameIsNeverTakenOver) {
+    const QString name = uniqueName("alive");
+    SingleInstance first(name);
+    ASSERT_TRUE(first.listen([](const QStringList&) {}));
+    std::atomic<int> listened{-1};
+    std::thread second([&] { listened = SingleInstance(name).listen() ? 1 : 0; });
+    test_support::waitUntil([&] { return listened.load() >= 0; }, 10000);
+    second.join();
+    EXPECT_EQ(listened.load(), 0);
+    EXPECT_TRUE(handOffFromAnotherThread(name, {"/m/still.mkv"}));
+}
+
+TEST(SingleInstance, TheNameFollowsTheStore) {
+    EXPECT_TRUE(SingleInstance::defaultServerName().startsWith(QStringLiteral("zembrix-player-")));
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const QString before = SingleInstance::defaultServerName();
+    qputenv("XDG_CONFIG_HOME", "/tmp/another-profile");
+    EXPECT_NE(SingleInstance::defaultServerName(), before);
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
 TEST(SingleInstance, WithNoPlayerRunningTheLaunchKeepsItsPaths) {
     EXPECT_FALSE(SingleInstance(uniqueName("nobody")).handOffToRunningInstance({"/m/a.mkv"}, 500));
 }
