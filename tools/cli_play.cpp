@@ -1,8 +1,9 @@
-// zembrix-cli play FILE [--seconds S] [--seek T]: plays a movie through the
+// zembrix-cli play FILE [--seconds S] [--seek T] [--8bit]: plays a movie through the
 // real engine in real time, with the headless audio output and an off-screen
 // presenter that asks the engine's draw question 60 times a second, then
 // prints the engine's figures as one JSON line. Exit 0 when the movie played,
-// 1 when it could not be opened or started, 2 for a usage error.
+// 1 when it could not be opened or started, 2 for a usage error. --8bit
+// plays 10-bit sources as 8-bit pictures (is10bitMode NO).
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "tools/cli_command.h"
@@ -32,6 +33,7 @@ struct PlayOptions {
     QString path;
     double seconds = -1.0;  // until the end
     double seek = 0.0;
+    bool is10bitMode = true;
 };
 
 bool parseOptions(const QStringList& args, PlayOptions* options) {
@@ -42,6 +44,8 @@ bool parseOptions(const QStringList& args, PlayOptions* options) {
             const double value = args[++i].toDouble(&ok);
             if (!ok || value < 0.0) return false;
             (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = value;
+        } else if (arg == QLatin1String("--8bit")) {
+            options->is10bitMode = false;
         } else if (!arg.startsWith(QLatin1String("--")) && options->path.isEmpty()) {
             options->path = arg;
         } else {
@@ -124,12 +128,13 @@ public:
 int runPlay(const QStringList& args) {
     PlayOptions options;
     if (!parseOptions(args, &options)) {
-        printError(QStringLiteral("usage: zembrix-cli play FILE [--seconds S] [--seek T]"));
+        printError(QStringLiteral("usage: zembrix-cli play FILE [--seconds S] [--seek T] [--8bit]"));
         return kCliUsage;
     }
     qputenv("ZEMBRIX_AUDIO", "headless");
     Alerts::install(std::make_shared<WarningLineAlerts>());
     MyCAOpenGLLayer engine;
+    engine.setIs10bitMode(options.is10bitMode);
     const QString result = engine.openMovieFile(options.path);
     QJsonObject report{{QStringLiteral("file"), options.path}, {QStringLiteral("result"), result.left(5)}};
     if (!result.startsWith(QLatin1String("+1000")) || !engine.setDefaultOutputAndTimersBeforeStartWithVolume(kFullVolume)) {
@@ -155,7 +160,7 @@ int runPlay(const QStringList& args) {
     return kCliSuccess;
 }
 
-const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T]"),
+const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T] [--8bit]"),
                                            runPlay});
 
 }  // namespace
