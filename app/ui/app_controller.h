@@ -244,6 +244,7 @@ public:
     void showPictureOfEngine(bool shown);         // the engine's picture at the bottom of the content
     void clearOverlaysAndListsBeforeLoading();    // clean-up steps 8, 9, 11 and 12 of other concerns
     void showLoadedEntryInPlaylist(bool loaded);  // table refresh, count field, playlist controls
+    void showPlaylistWindowAfterFailure();
     void fillInspectorAfterOpen(const QUrl& url); // name, formats, decoder labels
     void loadCaptionsAndStartTimers(const QUrl& url);
     void setEnableControlsForLoad(bool loaded);   // play group on load; play, playlist, captions off at clean-up

@@ -16,9 +16,8 @@ constexpr int kFirstButtonX = 7;
 constexpr int kButtonStride = 20;
 constexpr int kButtonTop = 8;
 constexpr int kMenuButtonRightMargin = 8;
-// Room kept free of the name on both sides (the buttons take the left).
-constexpr int kNameSideMargin = 74;
-constexpr int kShadeTopAlpha = 165;
+// Enough shade for the buttons, little enough to leave the picture alone.
+constexpr int kShadeTopAlpha = 110;
 
 IconButton* makeWindowButton(const QString& objectName, const QString& image, QWidget* parent) {
     auto* button = new IconButton(objectName, QStringLiteral(":/images/%1.svg").arg(image), parent);
@@ -61,11 +60,6 @@ TitleBarView::TitleBarView(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void TitleBarView::setFileName(const QString& name) {
-    fileName_ = name.trimmed().isEmpty() ? QString() : name;
-    update();
-}
-
 void TitleBarView::setMenu(QMenu* menu) { menu_ = menu; }
 
 QSize TitleBarView::sizeHint() const { return {640, kBarHeight}; }
@@ -82,16 +76,4 @@ void TitleBarView::paintEvent(QPaintEvent*) {
     shade.setColorAt(0.0, QColor(0, 0, 0, kShadeTopAlpha));
     shade.setColorAt(1.0, QColor(0, 0, 0, 0));
     painter.fillRect(rect(), shade);
-    if (fileName_.isEmpty()) return;
-
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = this->font();
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    const QRect area = rect().adjusted(kNameSideMargin, 0, -kNameSideMargin, 0);
-    const QString shown = painter.fontMetrics().elidedText(fileName_, Qt::ElideMiddle, area.width());
-    painter.setPen(QColor(0, 0, 0, 150));
-    painter.drawText(area.translated(0, 1), Qt::AlignCenter, shown);
-    painter.setPen(Qt::white);
-    painter.drawText(area, Qt::AlignCenter, shown);
 }

@@ -1,7 +1,7 @@
 // The title bar over the top of the picture (the main window has none of its
-// own): the close, minimize and zoom buttons at the left, the name of the
-// movie in the middle, the menu button at the right, on a shade that fades
-// into the picture so that the white text stays legible.
+// own): the close, minimize and zoom buttons at the left and the menu button
+// at the right, on a light shade that fades into the picture. The movie's name
+// beside the buttons is the file-name overlay, shown together with this bar.
 //
 // It only shows and reports; the controller connects the buttons.
 #pragma once
@@ -16,9 +16,6 @@ class TitleBarView : public QWidget {
 public:
     explicit TitleBarView(QWidget* parent = nullptr);
 
-    // The movie's display name; empty or " " shows nothing.
-    void setFileName(const QString& name);
-    QString fileName() const { return fileName_; }
     // The player's menu, opened by the menu button.
     void setMenu(QMenu* menu);
 
@@ -34,6 +31,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString fileName_;
     QMenu* menu_ = nullptr;
 };

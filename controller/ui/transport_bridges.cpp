@@ -4,14 +4,15 @@
 // needs nothing of it, so loading and playback work on their own.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/loading_indicator.h"
+#include "controller/display_name.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
-#include "controller/ui/title_bar_view.h"
 #include "controller/ui/value_slider.h"
+#include "platform/defaults.h"
+#include "platform/localized.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -26,13 +27,6 @@ void removeLayer(std::shared_ptr<TextLayer>& layer) {
     layer.reset();
 }
 
-// Items of the play group besides the time slider and the full-window button.
-constexpr const char* kPlayGroupItems[] = {
-    "forwardMenuItem", "backwardMenuItem", "skipForwardMenuItem", "enterFullScreenMenuItem", "increaseMenuItem",
-    "decreaseMenuItem", "sarMenuItem",     "s4x3MenuItem",        "s169MenuItem",            "s185MenuItem",
-    "s235MenuItem",    "s240MenuItem",
-};
-
 }  // namespace
 
 void AppController::hideMessageLayersIfShown() {
@@ -41,31 +35,28 @@ void AppController::hideMessageLayersIfShown() {
     setNeedsDisplay();
 }
 
-// Counts the pending hide request as the overlays' protocol does, so that the
-// idle pointer waits for it; the message itself is the overlays' to draw.
-void AppController::showMessageForSeconds(const QString&, double seconds) {
-    ++keyCountClick;
-    scheduleAfter(seconds, [this] {
-        if (--keyCountClick == 0) hideMessageLayersIfShown();
-        keyCountClick = std::max(keyCountClick, 0);
-    });
-}
+void AppController::showMessageForSeconds(const QString& text, double seconds) { showMessageThenHide(text, seconds); }
 
 void AppController::resetSortedIdxOfCaptions() {}
 
 void AppController::postUpdateCurrentRowOnly(const QString&) {}
 
+// The played flag reaches the playlist's element at once (adopting the
+// current entry marks it), the Move to Trash item follows, the playlist
+// layer returns to the file list and the row is redrawn.
 void AppController::markCurrentEntryPlayed() {
+    if (plist) adoptCurrentEntry();
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(true);
+    returnPlaylistToFileList();
+    postUpdateCurrentRowOnly(QStringLiteral("new"));
 }
 
-void AppController::startFollowingEntryAfterEnd() {}
+void AppController::startFollowingEntryAfterEnd() {
+    if (plist) continueWithFollowingEntryAfterEnd();
+}
 
-// Without the playlist's re-open, the entry is simply loaded again.
 void AppController::reOpenCurrentEntry() {
-    if (reOpenURL.isEmpty()) return;
-    cleanBeforeLoading();
-    loadMovieFile(reOpenURL);
+    if (plist) reOpenFile();
 }
 
 void AppController::showPictureOfEngine(bool shown) {
@@ -75,22 +66,47 @@ void AppController::showPictureOfEngine(bool shown) {
 }
 
 void AppController::clearOverlaysAndListsBeforeLoading() {
+    setStringAtFileNameLayer(QString());
     removeLayer(rootBackTextLayer);
     removeLayer(rootForeTextLayer);
     removeLayer(rootTopBackTextLayer);
     removeLayer(rootTopForeTextLayer);
-    hideIfShown(rootBackFileNameLayer);
-    hideIfShown(rootForeFileNameLayer);
     if (countDownTextLayer && !countDownTextLayer->hidden) {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
         countDownTextLayer->hidden = true;
     }
-    titleBar()->setFileName({});
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
+    if (plist) updateSizeOfFileInPlayList();
     setNeedsDisplay();
 }
 
-void AppController::showLoadedEntryInPlaylist(bool) { movieControlBar()->playlistPositionLabel->setText(QStringLiteral(" ")); }
+// The playlist's part of the end of a load: its position label and controls,
+// the Move to Trash item for played entries.
+void AppController::showLoadedEntryInPlaylist(bool loaded) {
+    const int count = playlistEntryCount();
+    if (countPercentageQuater == 1) countPercentageQuater = 0;
+    reloadPlaylistTable(true);
+    QString position = QStringLiteral(" ");
+    if (loaded && count >= 2) position = QString::asprintf("%d/%d  ", indexPlay + 1, count);
+    movieControlBar()->playlistPositionLabel->setText(position);
+    if (!loaded) {
+        inspectorTitle = displayNameOfEntry(reOpenURL);
+        if (count >= 2 && !isPlaylistOpened) showPlaylistWindowAfterFailure();
+        return;
+    }
+    setEnableControlAboutPlayList(count >= 2);
+    QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"));
+    if (trash && plist) trash->setEnabled(plist->plist1.playDone().contains(true));
+}
+
+// A failed entry among others: the playlist opens so that another can be chosen.
+void AppController::showPlaylistWindowAfterFailure() {
+    listWindow->show();
+    if (QAction* item = menuAction(QStringLiteral("showPlaylistMenuItem")))
+        item->setText(localized(QStringLiteral("HIDE_PLAYLIST")));
+    isPlaylistOpened = true;
+    Defaults::standard().setObject(true, QStringLiteral("IsShowPlaylist"));
+}
 
 void AppController::fillInspectorAfterOpen(const QUrl& url) {
     const QString name = displayNameOfEntry(url);
@@ -101,28 +117,19 @@ void AppController::fillInspectorAfterOpen(const QUrl& url) {
 void AppController::loadCaptionsAndStartTimers(const QUrl&) { startMovieTimerAndCaptionTimer(); }
 
 void AppController::setEnableControlsForLoad(bool loaded) {
-    MovieControlView* bar = movieControlBar();
-    bar->timeSlider->setEnabled(loaded);
-    bar->fullWindowButton->setEnabled(loaded);
-    for (const char* item : kPlayGroupItems)
-        if (QAction* action = menuAction(QString::fromLatin1(item))) action->setEnabled(loaded);
-    if (!loaded) {
-        bar->prevFileButton->setEnabled(false);
-        bar->nextFileButton->setEnabled(false);
-        bar->earlyCaptionButton->setEnabled(false);
-        bar->laterCaptionButton->setEnabled(false);
+    if (loaded) {
+        setEnableControlAboutPlay(true);
+        return;
     }
+    setEnableControlAboutCaption(false);
+    setEnableControlAboutPlayList(false);
+    setEnableControlAboutPlay(false);
 }
 
-bool AppController::isPlaylistEmpty() const { return true; }
+bool AppController::isPlaylistEmpty() const { return playlistEntryCount() == 0; }
 
-QString AppController::displayNameOfEntry(const QUrl& url) { return QFileInfo(url.path()).fileName(); }
+QString AppController::displayNameOfEntry(const QUrl& url) { return realFileNameStringWhetherBDMV(url); }
 
-void AppController::showFileNameOnOverlay(const QString& name) { titleBar()->setFileName(QFileInfo(name).completeBaseName()); }
+void AppController::showFileNameOnOverlay(const QString& name) { setStringAtFileNameLayer(name); }
 
-void AppController::stopLoadingIndicator() {
-    if (auto* indicator = qobject_cast<LoadingIndicator*>(pi)) {
-        indicator->stopAnimation();
-        indicator->hide();
-    }
-}
+void AppController::stopLoadingIndicator() { stopLoadingPI(); }

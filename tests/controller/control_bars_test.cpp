@@ -98,10 +98,7 @@ TEST(TitleBarView, WindowButtonsWhereTheirPointerAreaIs) {
     QTest::mouseClick(bar.closeBT, Qt::LeftButton);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_GT(bar.menuButton->x(), 800);
-    bar.setFileName(QStringLiteral("A Long Holiday Film With A Very Long Name S01E02.mkv"));
     savePicture(bar, QStringLiteral("title_bar_view.png"));
-    bar.setFileName(QStringLiteral(" "));
-    EXPECT_TRUE(bar.fileName().isEmpty());
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ protected:
         defaults.setObject(1.0f, QStringLiteral("Volume"));
         previous_ = Alerts::install(alerts_);
         controller_.awakeFromNib();
-        controller_.installLoadingAndTransport();
     }
     void TearDown() override {
         controller_.cleanBeforeLoading();
@@ -58,7 +57,7 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
         ASSERT_EQ(alerts_->shown.size(), 1u) << row.path.toStdString();
         EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("ERROPEN")));
         EXPECT_EQ(alerts_->shown[0].text, row.text);
-        EXPECT_EQ(controller_.titleBar()->fileName(), QStringLiteral("Zembrix"));
+        EXPECT_EQ(controller_.finalFileNameStringAtTitle, QStringLiteral("Zembrix"));
         EXPECT_TRUE(controller_.movieTimer.isNull());
         EXPECT_FALSE(controller_.myGLLayer->isAlsoHaveMovie());
     }
@@ -70,7 +69,7 @@ TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {
     ASSERT_FALSE(controller_.movieTimer.isNull());
     EXPECT_TRUE(controller_.movieTimer->isActive());
     EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
-    EXPECT_EQ(controller_.titleBar()->fileName(), QStringLiteral("transport_clip"));
+    EXPECT_EQ(controller_.finalFileNameStringAtTitle, QStringLiteral("transport_clip"));
     EXPECT_TRUE(controller_.menuAction(QStringLiteral("forwardMenuItem"))->isEnabled());
     EXPECT_EQ(controller_.countSoundCaption, 1);
 

@@ -22,7 +22,6 @@ TEST(Playback, AGeneratedMovieStartsMovesEndsAndStartsOver) {
     auto previous = Alerts::install(alerts);
     AppController c;
     c.awakeFromNib();
-    c.installLoadingAndTransport();
     MovieControlView* bar = c.movieControlBar();
 
     c.cleanBeforeLoading();
