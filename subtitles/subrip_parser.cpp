@@ -88,6 +88,8 @@ std::optional<SubRipContent> parsingSrtFileToTimeContent(const QString& text, co
     if (tail < text.size()) lines.push_back({tail, text.size()});
 
     SubRipContent content;
+    // Every cue end is the same empty caption.
+    const CaptionRecord emptyCaption = processingContentTag(QString(), CaptionFormat::SubRip, style, measure);
     const qsizetype lastLine = qsizetype(lines.size()) - 1;
     for (std::size_t k = 0; k < timeLines.size(); ++k) {
         const qsizetype t = timeLines[k];
@@ -104,8 +106,7 @@ std::optional<SubRipContent> parsingSrtFileToTimeContent(const QString& text, co
         if (times[0] == kUnreadableTime || times[1] == kUnreadableTime) continue;
         content.topdic.insert(QString::number(times[0]),
                               processingContentTag(cue.toString(), CaptionFormat::SubRip, style, measure));
-        content.topdic.insert(QString::number(times[1]),
-                              processingContentTag(QString(), CaptionFormat::SubRip, style, measure));
+        content.topdic.insert(QString::number(times[1]), emptyCaption);
     }
     // A file whose last time line is its first line has no cue number to read:
     // it reads as 0 rather than failing the whole opening.
