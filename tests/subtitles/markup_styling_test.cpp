@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordCase{"one-line ruby", "<ruby>漢字<rt>かんじ</rt></ruby>です", "かんじ\n漢字です", {}, {1, 0, 1}},
         RecordCase{"ruby on the second line", "A\n<ruby>B<rt>b</rt></ruby>", "A\nb\nB", {}, {2, 0, 0}},
+        RecordCase{"ruby under a leading line break names its own line", "\n<ruby>a<rt>b</rt></ruby>", "\nb\na", {},
+                   {2, 0, 0}},
         RecordCase{"two rubies on one line", "<ruby>A<rt>a</rt></ruby>x<ruby>BC<rt>bc</rt></ruby>",
                    "a\nbc\nAxBC", {}, {1, 0, 0, 2, 2, 3}},
         RecordCase{"ruby after tags on its line", "<i><font color=red>x</font></i><ruby>YZ<rt>yz</rt></ruby>",
