@@ -12,6 +12,9 @@ constexpr std::int32_t kAudioPacketLimit = 100;
 constexpr std::int32_t kVideoPacketLimit = 100;
 // (fewer audio packets than this and the video queue may grow past its limit).
 constexpr std::int32_t kAudioPacketsBesideFullVideo = 10;
+// Past this the video queue never grows: once a movie's audio has ended early,
+// waiting for audio packets would read the rest of the file into memory.
+constexpr std::int32_t kVideoPacketHardLimit = 500;
 
 }  // namespace
 
@@ -41,8 +44,12 @@ void MyCAOpenGLLayer::startSampleThread() {
 
 void MyCAOpenGLLayer::stopWorker(std::unique_ptr<WorkerThread>& thread, const std::function<void()>& onCancel) {
     if (!thread) return;
-    if (thread->stop(onCancel) == WorkerThread::StopOutcome::GivenUp) forgetMovieAfterLostWorker();
+    const WorkerThread::StopOutcome outcome = thread->stop(onCancel);
     thread.reset();
+    if (outcome == WorkerThread::StopOutcome::Finished) return;
+    // The movie's contexts are let go only once no other worker reads them either.
+    stopAllWorkers();
+    forgetMovieAfterLostWorker();
 }
 
 void MyCAOpenGLLayer::stopPacketThread() {
@@ -84,8 +91,9 @@ WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
     if (rate_.load() == 0.0) return WorkerPass::Idle;  // nothing is read while paused
     const std::int32_t audioPackets = audioPacketQueue.count();
     if (audioPackets >= kAudioPacketLimit) return WorkerPass::Idle;
-    if (videoPacketQueue.count() >= kVideoPacketLimit && audioPackets >= kAudioPacketsBesideFullVideo)
-        return WorkerPass::Idle;
+    const std::int32_t videoPackets = videoPacketQueue.count();
+    if (videoPackets >= kVideoPacketLimit && audioPackets >= kAudioPacketsBesideFullVideo) return WorkerPass::Idle;
+    if (videoPackets >= kVideoPacketHardLimit) return WorkerPass::Idle;
     const FormatContextRef container = pFormatCtx;
     if (!container) return WorkerPass::Idle;
     const SharedPacket packet = makeSharedPacket();
