@@ -11,7 +11,11 @@
 #include "controller/iso639_codes.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
+#include "controller/ui/movie_control_view.h"
+#include "controller/ui/title_bar_view.h"
 #include "engine/my_caopengl_layer.h"
+#include "window/ui/my_view.h"
+#include "window/ui/video_surface.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
@@ -73,18 +77,6 @@ QWidget* makeAuxiliaryWindow(const QString& objectName, const QString& title, QW
     return window;
 }
 
-// The control bar until its widget is built: a strip that shows the backdrop.
-QWidget* makeControlBarStrip(QWidget* parent, const std::shared_ptr<Layer>& backdrop) {
-    class Strip : public LayerView {
-    public:
-        using LayerView::LayerView;
-        QSize sizeHint() const override { return {static_cast<int>(kPanelWidth), 60}; }
-    };
-    auto* strip = new Strip(backdrop, parent);
-    strip->setObjectName(QStringLiteral("movieControlView"));
-    return strip;
-}
-
 }  // namespace
 
 AppController::AppController() = default;
@@ -138,8 +130,11 @@ void AppController::awakeFromNib() {
     applyStoredMenuStates();
     setupISO639Code();
 
-    // 15. Notification wiring.
+    // 15. Notification wiring, then each concern connects its controls.
     registerNotificationHandlers();
+    installLoadingAndTransport();
+    installPlaylistAndLibrary();
+    installWindowGeometryAndInput();
 }
 
 void AppController::buildMainWindow() {
@@ -152,22 +147,18 @@ void AppController::buildMainWindow() {
     contentView = content;
     content->setGeometry(showWindow->rect());
 
-    pictureView = new QWidget(content);
-    pictureView->setObjectName(QStringLiteral("pictureView"));
     rootLayer = Layer::make();
     rootLayer->name = QStringLiteral("rootLayer");
     layerView = new LayerView(rootLayer, content);
     layerView->setObjectName(QStringLiteral("layerView"));
-    dragView = new QWidget(content);
+    dragView = new MyView(content);
     dragView->setObjectName(QStringLiteral("dragView"));
-    dragView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     movieControlLayer = Layer::make();
     movieControlView = new MovieControlView(content);
     titleBarView = new TitleBarView(content);
     titleBarView->setObjectName(QStringLiteral("titleBarView"));
 
-    content->setFullViews({pictureView, layerView, dragView});
     content->setTitleBarView(titleBarView);
     content->setControlBarView(movieControlView);
 
@@ -198,7 +189,14 @@ void AppController::buildMainWindow() {
 void AppController::setupLayers() {
     // The file-name, message, caption and count-down layers are made by their
     // concerns when they first have something to show.
+    // The one engine, and the surface it draws into at the bottom of the content.
     myGLLayer = std::make_unique<MyCAOpenGLLayer>();
+    pictureView = new VideoSurface(*myGLLayer, contentView);
+    pictureView->setObjectName(QStringLiteral("pictureView"));
+    pictureView->lower();
+    static_cast<ContentView*>(contentView)->setFullViews({pictureView, layerView, dragView});
+    static_cast<ContentView*>(contentView)->relayout();
+
     rootPlayListLayer = Layer::make();
     rootPlayListLayer->name = QStringLiteral("rootPlayListLayer");
 

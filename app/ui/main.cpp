@@ -6,6 +6,7 @@
 #include "app/ui/zembrix_app_delegate.h"
 #include "platform/alerts.h"
 #include "platform/notification_center.h"
+#include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals();
 
+    // Files named on the command line (the file manager's open-with passes them
+    // so) go to a player that is already running, when there is one.
+    const QStringList paths = absoluteLaunchPaths(QApplication::arguments().mid(1));
+    if (!paths.isEmpty() && SingleInstance().handOffToRunningInstance(paths)) return 0;
+
     ZembrixAppDelegate delegate;
     AppController controller;
     controller.awakeFromNib();
@@ -29,9 +35,11 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QApplication::aboutToQuit, [&center] {
         center.post(QStringLiteral("NSApplicationWillTerminateNotification"));
     });
-    QTimer::singleShot(0, [&center, &delegate] {
+    QTimer::singleShot(0, [&center, &delegate, paths] {
         delegate.applicationDidFinishLaunching();
         center.post(QStringLiteral("NSApplicationDidFinishLaunchingNotification"));
+        // Our own launch's files take the path of every open request from the desktop.
+        postDesktopDraggedFileURLs(paths);
     });
     return app.exec();
 }
