@@ -400,7 +400,7 @@ private:
     double pictureTimeOf(std::int64_t dts, std::int64_t pts);
     void queueDecodedPicture(AVFrame* frame, double fps);
     bool decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps);
-    WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, double fps, int framesLeft);
+    WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, double fps);
     // What pictures become in the current pixel format mode and 10-bit setting.
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)

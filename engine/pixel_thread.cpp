@@ -20,11 +20,11 @@ namespace {
 constexpr int kMaxQueuedBitmaps = 15;        // converted pictures waiting for display
 constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
 constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
-// The decoder is drained after this many passes (0.2 s) with every packet read
-// while the clock is within kEndZoneFrames of the end: a reading hiccup in the
-// middle of a movie never drains it.
-constexpr int kIdlePassesBeforeDrain = 20;
-constexpr int kEndZoneFrames = 64;  // more than the frame threads and the bitmap queue hold
+// The decoder is drained after this many passes (0.25 s) with every packet
+// read: the packet thread keeps about 100 packets ahead, so only the end of the
+// container (or a reading stall of seconds) leaves nothing unread that long.
+// A drained decoder that gets packets again is flushed and goes on.
+constexpr int kIdlePassesBeforeDrain = 25;
 
 }  // namespace
 
@@ -39,11 +39,11 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker) {
     const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
     const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
     if (wanted <= 0 || bitmapDataQueue.count() >= wanted) return WorkerPass::Idle;
-    if (bitmapDataQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty())
-        return WorkerPass::Idle;
+    // Nothing queued, or nothing unread: wait for the packet thread instead of
+    // spinning, and drain the decoder once the container is exhausted.
+    const bool nothingQueued = bitmapDataQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
     SharedPacket packet;
-    // Nothing unread: wait for the packet thread instead of spinning.
-    if (!getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps, framesLeft);
+    if (nothingQueued || !getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps);
     passesWithoutPackets = 0;
     if (isLatePacketToDrop(*packet)) {
         removeVideoPacket();
@@ -111,8 +111,8 @@ bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket
     return true;
 }
 
-WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps, int framesLeft) {
-    if (isVideoDecoderDrained || framesLeft > kEndZoneFrames || ++passesWithoutPackets < kIdlePassesBeforeDrain)
+WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps) {
+    if (isVideoDecoderDrained || ++passesWithoutPackets < kIdlePassesBeforeDrain)
         return WorkerPass::Idle;
     CodecContextRef context = vCodecCtx;
     SharedFrame frame = makeSharedFrame();

@@ -43,19 +43,22 @@ int MyCAOpenGLLayer::callbackUpdateAudioFrameInNumberFrames(int frames, AudioBuf
     std::unique_lock enough(enoughMutex);
     if (!isEnoughSample) return silencePath(frames, list, enough);
     enough.unlock();
-    if (sampleDataQueue[0].isEmpty()) {
+    std::unique_lock pool(samplePoolMutex);
+    const int pools = outputIsPlanar ? outputFormat.channels : 1;
+    const int need = frames * outputFormat.bytesPerSample * (outputIsPlanar ? 1 : outputFormat.channels);
+    const int avail = bytesSamplePool - offsetSamplePool;
+    // With the queue empty the pool may still hold this call's samples (the
+    // last block of the movie): those are played, not skipped.
+    if (sampleDataQueue[0].isEmpty() && avail < need) {
+        pool.unlock();
         enough.lock();
         isEnoughSample = false;
         return silencePath(frames, list, enough);
     }
-    std::lock_guard pool(samplePoolMutex);
-    const int pools = outputIsPlanar ? outputFormat.channels : 1;
     {
         std::lock_guard queues(sampleDataQueueMutex);
         for (int c = 0; c < pools; ++c) sampleDataQueue[c].resetReadCursor();
     }
-    const int need = frames * outputFormat.bytesPerSample * (outputIsPlanar ? 1 : outputFormat.channels);
-    const int avail = bytesSamplePool - offsetSamplePool;
     for (int c = 0; c < pools; ++c) stagingBuffers[c].resize(static_cast<size_t>(need));
     if (need <= avail) {
         for (int c = 0; c < pools; ++c)
