@@ -1,6 +1,7 @@
 // Stand-ins for the hardware H.264 path, linked only while the engine library
-// has no definition of its own (see playback_stand_ins.cpp): there is no
-// hardware decoder, so every movie plays on the software path.
+// has no definition of its own: this library comes after the engine's on every
+// link line and each definition is weak. There is no hardware decoder, so
+// every movie plays on the software path.
 #include "engine/my_caopengl_layer.h"
 
 [[gnu::weak]] bool MyCAOpenGLLayer::tryCreateVDADecoder() { return false; }
