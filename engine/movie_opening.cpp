@@ -101,7 +101,8 @@ void MyCAOpenGLLayer::decideHardwareDecoding(const QString& path) {
 void MyCAOpenGLLayer::describeTracks() {
     const QVariantMap video = describeVideoStream(*pFormatCtx->streams[videoStreamIdx], *vCodecCtx);
     pixelFormatMode_.store(pixelFormatModeOf(vCodecCtx->pix_fmt));
-    if (pixelFormatMode() == kPixelFormatModeOther) warnAboutPixelFormat(video.value(QStringLiteral("pixelformat")).toString());
+    if (pixelFormatMode() == kPixelFormatModeOther)
+        warnAboutPixelFormat(video.value(QStringLiteral("pixelformat")).toString());
     QVariantMap audio;
     for (int index : audioStreamIndexes) {
         bool streamIsQuad = false;

@@ -117,8 +117,7 @@ void MyCAOpenGLLayer::emptyEverythingForSeek() {
 void MyCAOpenGLLayer::displayJustOneVideoFrame(double target) {
     const AVStream* video = pFormatCtx->streams[videoStreamIdx];
     const AVRational audioTimeBase = pFormatCtx->streams[audioStreamIdx]->time_base;
-    const double averageRate = av_q2d(video->avg_frame_rate);
-    const double fps = averageRate > 0.0 ? averageRate : av_q2d(video->r_frame_rate);
+    const double fps = videoFrameRate();
     const bool hardware = isMacSupportH264Acc();
     const int failureLimit = kOneFrameDecodeFailures + (hardware ? 0 : frameThreadDelay(*vCodecCtx));
     int keyframes = 0;
@@ -167,7 +166,8 @@ bool MyCAOpenGLLayer::decodingJustOneVideoFrameForNormal(AVPacket* packet, doubl
     if (isKeyframe) {
         // A frame-threaded decoder hands the picture out several packets after
         // its own: the position is the picture's decoding time, not the last packet's.
-        const std::int64_t dts = vFrameForSeeking->pkt_dts != AV_NOPTS_VALUE ? vFrameForSeeking->pkt_dts : packet->dts;
+        const std::int64_t ownDts = vFrameForSeeking->pkt_dts;
+        const std::int64_t dts = ownDts != AV_NOPTS_VALUE ? ownDts : packet->dts;
         if (dts != AV_NOPTS_VALUE)
             seekingMovieTimeSec.store(ticksToSec(dts, pFormatCtx->streams[videoStreamIdx]->time_base));
         addBitmapDataToQueueWithAVFrame(vFrameForSeeking.get(), 0.0, fps);
