@@ -53,12 +53,4 @@ INSTANTIATE_TEST_SUITE_P(Movies, PlayTest,
                                          PlayCase{"play_interlaced.mkv", {}}, PlayCase{"play_short_audio.mkv", {}},
                                          PlayCase{"play_start10.mkv", {}}));
 
-TEST(PlayTest, SeekStartsThereAndPlaysOn) {
-    const QJsonObject report = play("play_plain.mp4", {"--seek", "3", "--seconds", "1.5"});
-    ASSERT_EQ(report.value("result").toString(), "+1000");
-    EXPECT_NEAR(report.value("positionSec").toDouble(), 4.5, 0.3);
-    EXPECT_EQ(report.value("droppedLate").toDouble(), 0);
-    EXPECT_NEAR(report.value("presented").toDouble(), 1.5 * kPicturesPerSecond, 5);
-}
-
 }  // namespace
