@@ -129,6 +129,18 @@ TEST_F(Seeking, ManySeeksWithRestartsInBetween) {
     EXPECT_FALSE(peer.hasWorkers());
 }
 
+TEST_F(Seeking, FrameRateFallsBackWhenTheStreamGivesNoUsableRate) {
+    open("engine_plain.mp4");
+    AVStream* stream = videoStream();
+    stream->avg_frame_rate = {0, 0};  // 0/0: not a number
+    stream->r_frame_rate = {30, 1};
+    EXPECT_DOUBLE_EQ(engine.videoFrameRate(), 30.0);
+    stream->r_frame_rate = {30, 0};  // x/0: infinite
+    EXPECT_DOUBLE_EQ(engine.videoFrameRate(), 25.0);
+    engine.setCurrentTimeSec(1.0, true);  // the one-frame display still shows its picture
+    EXPECT_EQ(peer.keptBitmapSize(), std::make_pair(160.0f, 120.0f));
+}
+
 TEST_F(Seeking, WithoutAMovieOnlyStopsAndEmpties) {
     engine.restartTimers();
     engine.setCurrentTimeSec(10.0, true);
