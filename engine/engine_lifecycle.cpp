@@ -122,7 +122,9 @@ void MyCAOpenGLLayer::forgetMovieAfterLostWorker() {
     pFormatCtx.reset();
     vCodecCtx.reset();
     aCodecCtx.reset();
-    std::lock_guard lock(bitmapDataThreadMutex);
+    // No worker runs any more and the given-up one decodes into its own
+    // reference, so no thread lock is needed (a seek calls this under seekMutex,
+    // which ranks after the thread locks).
     vFrame.reset();
 }
 
