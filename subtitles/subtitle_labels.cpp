@@ -48,6 +48,13 @@ constexpr std::array<Language, 137> kLanguages{{
     {"ZU", "Zulu"}, {"UNKNOWN", "Unknown"},
 }};
 
+constexpr bool everyPairFilled() {
+    for (const Language& language : kLanguages)
+        if (language.code.empty() || language.name.empty()) return false;
+    return true;
+}
+static_assert(everyPairFilled(), "the table lists exactly its 137 pairs");
+
 QString languageName(const QString& code) {
     const QByteArray latin = code.toLatin1();
     const std::string_view key(latin.constData(), std::size_t(latin.size()));

@@ -81,8 +81,6 @@ qint32 intValue(QStringView text) {
     return qint32(value);
 }
 
-QStringView trimmedView(QStringView text) { return text.trimmed(); }
-
 qsizetype ForwardFinder::find(QLatin1StringView needle, qsizetype from) {
     Memo* memo = nullptr;
     for (int i = 0; i < used_; ++i) {

@@ -32,9 +32,6 @@ bool replaceFolded(QString& text, QLatin1StringView needle, QStringView replacem
 // beyond 32 bits saturate, so a hostile number can never wrap into a valid one.
 qint32 intValue(QStringView text);
 
-// Trims white space and line ends from both ends.
-QStringView trimmedView(QStringView text);
-
 // Repeated forward searches over one immutable text. A parser asks for the next
 // "<sync" from many nearby starts; the answer found from s also holds for any
 // start between s and that answer, so each fragment's last answer is kept and
