@@ -1,6 +1,6 @@
 // A packet thread stuck in the kernel (a read from a pipe that nobody feeds;
-// FFmpeg's interrupt cannot reach it there) is given up by the clean-up after
-// the bounded wait. The engine goes on with the next movie, and the stuck worker,
+// FFmpeg's interrupt cannot reach it there) is given up by a seek after the
+// bounded wait. The engine goes on with the next movie, and the stuck worker,
 // once its read returns, ends without touching the engine.
 #include "engine/my_caopengl_layer.h"
 #include "tests/engine/engine_test_peer.h"
@@ -93,13 +93,19 @@ TEST(LostWorker, AStuckReadIsGivenUpAndTheEngineGoesOn) {
     engine.startPacketThread();
     ASSERT_TRUE(waitUntilReadingStalls(engine, peer));
 
+    // A seek stops the workers first: the stuck one is given up and the movie
+    // forgotten, so the seek ends without touching the container.
     const auto start = std::chrono::steady_clock::now();
-    engine.cleanBeforeOpenFile();
+    engine.setCurrentTimeSec(10.0, true);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, kStopWaitBound);  // it did wait for the worker first
     EXPECT_LT(waited, kStopWaitBound + 3s);
     EXPECT_FALSE(peer.hasWorkers());
     EXPECT_FALSE(peer.hasFormatContext());
+    EXPECT_FALSE(peer.hasCodecContexts());
+    engine.restartTimers();  // workers without a movie idle
+    engine.cleanBeforeOpenFile();
+    EXPECT_EQ(peer.videoStreamIdx(), -1);
 
     ASSERT_EQ(engine.openMovieFile(mediaPath("engine_plain.mp4")), QLatin1String("+1000"));
     engine.setCurrentTimeSec(1.0, true);
