@@ -2,7 +2,6 @@
 
 #include "platform/localized.h"
 
-#include <QStringList>
 #include <array>
 #include <utility>
 
@@ -39,13 +38,6 @@ OpenFailureText openFailureText(const QString& result) {
 QString openFailureInformativeText(const QString& result) {
     const OpenFailureText text = openFailureText(result);
     return text.localizationKey.isEmpty() ? text.literal : localized(text.localizationKey);
-}
-
-bool isNativeModeExtension(const QString& extension) {
-    static const QStringList accepted = {QStringLiteral("mov"), QStringLiteral("mp4"),
-                                         QStringLiteral("m4v"), QStringLiteral("avi"),
-                                         QStringLiteral("m2ts")};
-    return accepted.contains(extension.toLower());
 }
 
 QString h264LabelText(const DecoderMarkInputs& in) {

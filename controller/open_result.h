@@ -1,6 +1,6 @@
 // Reading the engine's open result: success, and the text the open-failure
-// alert shows for each failure code; which containers native mode accepts;
-// what the inspector's decoder label says after a load.
+// alert shows for each failure code; what the inspector's decoder label says
+// after a load.
 #pragma once
 
 #include <QString>
@@ -20,9 +20,6 @@ OpenFailureText openFailureText(const QString& result);
 
 // The text itself: the key localized, or the literal.
 QString openFailureInformativeText(const QString& result);
-
-// Containers the native media framework is asked to play (any letter case).
-bool isNativeModeExtension(const QString& extension);
 
 // The decoder mark of the inspector after a successful open.
 struct DecoderMarkInputs {

@@ -167,6 +167,7 @@ public:
     void cleanBeforeLoading();
     void loadMovieFile(const QUrl& url);
     void loadMovieFileForFF(const QUrl& url);
+    void leaveUnplayableEntry();                  // the native-mode container alert cancelled
     double finalCurrentTimeSecForFF();            // takes movieMutex
     void stopHandleAVStatusThread();
     std::shared_ptr<class StatusThread> handleAVStatusThread;  // native mode starts it
@@ -192,6 +193,7 @@ public:
     void startMovieTimerAndCaptionTimer();
     void updateDataAboutMovieForFF();
     void updateCurrentTimeAndSliderBeforeShowMovieController();
+    bool isAnyMovieLoaded();                      // a native player, or an engine with a movie
     void clickPlayPauseButton();
     void clickPlayPauseMenu();
     void clickTimeSlider();
@@ -254,6 +256,56 @@ public:
     void stopLoadingIndicator();
 
     // ==== native mode (controller/ui) ====
+    // Called once at the end of awakeFromNib, after the other concerns'
+    // installs: the native picture view, the inspector's and the preferences
+    // window's contents, their menu items and window notifications.
+    // (controller/ui/native_inspector_preferences_wiring.cpp)
+    void installNativeInspectorPreferences();
+    // Native playback on the platform's media framework (controller/ui/native_loading.cpp,
+    // native_final_stage.cpp, native_movie_tick.cpp, native_transport.cpp).
+    // The load the native handlers belong to (its media and its watchdog's
+    // cancel mark). Every native load replaces it and the clean-up drops it; a
+    // handler or a count-down of an abandoned load finds it changed and ends silently.
+    std::shared_ptr<struct NativeLoad> nativeLoad;
+    // The native player: set once the asset has loaded, null outside native playback.
+    std::shared_ptr<class NativeMedia> player;
+    class NativeVideoView* playerView = nullptr;  // its picture, hidden until the first frame
+    // Makes the media of a native load; Qt Multimedia unless a test puts its own here.
+    std::function<std::unique_ptr<NativeMedia>(const QUrl&)> makeNativeMedia;
+    void loadMovieFileForNT(const QUrl& url);
+    void doingLoaded();
+    void doingFailed(const QString& description);
+    void doingCancelled();
+    void doingProtected();
+    void doingNotPlayable();
+    void observePlayerItemStatusFailed(const QString& description);  // "player.currentItem.status" = failed
+    void observePlayerLayerReadyForDisplay();                         // "playerLayer.readyForDisplay" = YES
+    void finallyLoadMovieFileForNT();                                 // takes movieMutex
+    QString unSupportedAudioCodecsInVideoFileOnNativeMode() const;    // null when there are none
+    void updateDataAboutMovieForNT();
+    // Clean-up before a load: the player paused, its picture hidden and
+    // cleared, the player and the load released. Safe without a player.
+    void releaseNativePlayer();
+    // What the transport, the decoding-mode switch and the window code need of
+    // the player (controller/ui/native_transport.cpp); each does nothing without one.
+    bool isNativePlayerLoaded() const;
+    float rateForNT();                            // takes movieMutex
+    // The right-click step. Negative rates only where the back end plays
+    // backwards: elsewhere it pauses, says so on screen and returns false (the
+    // caller then shows no rate).
+    bool setRateForNT(float rate, bool multiPlay);
+    void pauseNativePlayerKeepingPosition();      // leaving native mode: rate 0, reOpenCTimeSec once auto-played
+    void setVolumeForNT(float volume);
+    void clickPlayPauseButtonForNT();
+    void clickPlayPauseMenuForNT();
+    void clickTimeSliderForNT();
+    void clickForwardMenuForNT();
+    void clickBackwardMenuForNT();
+    void clickSkipForwardMenuForNT();
+    void seekStepByForNT(double seconds);
+    void restorePlayRateForNT();
+    void updateCurrentTimeAndSliderBeforeShowMovieControllerForNT();
+    std::shared_ptr<struct NativeTransport> nativeTransport;  // the player in the transport's shape, made on first use
 
     // ==== inspector, overlays, preferences, menu state (controller/ui) ====
     // On-screen overlays (controller/ui/overlays.cpp): the file-name pair at
@@ -280,6 +332,66 @@ public:
     void setEnableControlAboutPlay(bool flag);
     void setEnableControlAboutPlayList(bool flag);
     int playlistEntryCount() const;  // entries of the file playlist
+
+    // The inspector (controller/ui/inspector_window.cpp, inspector_sound_list.cpp,
+    // inspector_statistics.cpp, window_toggles.cpp), built inside iWindow.
+    // Coordinates of its content are points from the top-left; the window
+    // grows and shrinks downwards, keeping its top edge.
+    QWidget* iContentView = nullptr;
+    QLabel* fileNameLabel = nullptr;
+    QLabel* fpsLabel = nullptr;
+    QLabel* bitrateLabel = nullptr;
+    QLabel* videoLabel = nullptr;
+    QLabel* statisticsLabel = nullptr;            // the engine's figures while it plays
+    QLabel* soundLabelMatrix = nullptr;           // made per load
+    QWidget* soundMatrix = nullptr;               // made per load: a label, or one check box per track
+    class QButtonGroup* soundButtons = nullptr;   // the rows of soundMatrix with two or more tracks
+    // FF: the "audiotrack" keys in stream order; native: the item's track
+    // indexes of its sound tracks, as text.
+    QStringList soundTracks;
+    QPointer<QTimer> statisticsTimer;
+    int inspectorContentHeight() const;
+    void setInspectorContentHeight(int height);
+    void setStringAtInspector(const QString& name);
+    void displayFpsBitrateVideoFormat(const QUrl& url);
+    void displaySoundTracksForFF();
+    void displaySoundTracksForNT();
+    QString formatStringOfAudioTrackAtIndex(int row) const;
+    void soundMatrixActionForFF();
+    void soundMatrixActionForNT();
+    void changeAudioTrackForFF();
+    void changeAudioTrackForNT();
+    void updateStatisticsLine();
+    // Load steps of the inspector: after a successful open (collapsed to 125
+    // points, name, format lines) and in the clean-up ("---", lists removed).
+    void fillInspectorForLoadedMovie(const QUrl& url);
+    void clearInspectorBeforeLoading();
+    // Window toggles of the inspector and the playlist, with their stored open state.
+    void clickShowInspectorMenu(QAction* sender);
+    void willCloseInspector(const Notification& notification);
+    void clickShowPlaylistMenu(QAction* sender);
+    void willClosePlaylist(const Notification& notification);
+
+    // The preferences window (controller/ui/preferences_window.cpp,
+    // preferences_actions.cpp), built inside pWindow. The caption controls
+    // are made here and connected by the captions concern.
+    class QCheckBox* isShowMessageCheck = nullptr;
+    class QComboBox* textEncodingPUBT = nullptr;
+    class QPushButton* fontNameButton = nullptr;
+    class QCheckBox* isFontBoldCheck = nullptr;
+    class PreferenceSlider* fontSizeSlider = nullptr;
+    QLabel* fontSizeTF = nullptr;
+    class PreferenceSlider* captionSpacingSlider = nullptr;
+    QLabel* captionSpacingTF = nullptr;
+    class PreferenceSlider* captionMarginSlider = nullptr;
+    QLabel* captionMarginTF = nullptr;
+    void clickPreferenceMenu(QAction* sender);
+    void willClosePreferences(const Notification& notification);
+    void clickIsShowMessageCheck(int state);
+    void setNameAtFontNameButtonWithNewFont(const QFont& font);
+    // The caption controls' refresh (refreshCaptionValuesInPrefernces of the
+    // captions concern) once it exists; until then the font button's title.
+    void refreshCaptionControlsOfPreferences();
 
 
     // ==== captions: layout, loading, controls (subtitles/ui) ====
@@ -363,6 +475,73 @@ public:
 
 
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
+    // Called once at the end of awakeFromNib: fills listWindow with the list
+    // view, the table, the playlist-change and reset buttons and the item
+    // count, connects them and the Move to Trash item, and registers the
+    // view's notifications. (playlist/ui/playlist_window.cpp)
+    void installPlaylistWindow();
+    class MyTableView* listTV = nullptr;
+    class MyListView* chooseListView = nullptr;       // recognises swipes over the table
+    class PlaylistViewModel* listTVModel = nullptr;   // the table's data source
+    class QAbstractButton* resetPlayedStateButton = nullptr;
+    class QAbstractButton* changePlaylistButton = nullptr;  // checked = state 1, the file list
+    QLabel* itemCountField = nullptr;
+    LayerView* playListLayerView = nullptr;           // paints rootPlayListLayer over the table
+    // Data source and delegate (playlist/ui/playlist_view_data_source.cpp).
+    int numberOfRowsInTableView() const;
+    void tableViewWillDisplayCell(struct PlaylistCellFields& cell, int row, bool selected);
+    void tableViewSelectionDidChange();
+    bool tableViewWriteRowsWithIndexes(const QList<int>& rows, class QMimeData* pasteboard);
+    bool tableViewValidateDrop() const;
+    bool tableViewAcceptDrop(const class QMimeData* pasteboard, int row);
+    // A full reload (the reuse flag reset first), optionally clearing the selection.
+    void reloadListTV(bool clearSelection);
+    // Redraws the current row only; "reuse" lets it come from the row cache.
+    void updateCurrentRowOnly(const QString& tag);
+    QList<int> selectedRowsOfListTV() const;          // ascending
+    void selectRowsOfListTV(const QList<int>& rows);  // empty clears the selection
+    void setStringAtItemCountField(const QString& text);
+    // After the playlist changed around the playing entry: the position label,
+    // the inspector's name, the playlist controls and the item count.
+    void showPositionOfCurrentEntry();
+    // Scrolls rows row + 1 and row - 1 (kept inside the list) into view.
+    void scrollRowIntoViewWithNeighbours(int row);
+
+    // The slide between the file list and the group list
+    // (playlist/ui/playlist_slide.cpp, playlist_slide_gestures.cpp, playlist_slide_script.cpp).
+    // Steps run on the main thread under modeMutex; called from another thread
+    // they hand themselves over and wait.
+    float originalPositionX = 0.0f;  // b: the snapshot's resting centre (modeMutex)
+    float currentPlayListY = 0.0f;   // the file list's scroll origin (main thread)
+    double playListLayerX = 0.0;     // the snapshot's centre once it has moved (modeMutex)
+    std::shared_ptr<class SnapshotMotion> playListLayerMotion;  // animates the snapshot on screen
+    std::shared_ptr<class PlaylistSlideScript> slideScript;     // the button's background slides
+    void movePlaylistLayerAmount(float amount, bool original, bool effect, bool gesture);
+    void instantMovePlaylistLayerToOriginal();
+    void clickChangePlaylistButton();
+    void simulRGesture();  // background thread
+    void simulLGesture();  // background thread
+    void setListTVRowHeight(float height);
+    void hidePlayListLayer(bool hidden);
+    void setChangePlaylistButtonState(int state);
+    void myListViewScrollGestureRightLeft(const Notification& notification);
+    void myListViewScrollGestureRightLeftEnd(const Notification& notification);
+    void myListViewScrollWheel(const Notification& notification);
+    void myTableViewOriginY(const Notification& notification);
+    void listWindowWillStartLiveResize(const Notification& notification);
+
+    // Resetting the played state and moving played files to the Trash
+    // (playlist/ui/played_state_reset.cpp, move_to_trash.cpp).
+    void clickResetPlayedStateButton();
+    void resetPlayedState();  // takes resetMutex, then movieMutex for the playing entry
+    void clickMoveToTrashMenu();
+
+    // Calls into concerns whose members are not declared yet
+    // (playlist/ui/playlist_view_bridges.cpp).
+    // playlistLabels: of the loaded caption set; none while no set is loaded.
+    std::optional<QStringList> loadedCaptionPlaylistLabels(bool longestStream);
+    // A reset of the playing entry: pause it and go to position 0 (movieMutex held).
+    void pauseAndRewindLoadedMovie();
 
     // ==== window geometry, positions, input (window/ui) ====
     // Called once at the end of awakeFromNib, when the windows, bars and menus
@@ -456,6 +635,11 @@ public:
     void startPlaybackIfPaused();                 // entering full screen plays a paused movie
 
     // ==== desktop integration (platform, app/ui) ====
+    // MPRIS on the session bus and the desktop's recent files (app/ui/desktop_integration.cpp).
+    void installDesktopIntegration();
+    std::shared_ptr<class MprisService> mpris;
+    // Every file of an opening request joins the desktop's recently used list.
+    void rememberInRecentFiles(const QList<QUrl>& urls);
 
 private:
     void buildMainWindow();

@@ -35,7 +35,7 @@ void setChecked(QCheckBox* box, bool checked, bool enabled) {
 struct DecodingChange {
     AppController& c;
 
-    bool isRefused() const { return isDecodingChangeRefused(c.myGLLayer->isAlsoHaveMovie(), c.isPlaylistEmpty()); }
+    bool isRefused() const { return isDecodingChangeRefused(c.isAnyMovieLoaded(), c.isPlaylistEmpty()); }
 
     void resetEndDetection() const {
         c.countFinalForFF = 0;
@@ -56,6 +56,11 @@ struct DecodingChange {
 
     void storeMode(int mode) const {
         Defaults::standard().setObject(mode, QStringLiteral("DecodingPopUpItem"));
+        showModeInControls(mode);
+    }
+
+    // The pop-up's selection and the menu item's mark.
+    void showModeInControls(int mode) const {
         if (c.decodingPUBT) {
             const QSignalBlocker quiet(c.decodingPUBT);
             c.decodingPUBT->setCurrentIndex(mode);
@@ -73,6 +78,7 @@ struct DecodingChange {
             c.myGLLayer->setRate(0.0);
             if (c.isAutoPlayed) c.reOpenCTimeSec = c.finalCurrentTimeSecForFF();
         }
+        c.pauseNativePlayerKeepingPosition();
         c.reOpenCurrentEntry();
     }
 };
@@ -83,7 +89,7 @@ void AppController::clickChangeDecoding(QAction*) {
     const DecodingChange change{*this};
     if (change.isRefused()) {
         alertDecodingChangeRefused(QStringLiteral("NOTCHANGEDEC"));
-        change.storeMode(currentDecodingMode());  // the menu item's mark goes back
+        change.showModeInControls(currentDecodingMode());  // the menu item's mark goes back
         return;
     }
     hideMessageLayersIfShown();

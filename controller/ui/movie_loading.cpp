@@ -4,11 +4,11 @@
 
 #include "app/settings.h"
 #include "controller/load_alerts.h"
+#include "controller/native_rules.h"
 #include "controller/open_result.h"
 #include "controller/status_thread.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
-#include "controller/ui/title_bar_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
@@ -60,6 +60,7 @@ void AppController::cleanBeforeLoading() {
         isEndForFF = false;
         stopHandleAVStatusThread();
         QThread::msleep(kSettleBeforeTeardownMs);
+        releaseNativePlayer();
 
         const bool hadMovie = myGLLayer->isAlsoHaveMovie();
         {
@@ -134,21 +135,28 @@ void AppController::loadMovieFile(const QUrl& url) {
         showPictureOfEngine(true);
         loadMovieFileForFF(url);
     } else {
-        // Native playback is not built yet: every container takes the path of
-        // one it cannot play, which offers FFmpeg instead.
         myGLLayer->cleanVDADecoder();
-        if (alertNativeModeCannotPlay(QFileInfo(url.path()).suffix())) {
-            clickChangeDecoding(nullptr);
+        const QString extension = QFileInfo(url.path()).suffix();
+        if (isNativeModeExtension(extension)) {
+            loadMovieFileForNT(url);
+        } else if (alertNativeModeCannotPlay(extension)) {
+            clickChangeDecoding(nullptr);  // the switch re-opens the entry
             return;
+        } else {
+            leaveUnplayableEntry();
         }
-        if (isContentViewInFullScreen()) {
-            clickFullWindowButton(fullWindowButton);
-            for (const char* item : {"increaseMenuItem", "decreaseMenuItem"})
-                if (QAction* action = menuAction(QString::fromLatin1(item))) action->setEnabled(false);
-        }
-        showMessageForSeconds(localized(QStringLiteral("NOTYPEFORQTCONT")), kUnsupportedContainerMessageSeconds);
     }
     showLoadedEntryInPlaylist(true);
+}
+
+// The native-mode container alert was cancelled: the entry stays unplayed.
+void AppController::leaveUnplayableEntry() {
+    if (isContentViewInFullScreen()) {
+        clickFullWindowButton(fullWindowButton);
+        for (const char* item : {"increaseMenuItem", "decreaseMenuItem"})
+            if (QAction* action = menuAction(QString::fromLatin1(item))) action->setEnabled(false);
+    }
+    showMessageForSeconds(localized(QStringLiteral("NOTYPEFORQTCONT")), kUnsupportedContainerMessageSeconds);
 }
 
 void AppController::loadMovieFileForFF(const QUrl& url) {

@@ -26,6 +26,8 @@ void AppController::startMovieTimerAndCaptionTimer() {
     movieTimer = makeRepeatingTimer(this, kMovieTimerMs);
     if (currentDecodingMode() == kFFDecodingMode) {
         connect(movieTimer, &QTimer::timeout, this, &AppController::updateDataAboutMovieForFF);
+    } else {
+        connect(movieTimer, &QTimer::timeout, this, &AppController::updateDataAboutMovieForNT);
     }
     movieTimer->start();
 }
@@ -33,5 +35,9 @@ void AppController::startMovieTimerAndCaptionTimer() {
 void AppController::updateDataAboutMovieForFF() { ff_transport::updateDataAboutMovieForFF(*this); }
 
 void AppController::updateCurrentTimeAndSliderBeforeShowMovieController() {
-    if (currentDecodingMode() == kFFDecodingMode) ff_transport::updateCurrentTimeAndSliderBeforeShowMovieController(*this);
+    if (currentDecodingMode() == kFFDecodingMode) {
+        ff_transport::updateCurrentTimeAndSliderBeforeShowMovieController(*this);
+    } else {
+        updateCurrentTimeAndSliderBeforeShowMovieControllerForNT();
+    }
 }

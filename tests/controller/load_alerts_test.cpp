@@ -89,11 +89,6 @@ TEST_F(ScriptedAlertsTest, AudioAndModeChangeAlerts) {
     }
 }
 
-TEST(OpenResult, NativeModeContainersInAnyCase) {
-    for (const char* ext : {"mov", "MP4", "m4v", "avi", "M2TS"}) EXPECT_TRUE(isNativeModeExtension(ext)) << ext;
-    for (const char* ext : {"mkv", "webm", "", "m2t"}) EXPECT_FALSE(isNativeModeExtension(ext)) << ext;
-}
-
 TEST(OpenResult, DecoderMark) {
     const struct {
         DecoderMarkInputs in;

@@ -1,7 +1,10 @@
 // A generated movie through the whole player under Xvfb: it loads, starts by
-// itself at the first tick, its time moves on the control bar, it is marked
-// played, it ends with the play button off, and play starts it over.
+// itself at the first tick, its time moves on the control bar, the bar comes
+// up when the pointer reaches the bottom edge and goes after 3.2 s with the
+// pointer still, the movie is marked played, it ends with the play button off,
+// and play starts it over.
 #include "app/ui/app_controller.h"
+#include "app/ui/my_window.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/value_slider.h"
@@ -11,10 +14,19 @@
 #include "tests/test_support.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDir>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+void saveScreenshot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZEMBRIX_BINARY_DIR") + QStringLiteral("/test-output");
+    QDir().mkpath(dir);
+    window->grab().save(dir + QStringLiteral("/") + name);
+}
 
 TEST(Playback, AGeneratedMovieStartsMovesEndsAndStartsOver) {
     Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
@@ -22,16 +34,28 @@ TEST(Playback, AGeneratedMovieStartsMovesEndsAndStartsOver) {
     auto previous = Alerts::install(alerts);
     AppController c;
     c.awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.showWindow));
     MovieControlView* bar = c.movieControlBar();
+    QCursor::setPos(c.showWindow->mapToGlobal(c.showWindow->rect().center()));
 
     c.cleanBeforeLoading();
-    c.loadMovieFile(QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("transport_clip.mp4"))));
+    c.loadMovieFile(QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("transport_clip_6s.mp4"))));
     ASSERT_TRUE(alerts->shown.empty()) << alerts->shown[0].text.toStdString();
     ASSERT_TRUE(test_support::waitUntil([&] { return c.playPauseButtonState() == 1; }, 2000));
-    c.setMovieControlViewShown(true);
-    ASSERT_TRUE(test_support::waitUntil([&] { return bar->currentTimeLabel->text() == "00:00:01"; }, 4000));
+
+    // The pointer comes to the bottom edge: the bar shows with the time.
+    const QPoint bottom = c.contentView->mapToGlobal(QPoint(c.contentView->width() / 2, c.contentView->height() - 20));
+    QCursor::setPos(bottom);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isMovieControlViewShown(); }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return bar->currentTimeLabel->text() == "00:00:01"; }, 3000));
     EXPECT_GT(bar->timeSlider->doubleValue(), 0.9);
-    EXPECT_EQ(bar->durationTimeLabel->text(), QStringLiteral("00:00:03"));
+    EXPECT_EQ(bar->durationTimeLabel->text(), QStringLiteral("00:00:06"));
+    saveScreenshot(c.showWindow, QStringLiteral("playing_with_control_bar.png"));
+
+    // Still pointer: after 8 ticks the bar goes (and the pointer with it).
+    ASSERT_TRUE(test_support::waitUntil([&] { return !c.isMovieControlViewShown(); }, 4500));
+    EXPECT_TRUE(c.isHiddenOfMousePointer);
+    saveScreenshot(c.showWindow, QStringLiteral("playing_after_idle.png"));
 
     ASSERT_TRUE(test_support::waitUntil([&] { return c.playPauseButtonState() == 0; }, 8000));
     EXPECT_TRUE(c.reOpenDone);
