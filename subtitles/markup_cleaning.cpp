@@ -72,8 +72,10 @@ void removeRubyParentheses(QString& text) {
         const qsizetype open = findFolded(text, "<rp>"_L1, from);
         if (open < 0) break;
         const qsizetype close = findFolded(text, "</rp>"_L1, from);
-        if (close >= 0 && close < open) break;
-        text.remove(open, close < 0 ? 4 : close + 5 - open);
+        // Without a closer every opener would go alone, one rescan each: the
+        // removals below give the same text at once.
+        if (close < 0 || close < open) break;
+        text.remove(open, close + 5 - open);
         from = open > 0 ? open - 1 : 0;
     }
     removeFolded(text, "<rp>"_L1);

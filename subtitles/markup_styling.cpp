@@ -50,22 +50,26 @@ std::array<int, 2> findColsWithoutTag(QString line, qsizetype p) {
         line.remove(at, kRubyOpener.size());
         if (at + kRubyOpener.size() <= p) p -= kRubyOpener.size();
     }
+    // Earlier rubies' tags go until the opener of this one stands at p. Only
+    // tags before p are removed and none can straddle the opener, so the work
+    // stays on that prefix instead of moving the whole line for every tag.
+    p = qBound<qsizetype>(0, p, line.size());
+    QString prefix = line.left(p);
     for (bool changed = true; changed;) {
         changed = false;
-        const qsizetype closer = findFolded(line, kRubyCloser);
-        if (closer >= 0 && closer < p) {
-            line.remove(closer, kRubyCloser.size());
-            p -= kRubyCloser.size();
+        const qsizetype closer = findFolded(prefix, kRubyCloser);
+        if (closer >= 0) {
+            prefix.remove(closer, kRubyCloser.size());
             changed = true;
         }
-        const qsizetype opener = findFolded(line, kRubyOpener);
-        if (opener >= 0 && opener < p) {
-            line.remove(opener, kRubyOpener.size());
-            p -= kRubyOpener.size();
+        const qsizetype opener = findFolded(prefix, kRubyOpener);
+        if (opener >= 0) {
+            prefix.remove(opener, kRubyOpener.size());
             changed = true;
         }
     }
-    p = qBound<qsizetype>(0, p, line.size());
+    line = prefix + line.mid(p);
+    p = prefix.size();
     qsizetype end = line.size();
     const qsizetype nextOpener = findFolded(line, kRubyOpener, p + 1);
     const qsizetype closer = findFolded(line, kRubyCloser);
@@ -153,11 +157,16 @@ qsizetype placeRuby(QString& text, qsizetype r, const QString& rawRubyText, std:
     return r + replacement.size() + 5;
 }
 
+// A caption annotates a handful of words; past this many rubies the rest keep
+// their base text without annotation, so hostile markup cannot make the
+// placement (which rescans the line for every ruby) take quadratic time.
+constexpr std::size_t kMaxPlacedRubies = 32;
+
 void extractRubies(QString& text, std::vector<int>& rubyMarks) {
     for (qsizetype r = findFolded(text, kRubyOpener); r >= 0;) {
         const RubyText ruby = cutRubyText(text, r);
-        if (!ruby.found) {
-            r = findFolded(text, kRubyOpener, r > 0 ? r - 1 : 0);
+        if (!ruby.found || rubyMarks.size() >= 3 * kMaxPlacedRubies) {
+            r = findFolded(text, kRubyOpener, ruby.found ? r + kRubyOpener.size() : (r > 0 ? r - 1 : 0));
             continue;
         }
         const qsizetype next = placeRuby(text, r, ruby.text, rubyMarks);
@@ -298,7 +307,7 @@ TextAttributes foreTextAttributes(const QColor& color, bool bold) {
 CaptionRecord processingContentTag(const QString& content, CaptionFormat type, const CaptionStyle& style,
                                    TextWidthMeasure measure) {
     CaptionRecord record;
-    QString text = deleteTags(content, type, measure);
+    QString text = deleteTags(content.left(kMaxCaptionContentLength), type, measure);
     extractRubies(text, record.rubyMarks);
     ColouredText coloured = colouredText(text, style);
     record.italicBounds = extractItalics(coloured);

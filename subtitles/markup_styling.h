@@ -15,6 +15,11 @@
 
 namespace captions {
 
+// One caption's markup is a few hundred characters; content beyond this many
+// UTF-16 units (a damaged or hostile file) is cut before cleaning, which bounds
+// the steps that rescan the caption after each edit.
+inline constexpr qsizetype kMaxCaptionContentLength = 4096;
+
 CaptionRecord processingContentTag(const QString& content, CaptionFormat type, const CaptionStyle& style,
                                    TextWidthMeasure measure = interfaceFontTextWidth);
 
