@@ -1,0 +1,159 @@
+// "Move Played Files to Trash": the played entries the player may touch, with
+// their caption files, go to the freedesktop Trash after the user agrees; the
+// playlist then loses them and, when the playing file went, goes on with a
+// neighbour.
+#include "app/ui/app_controller.h"
+
+#include "controller/ui/icon_button.h"
+#include "controller/ui/movie_control_view.h"
+#include "platform/alerts.h"
+#include "platform/localized.h"
+#include "platform/main_thread.h"
+#include "playlist/playback_records.h"
+#include "playlist/playlist_model.h"
+#include "playlist/sandbox_access.h"
+#include "playlist/trash_plan.h"
+#include "subtitles/my_subtitle.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+
+namespace {
+
+// The reason shown when the system gave none.
+const QString kNoFailureReason = QStringLiteral("-3000");
+
+struct TrashOutcome {
+    QList<QUrl> moved;
+    std::optional<QString> failure;  // the system's reason for the first file that stayed
+};
+
+TrashAccess trashAccess(const AppController& c) {
+    const PlaylistModel& model = *c.plist;
+    const WhereFolder& where = *c.where;
+    TrashAccess access;
+    access.mayTouchVideo = [&](const QUrl& url) {
+        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToVideoFileURL(model.groups, url);
+    };
+    access.mayTouchCaption = [&](const QUrl& url) {
+        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToSubtitleFileURL(model.groups, url);
+    };
+    access.captionFiles = [&](const QUrl& movie, const QString& type) {
+        QList<CaptionCandidate> found;
+        for (const SubtitleCandidate& candidate :
+             MySubtitle::realSubtitleURL(movie, type, true, where.whereURL.value_or(QUrl())))
+            found.append(CaptionCandidate{candidate.url, candidate.ptype});
+        return found;
+    };
+    return access;
+}
+
+// recycleURLs: every file is tried; the ones that moved are reported.
+TrashOutcome moveToTrash(const QList<QUrl>& urls) {
+    // Without the data folder Qt's Trash writes into the working directory.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    TrashOutcome outcome;
+    for (const QUrl& url : urls) {
+        QFile file(url.toLocalFile());
+        if (file.moveToTrash()) {
+            outcome.moved.append(url);
+        } else if (!outcome.failure) {
+            const QString reason = file.errorString();
+            outcome.failure = reason.isEmpty() ? kNoFailureReason : reason;
+        }
+    }
+    return outcome;
+}
+
+void setTrashItemEnabled(AppController& c, bool enabled) {
+    if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(enabled);
+}
+
+void showEmptiedPlaylist(AppController& c) {
+    c.publishCurrentEntry();
+    if (MovieControlView* bar = c.movieControlBar()) {
+        bar->prevFileButton->setEnabled(false);
+        bar->nextFileButton->setEnabled(false);
+        bar->playlistPositionLabel->setText(QStringLiteral(" "));
+    }
+    c.inspectorTitle = c.displayNameOfEntry(c.plist->current.reOpenURL.value_or(QUrl()));
+    c.reloadListTV(true);
+    c.setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(0));
+}
+
+void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
+    const qsizetype index = c.plist->plist1.indexOf(next);
+    c.plist->takeCurrentEntryAt(index >= 0 ? index : 0);
+    if (fromFolder) c.saveTotalFdFlsData(QStringLiteral("folder"));
+    c.plist->isDoubleClickedPlayList = true;
+    // The loaded movie is in the Trash: its position belongs to no entry any
+    // more, so the next entry starts from its own stored position.
+    c.isAutoPlayed = false;
+    c.continueOpenFile();
+}
+
+void showRemainingPlaylist(AppController& c) {
+    PlaylistModel& model = *c.plist;
+    if (model.current.reOpenURL) model.current.indexPlay = static_cast<qint32>(model.plist1.indexOf(*model.current.reOpenURL));
+    c.publishCurrentEntry();
+    c.reloadListTV(true);
+    c.showPositionOfCurrentEntry();
+    c.scrollRowIntoViewWithNeighbours(model.current.indexPlay);
+}
+
+// The playlist after the files of movedRows went to the Trash.
+void removeMovedEntries(AppController& c, const QList<int>& movedRows, bool fromFolder) {
+    PlaylistModel& model = *c.plist;
+    const std::optional<int> next =
+        continuationRow(static_cast<int>(model.plist1.count()), model.current.indexPlay, movedRows);
+    const std::optional<QUrl> nextURL = next ? std::optional(model.plist1.playList().at(*next)) : std::nullopt;
+    removeEntries(model.plist1, movedRows);
+    if (!fromFolder) c.refreshFirstTitleInCurrentPList0UsingPList1();
+    if (model.plist1.isEmpty())
+        showEmptiedPlaylist(c);
+    else if (nextURL)
+        continueWithEntry(c, *nextURL, fromFolder);
+    else
+        showRemainingPlaylist(c);
+}
+
+QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
+    QList<int> rows;
+    for (qsizetype k = 0; k < plan.movies.size(); ++k)
+        if (moved.contains(plan.movies.at(k))) rows.append(plan.indexes.at(k));
+    return rows;
+}
+
+}  // namespace
+
+void AppController::clickMoveToTrashMenu() {
+    performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
+    if (!plist || plist->plist1.isEmpty()) return;
+    adoptCurrentEntry();
+    const TrashPlan plan = planTrashMove(*plist, trashAccess(*this));
+    if (plan.movies.isEmpty()) {
+        Alerts::show({localized(QStringLiteral("NOTMOVEDSDBOX")), nothingMovableText(plan.refused), {}});
+        return;
+    }
+    const QString question = trashQuestionText(static_cast<int>(plan.movies.size()),
+                                               static_cast<int>(plan.captions.size()), plan.refused);
+    if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
+    saveTotalFdFlsData(QStringLiteral("auto"));
+    const bool fromFolder = records->getSavedRecentIsFolder();
+    const QStringList buttons{localized(QStringLiteral("MOVE")), localized(QStringLiteral("CANCEL"))};
+    if (Alerts::show({localized(QStringLiteral("MOVETOTRASH")), question, buttons}) != 0) return;
+
+    setTrashItemEnabled(*this, false);
+    const TrashOutcome outcome = moveToTrash(plan.movies + plan.captions);
+    if (outcome.failure) {
+        Alerts::show({localized(QStringLiteral("NOTMOVED")), *outcome.failure, {}});
+        setTrashItemEnabled(*this, true);
+    }
+    // Entries whose file did reach the Trash leave the playlist even when
+    // another file stayed: they could not be played any more.
+    const QList<int> movedRows = rowsOfMovedMovies(plan, outcome.moved);
+    if (!movedRows.isEmpty()) removeMovedEntries(*this, movedRows, fromFolder);
+}

@@ -1,0 +1,49 @@
+// The reset button of the playlist window: marks the selected entries played,
+// or resets them to unplayed at position 0, and rewinds the playing entry
+// when it is reset.
+#include "app/ui/app_controller.h"
+
+#include "platform/exception_log.h"
+#include "platform/main_thread.h"
+#include "playlist/playback_records.h"
+#include "playlist/played_state_reset_rules.h"
+#include "playlist/playlist_model.h"
+#include "playlist/ui/my_table_view.h"
+
+#include <QAction>
+
+void AppController::clickResetPlayedStateButton() {
+    if (plist && plist->playlistMode == 0)
+        performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
+    if (!plist || plist->plist1.isEmpty()) return;
+    adoptCurrentEntry();
+    saveTotalFdFlsData(QStringLiteral("auto"));
+    performOnNextTurn([this] { resetPlayedState(); });
+}
+
+void AppController::resetPlayedState() {
+    std::unique_lock reset(resetMutex);
+    guardBody(QStringLiteral("r...p...s"), [&] {
+        const QList<int> rows = selectedRowsOfListTV();
+        if (rows.isEmpty() || !plist) return;
+        adoptCurrentEntry();
+        const ResetMode mode = chooseResetMode(plist->plist1, rows);
+        const ResetOutcome outcome =
+            resetPlayedStateOfRows(*plist, rows, mode, records->totalFdFlsDic(), records->now());
+        if (outcome.changedCurrent) {
+            std::unique_lock movie(movieMutex);
+            if (outcome.resetCurrent) {
+                pauseAndRewindLoadedMovie();
+                currentPlayPercentage = kNoPlayPercentage;
+                plist->currentPlayPercentage = kNoPlayPercentage;
+            }
+        }
+        publishCurrentEntry();
+        records->writeTotalFdFlsDic(outcome.totalFdFlsDic);
+        if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem")))
+            trash->setEnabled(plist->plist1.playDone().contains(true));
+        reloadListTV(false);
+        // A full redraw, not only of the rows Qt thinks changed.
+        if (listTV) listTV->viewport()->update();
+    });
+}
