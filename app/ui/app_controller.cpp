@@ -135,6 +135,7 @@ void AppController::awakeFromNib() {
     installLoadingAndTransport();
     installPlaylistAndLibrary();
     installWindowGeometryAndInput();
+    installDesktopIntegration();
 }
 
 void AppController::buildMainWindow() {

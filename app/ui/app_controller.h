@@ -395,6 +395,68 @@ public:
 
 
     // ==== captions: layout, loading, controls (subtitles/ui) ====
+    // Called once at the end of awakeFromNib, after the preferences window is
+    // built: connects the caption menu items, the bar's delay buttons and the
+    // preferences' caption controls. (subtitles/ui/caption_wiring.cpp)
+    void installCaptionControls();
+    bool isCaptionControlsInstalled = false;
+    // The movie's caption files; made by every caption load, null while none loaded.
+    std::shared_ptr<class MySubtitle> iSubtitle;
+
+    // Layout and display (subtitles/ui/caption_display.cpp). A block is
+    // [back container, fore container].
+    void setFrameSizeToCaption(QSizeF size);
+    void setStrokeWidthToCaption();
+    QMap<QString, QList<std::shared_ptr<TextLayer>>> textLayerDic(qint32 ms, const std::shared_ptr<Layer>& root,
+                                                                  QSizeF frameSize);
+    std::optional<struct CaptionRecord> integratedFstBackForeMAS(const CaptionRecord* fst, const CaptionRecord* snd);
+    QList<std::shared_ptr<TextLayer>> layers(const CaptionRecord* record, const std::shared_ptr<Layer>& root,
+                                             QSizeF frameSize, bool isBottom);
+    void updateShowOfCaption();  // the caption timer, every 0.05 s
+    void removeAllTextLayer();
+    QSizeF captionViewSize() const;  // the content view's size
+    void startCaptionTimer();
+
+    // Loading (subtitles/ui/caption_loading.cpp). encodingMutex is held by a load.
+    void loadCaptionFiles(const QUrl& movieURL);
+    double valueForCPFSetting(const QString& key);
+    void saveValue(double value, const QString& cpfSetting);
+    void changeAndApplyTextEncoding();
+
+    // The inspector's caption list (subtitles/ui/caption_list.cpp).
+    QLabel* captionLabelMatrix = nullptr;  // made per load
+    QWidget* captionMatrix = nullptr;      // made per load: a label, or one check box per label
+    void displayCaptionLists();
+    void removeCaptionLists();
+    void captionMatrixAction(int row);
+    void captionMatrixSelectRows(const std::vector<qint64>& rows);
+
+    // Menus and bar buttons (subtitles/ui/caption_actions.cpp).
+    void clickShowLaterMenu(QAction* sender);
+    void clickShowEarlyMenu(QAction* sender);
+    void clickLaterCaptionButton();
+    void clickEarlyCaptionButton();
+    void doCaptionDelayPlus(qint32 milliseconds);
+    void refreshSubSecondLabelMsgTextLayer(bool withMessage);
+    void clickPositionUpMenu(QAction* sender);
+    void clickPositionDownMenu(QAction* sender);
+    void positionUpDown(bool up);
+    void clickAnotherDefaultColorMenu(QAction* sender);
+    void clickHideCaptionMenu(QAction* sender);
+    void clickChangeTextEncoding(QAction* sender);
+    void clickTextEncodingPUBT(int index);
+    // A movie plays that is no longer in the playlist: a reload could not find it.
+    bool isCaptionReloadRefused();
+
+    // The caption section of the preferences (subtitles/ui/caption_preferences.cpp).
+    QPointer<class QFontDialog> fontPanel;
+    void refreshCaptionValuesInPrefernces();
+    void clickCaptionSpacingSlider(double value);
+    void clickCaptionMarginSlider(double value);
+    void clickFontSizeSlider(double value);
+    void clickIsFontBoldCheck(int state);
+    void clickPrefFontNameButton();
+    void changeFont(const QFont& font);
 
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
     // Called once at the end of awakeFromNib: the model, the records, the where

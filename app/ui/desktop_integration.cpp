@@ -1,0 +1,99 @@
+// The desktop's ways into the player: MPRIS 2 on the session bus (media keys,
+// the desktop's media controls, other programs) and the recently used files.
+// Every MPRIS command goes through the operation the matching button or menu
+// item uses, so the seek protocol, the records and the played state hold.
+#include "app/ui/app_controller.h"
+
+#include "app/settings.h"
+#include "app/ui/my_window.h"
+#include "controller/display_name.h"
+#include "platform/mpris_service.h"
+#include "platform/recent_files.h"
+#include "playlist/media_extensions.h"
+#include "playlist/playlist_model.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace {
+
+constexpr double kMaximumVolume = 5.0;  // the player's volume range is 0 to 5; MPRIS's is 0 to 1
+constexpr double kMicrosecondsPerSecond = 1e6;
+
+QStringList videoMimeTypes() {
+    QMimeDatabase database;
+    QStringList types;
+    for (const QString& extension : videoExtensions()) {
+        const QString type = database.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension).name();
+        if (!types.contains(type)) types << type;
+    }
+    return types;
+}
+
+}  // namespace
+
+void AppController::installDesktopIntegration() {
+    MprisPlayerPort port;
+    port.raise = [this] {
+        showWindow->show();
+        showWindow->raise();
+        showWindow->activateWindow();
+    };
+    port.quit = [] { QApplication::quit(); };
+    port.playPause = [this] { clickPlayPauseMenu(); };
+    port.play = [this] {
+        if (playPauseButtonState() == 0) clickPlayPauseMenu();
+    };
+    port.pause = [this] {
+        if (isMovieLoaded() && playPauseButtonState() == 1) clickPlayPauseMenu();
+    };
+    port.stop = [this] {
+        if (!isMovieLoaded()) return;
+        if (playPauseButtonState() == 1) clickPlayPauseMenu();
+        setTimeSliderValue(0.0);
+        clickTimeSlider();
+    };
+    port.next = [this] { clickNextFileButton(); };
+    port.previous = [this] { clickPrevFileButton(); };
+    port.seekBy = [this](double seconds) { seekStepBy(seconds); };
+    port.setPosition = [this](double seconds) {
+        setTimeSliderValue(seconds);
+        clickTimeSlider();
+    };
+    port.openUri = [this](const QUrl& url) { finallyOpenFilesFolders({url}); };
+    port.setVolume = [this](double volume) {
+        setVolumeSliderValue(static_cast<float>(volume * kMaximumVolume));
+        clickVolumeSlider();
+    };
+    port.playbackStatus = [this] {
+        if (!isMovieLoaded()) return QStringLiteral("Stopped");
+        return playPauseButtonState() == 1 ? QStringLiteral("Playing") : QStringLiteral("Paused");
+    };
+    port.positionSeconds = [this] {
+        if (!isMovieLoaded()) return 0.0;
+        return currentDecodingMode() == kFFDecodingMode ? finalCurrentTimeSecForFF() : timeSliderValue();
+    };
+    port.volume = [this] { return volumeSliderValue() / kMaximumVolume; };
+    port.canGoNext = [this] { return indexPlay < playlistEntryCount() - 1; };
+    port.canGoPrevious = [this] { return playlistEntryCount() > 0 && indexPlay > 0; };
+    port.track = [this] {
+        MprisTrack track;
+        if (!isMovieLoaded() || reOpenURL.isEmpty()) return track;
+        track.trackId = QStringLiteral("/org/zembrix/Track/%1").arg(indexPlay);
+        track.url = reOpenURL;
+        track.title = nameWithoutExtension(realFileNameStringWhetherBDMV(reOpenURL));
+        track.lengthUs = static_cast<qint64>(timeSliderMaxValue() * kMicrosecondsPerSecond);
+        return track;
+    };
+    mpris = std::make_shared<MprisService>(std::move(port), videoMimeTypes());
+    mpris->registerOnSessionBus();
+}
+
+void AppController::rememberInRecentFiles(const QList<QUrl>& urls) {
+    QMimeDatabase database;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) continue;
+        addToRecentFiles(url, database.mimeTypeForFile(url.toLocalFile(), QMimeDatabase::MatchExtension).name());
+    }
+}
