@@ -29,6 +29,8 @@ constexpr double kBoxTextPadding = 8.0;  // added to a label's width
 constexpr double kBoxGap = 3.0;
 // The played bar inside the size box: one point in from the box on every side.
 constexpr double kBarInset = 1.0;
+// Narrower than this, a bar is the rounding noise of a fraction of 0.04 or less.
+constexpr double kNoBarWidth = 1e-6;
 
 const QString kEllipsis = QStringLiteral("…");
 
@@ -73,7 +75,7 @@ RowBox sizeBox(const PlaylistCellFields& cell, const QRectF& f) {
     const std::optional<double> fraction = cellFraction(cell);
     if (fraction && *fraction > 0.0) {
         const double width = *fraction * kSizeBoxWidth - 2 * kBarInset;
-        if (width > 0.0) box.bar = QRectF(box.barClip.topLeft(), QSizeF(width, box.barClip.height()));
+        if (width > kNoBarWidth) box.bar = QRectF(box.barClip.topLeft(), QSizeF(width, box.barClip.height()));
     }
     return box;
 }
