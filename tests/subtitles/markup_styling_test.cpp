@@ -105,6 +105,19 @@ TEST(ProcessingContentTagTest, AlternativeDefaultColourOnlyForUncolouredText) {
     EXPECT_EQ(foreColours(record), (std::vector<QString>{kRed, QStringLiteral("#f1e581")}));
 }
 
+TEST(ProcessingContentTagTest, HostileMarkupIsBounded) {
+    // Markup beyond one caption's bound is cut before cleaning.
+    EXPECT_EQ(style(QString(5000, QLatin1Char('a'))).foreText.length(), int(kMaxCaptionContentLength));
+    // Past 32 rubies the rest keep their base text without an annotation line.
+    QString many;
+    for (int i = 0; i < 40; ++i) many += QStringLiteral("<ruby>B<rt>r</rt></ruby>");
+    const CaptionRecord record = style(many);
+    EXPECT_EQ(record.rubyMarks.size(), 3u * 32u);
+    const QStringList lines = record.foreText.text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 33);
+    EXPECT_EQ(lines.last(), QString(40, QLatin1Char('B')));
+}
+
 TEST(FindColsWithoutTagTest, ColumnsCountOnlyVisibleCharacters) {
     struct Case {
         const char16_t* line;
