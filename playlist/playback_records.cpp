@@ -20,7 +20,11 @@ std::optional<QVariantMap> PlaybackRecords::archiveAt(const QString& key) const 
 
 std::optional<QVariantMap> PlaybackRecords::recentFdFlsDic() const { return archiveAt(k::recentFdFlsData); }
 
-std::optional<QVariantMap> PlaybackRecords::totalFdFlsDic() const { return archiveAt(k::totalFdFlsData); }
+std::optional<QVariantMap> PlaybackRecords::totalFdFlsDic() const {
+    const QByteArray bytes = store_.dataForKey(k::totalFdFlsData);
+    if (bytes.isEmpty() || bytes != total_.bytes) total_ = DecodedArchive{bytes, unarchivedMap(bytes)};
+    return total_.tree;
+}
 
 void PlaybackRecords::saveRecentFdFlsData(RecentSaveFlag flag, const GroupList& groups) {
     guardBody(QStringLiteral("saveRecentFdFlsData"), [&] {
@@ -42,5 +46,7 @@ void PlaybackRecords::saveTotalFdFlsData(TotalSaveFlag flag, const PlaylistModel
 }
 
 void PlaybackRecords::writeTotalFdFlsDic(const QVariantMap& total) {
-    store_.setObject(archivedData(total), k::totalFdFlsData);
+    const QByteArray bytes = archivedData(total);
+    store_.setObject(bytes, k::totalFdFlsData);
+    total_ = DecodedArchive{bytes, total};
 }

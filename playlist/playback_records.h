@@ -4,6 +4,11 @@
 // in one store transaction, so a crash during a save leaves the previous
 // records intact.
 //
+// Decoding the total record (thousands of records) is the dear part of a read;
+// the decoded tree is kept together with the exact bytes it came from and used
+// again only while the store still holds those bytes, so every read still sees
+// what the store holds, whoever wrote it.
+//
 // Thread: main thread.
 #pragma once
 
@@ -43,6 +48,12 @@ public:
 private:
     std::optional<QVariantMap> archiveAt(const QString& key) const;
 
+    struct DecodedArchive {
+        QByteArray bytes;
+        std::optional<QVariantMap> tree;
+    };
+
     Defaults& store_;
     Clock clock_;
+    mutable DecodedArchive total_;  // the total record as last read or written
 };

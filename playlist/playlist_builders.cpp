@@ -8,6 +8,9 @@
 #include "playlist/series_rule.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -15,30 +18,31 @@ namespace {
 // listed videos of their series, in listing (natural) order, so that two
 // series opened together come out in name order rather than by opened file.
 QList<QUrl> seriesCandidates(QList<QUrl>& opened, const QList<QUrl>& listing) {
+    QHash<QString, qsizetype> openedIndex;
+    for (qsizetype i = opened.size() - 1; i >= 0; --i) openedIndex.insert(opened.at(i).path(), i);
     QList<QUrl> candidates;
+    QSet<QString> taken;
+    auto take = [&](const QUrl& url) {
+        if (taken.contains(url.path())) return;
+        taken.insert(url.path());
+        candidates.append(url);
+    };
     for (const QUrl& listed : listing) {
-        bool belongs = false;
-        for (qsizetype i = 0; i < opened.size() && !belongs; ++i) {
-            if (opened.at(i).path() == listed.path()) {
-                // The listing's URL stands for the opened file from now on, so
-                // that later look-ups by URL equality find it in playList.
-                opened[i] = listed;
-                belongs = true;
-            }
+        const auto found = openedIndex.constFind(listed.path());
+        if (found != openedIndex.cend()) {
+            // The listing's URL stands for the opened file from now on, so
+            // that later look-ups by URL equality find it in playList.
+            opened[found.value()] = listed;
+            take(listed);
+        } else if (isVideoURL(listed) &&
+                   std::any_of(opened.cbegin(), opened.cend(), [&](const QUrl& file) { return isSeries(listed, file); })) {
+            take(listed);
         }
-        if (!belongs && isVideoURL(listed)) {
-            for (const QUrl& file : opened) {
-                if (!isSeries(listed, file)) continue;
-                belongs = true;
-                break;
-            }
-        }
-        if (belongs) appendUniqueByPath(candidates, listed);
     }
     // Opened files of another folder are not in this listing; they still belong
     // to the playlist (a file deleted meanwhile does not).
     for (const QUrl& file : opened)
-        if (QFileInfo::exists(file.path())) appendUniqueByPath(candidates, file);
+        if (QFileInfo::exists(file.path())) take(file);
     return candidates;
 }
 
@@ -99,9 +103,12 @@ void makePListWithFilesFromAllowedSandbox(PlaylistModel& model, const LibrarySer
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     const QList<QUrl> candidates = seriesCandidates(groups.openedVideoFileURLs, listing);
     const std::optional<QVariantMap> total = services.records.totalFdFlsDic();
+    QSet<QString> opened;
+    for (const QUrl& url : groups.openedVideoFileURLs) opened.insert(url.path());
     for (const QUrl& candidate : candidates) {
         model.plist1.append(candidate, storedOrDefaultRecord(candidate, total));
-        appendUniqueByPath(groups.openedVideoFileURLs, candidate);
+        if (!opened.contains(candidate.path())) groups.openedVideoFileURLs.append(candidate);
+        opened.insert(candidate.path());
     }
     addCaptionFilesBesideOpenedVideos(model, services);
     chooseFirstOpenedFileAsCurrent(model);

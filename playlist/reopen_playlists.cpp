@@ -13,6 +13,7 @@
 #include "playlist/series_rule.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -35,9 +36,11 @@ void fillFromPlaylistRecord(PlaylistModel& model, const LibraryServices& service
 }
 
 QList<QUrl> newVideosInFolder(const QString& folder, const PlayListArrays& plist1, const std::optional<QUrl>& seriesOf) {
+    QSet<QString> held;
+    for (const QUrl& url : plist1.playList()) held.insert(url.path());
     QList<QUrl> found;
     for (const QUrl& url : listFolderSkippingHidden(folder)) {
-        if (!isVideoURL(url) || thisURLsHaveURL(plist1.playList(), url)) continue;
+        if (!isVideoURL(url) || held.contains(url.path())) continue;
         if (seriesOf && !isSeries(url, *seriesOf)) continue;
         found.append(url);
     }

@@ -25,7 +25,7 @@ constexpr int kDesktopRequestBatchMs = 500;
 
 QString openPanelFilter() {
     QStringList patterns;
-    for (const QString& extension : videoExtensions() + captionExtensions()) patterns.append(u"*." + extension);
+    for (const QString& extension : videoExtensions() + captionExtensions()) patterns.append(QStringLiteral("*.") + extension);
     return QObject::tr("Videos and captions (%1)").arg(patterns.join(u' '));
 }
 

@@ -9,6 +9,7 @@
 #include "playlist/play_sequencing.h"
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
+#include "playlist/reopen_playlists.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QAction>

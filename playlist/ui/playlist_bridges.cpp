@@ -8,6 +8,7 @@
 #include "controller/ui/movie_control_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,6 +2,8 @@
 // may list freely.
 #include "app/ui/app_controller.h"
 
+#include "app/ui/my_window.h"
+
 #include "platform/alerts.h"
 #include "platform/bookmark.h"
 #include "platform/defaults.h"
@@ -58,7 +60,7 @@ void AppController::clickWhereButton() {
     const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
     adoptCurrentEntry();
     if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
-    QFileDialog panel(pWindow ? pWindow : showWindow, localized(QStringLiteral("WHERENOTCHOOSED")));
+    QFileDialog panel(pWindow ? pWindow : static_cast<QWidget*>(showWindow), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
     panel.setLabelText(QFileDialog::Accept, localized(QStringLiteral("CHOOSE")));
