@@ -55,8 +55,18 @@ void applyLimitedSize(AppController& controller, QSizeF size) {
 
 // The content's width with the height the ratio gives it.
 QSizeF contentWidthAtRatio(const AppController& controller) {
-    const double width = controller.contentView->width();
-    return {width, roundedBelow(width / controller.cRatio)};
+    return {double(controller.contentView->width()),
+            roundedBelow(controller.contentView->width() / controller.cRatio)};
+}
+
+// Leaving full screen, the content returns to the window at the width it had
+// before; the window manager may not have restored the window yet.
+QSizeF normalWidthAtRatio(const AppController& controller) {
+    const QRect normal = controller.showWindow->normalGeometry();
+    if (!normal.isValid()) {
+        return contentWidthAtRatio(controller);
+    }
+    return {double(normal.width()), roundedBelow(normal.width() / controller.cRatio)};
 }
 
 void enterFullWindow(AppController& controller) {
@@ -77,7 +87,7 @@ void leaveFullWindow(AppController& controller) {
         controller.setFloatingWindowLevel(true);
     }
     setItemsEnabled(controller, true);
-    applyLimitedSize(controller, contentWidthAtRatio(controller));
+    applyLimitedSize(controller, normalWidthAtRatio(controller));
     controller.placeWindowAfterResize();
 }
 

@@ -97,6 +97,10 @@ void watchScreenSet(AppController& controller) {
 }  // namespace
 
 void AppController::installWindowGeometryAndInput() {
+    if (isWindowInputInstalled) {
+        return;
+    }
+    isWindowInputInstalled = true;
     connectViewMenu(*this);
     connectWindowButtons(*this);
     registerNotifications(*this);

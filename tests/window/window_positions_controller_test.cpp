@@ -1,0 +1,115 @@
+// Storing and restoring the three windows' frames through the controller. The
+// same cases run on one screen ("Mono" keys) and on two ("Dual" keys).
+#include "controller_fixture.h"
+
+#include "app/ui/my_window.h"
+#include "platform/defaults.h"
+#include "window/saved_frame.h"
+#include "window/ui/window_frames.h"
+#include "window/window_positions.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+using window_test::ControllerFixture;
+
+class WindowPositionsController : public ControllerFixture {
+protected:
+    int screens() const { return attachedScreenCount(); }
+    Frame visible() { return visibleFrameOfWindow(controller().showWindow); }
+    QString stored(WindowRole role) const { return Defaults::standard().stringForKey(frameKey(role, screens())); }
+    QString otherSetUp(WindowRole role) const {
+        return Defaults::standard().stringForKey(frameKey(role, screens() > 1 ? 1 : 2));
+    }
+    std::optional<Frame> storedFrame(WindowRole role) const { return parseSavedFrame(stored(role)); }
+};
+
+TEST_F(WindowPositionsController, FirstStartPutsOnlyTheInspectorInTheCorner) {
+    QWidget* inspector = controller().iWindow;
+    const Frame mainBefore = windowFrame(controller().showWindow);
+    const Frame playlistBefore = windowFrame(controller().listWindow);
+    controller().restoreWindowPositionsAfterRunning();
+    const Frame corner = windowFrame(inspector);
+    EXPECT_EQ(corner.height, 57);
+    EXPECT_EQ(corner.maxX(), visible().maxX() - 10);
+    EXPECT_EQ(corner.maxY(), visible().maxY() - 10);
+    EXPECT_EQ(windowFrame(controller().showWindow), mainBefore);
+    EXPECT_EQ(windowFrame(controller().listWindow), playlistBefore);
+}
+
+TEST_F(WindowPositionsController, LargeCentredWindowStoredAsCentredNormalFrame) {
+    const Frame screen = visible();
+    const Frame large{screen.x + (screen.width - 1440) / 2, screen.y + 33, 1440, 810};
+    setWindowFrame(controller().showWindow, large);
+    controller().storeWindowPositionsBeforeQuit();
+    const std::optional<Frame> main = storedFrame(WindowRole::Main);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->size(), QSizeF(960, 540));
+    EXPECT_EQ(main->x + 480, large.x + 720);
+    EXPECT_EQ(main->y + 270, large.y + 405);
+    EXPECT_EQ(otherSetUp(WindowRole::Main), " ");  // the other screen set-up keeps its own place
+
+    // The next start opens the main window at that frame.
+    const QString savedMain = stored(WindowRole::Main);
+    TearDown();
+    SetUp();
+    Defaults::standard().setObject(savedMain, frameKey(WindowRole::Main, screens()));
+    controller().restoreWindowPositionsAfterRunning();
+    EXPECT_EQ(windowFrame(controller().showWindow), *main);
+}
+
+TEST_F(WindowPositionsController, HalfOffScreenWindowStoredCentredOnScreen) {
+    setWindowFrame(controller().showWindow, {visible().maxX() - 400, visible().y + 100, 960, 540});
+    const Frame screen = visible();  // of the screen the window is on now
+    controller().storeWindowPositionsBeforeQuit();
+    const std::optional<Frame> main = storedFrame(WindowRole::Main);
+    ASSERT_TRUE(main);
+    EXPECT_NEAR(main->x, screen.x + (screen.width - 960) / 2, 0.5);
+    EXPECT_NEAR(main->y, screen.y + (screen.height - 540) / 2, 0.5);
+}
+
+TEST_F(WindowPositionsController, OffScreenPlaylistStoredAtItsRescuePlace) {
+    const Frame screen = visible();
+    controller().listWindow->show();
+    setWindowFrame(controller().listWindow, {screen.x - 250, screen.y + 300, 300, 400});
+    controller().storeWindowPositionsBeforeQuit();
+    EXPECT_EQ(storedFrame(WindowRole::Playlist), (Frame{screen.x + 100, screen.y + 130, 300, 400}));
+}
+
+TEST_F(WindowPositionsController, InspectorStoredAsStripKeepingTopEdge) {
+    const Frame screen = visible();
+    controller().iWindow->show();
+    const Frame inspector{screen.x + 200, screen.y + 300, 330, 200};
+    setWindowFrame(controller().iWindow, inspector);
+    controller().storeWindowPositionsBeforeQuit();
+    EXPECT_EQ(storedFrame(WindowRole::Inspector), (Frame{inspector.x, inspector.maxY() - 57, 330, 57}));
+}
+
+TEST_F(WindowPositionsController, InMemoryCopiesRecordOnlyWithSeveralScreens) {
+    setWindowFrame(controller().showWindow, {visible().x + 50, visible().y + 60, 800, 450});
+    controller().storeTempWindowPositionsOnDualWhenPlaying();
+    if (screens() > 1) {
+        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, savedFrameOfWindow(controller().showWindow));
+    } else {
+        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, " ");
+    }
+}
+
+TEST_F(WindowPositionsController, RestoringWhilePlayingMovesToTheStoredPlaces) {
+    const Frame screen = visible();
+    const Frame mainPlace{screen.x + 40, screen.y + 80, 960, 540};
+    Defaults::standard().setObject(savedFrameString(mainPlace), frameKey(WindowRole::Main, screens()));
+    const Frame listPlace{screen.x + 600, screen.y + 200, 300, 500};
+    Defaults::standard().setObject(savedFrameString(listPlace), frameKey(WindowRole::Playlist, screens()));
+    setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
+    setWindowFrame(controller().listWindow, {screen.x + 10, screen.y + 10, 300, 200});
+    controller().restoreTempWindowPositionsWhenPlaying();
+    // Stored origin, current size; the playlist keeps its stored top edge.
+    EXPECT_EQ(windowFrame(controller().showWindow), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
+    EXPECT_EQ(windowFrame(controller().listWindow), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
+}
+
+}  // namespace
