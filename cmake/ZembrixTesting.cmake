@@ -13,9 +13,12 @@ function(zembrix_add_media)
   if(TEST ${fixture})
     return()
   endif()
+  # The arguments travel as one shell-like string (a CMake list would arrive
+  # joined by semicolons); make_media.cmake splits it again.
+  list(JOIN M_ARGS " " joined_args)
   add_test(NAME ${fixture}
     COMMAND ${CMAKE_COMMAND} -DFFMPEG=${FFMPEG_COMMAND} -DOUT=${ZEMBRIX_MEDIA_DIR}/${M_NAME}
-            "-DARGS=${M_ARGS}" -P ${CMAKE_SOURCE_DIR}/cmake/make_media.cmake)
+            "-DARGS=${joined_args}" -P ${CMAKE_SOURCE_DIR}/cmake/make_media.cmake)
   set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS media)
 endfunction()
 

@@ -26,7 +26,10 @@ QStringList videoMimeTypes() {
     QStringList types;
     for (const QString& extension : videoExtensions()) {
         const QString type = database.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension).name();
-        if (!types.contains(type)) types << type;
+        // Extensions the database does not know as video (".ts" reads as a
+        // translation file) are left out rather than claimed wrongly.
+        const bool isVideo = type.startsWith(QLatin1String("video/")) || type == QLatin1String("application/vnd.rn-realmedia");
+        if (isVideo && !types.contains(type)) types << type;
     }
     return types;
 }

@@ -1,0 +1,104 @@
+// The running player driven over the session bus by another program: open a
+// generated movie, watch it play, pause it, seek it, quit it.
+#include "tests/test_support.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+class MprisPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("ZEMBRIX_AUDIO"), QStringLiteral("headless"));
+        player.setProcessEnvironment(env);
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player.start(QStringLiteral(ZEMBRIX_APP_PATH), {});
+        ASSERT_TRUE(player.waitForStarted());
+        ASSERT_TRUE(waitFor([] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QStringLiteral("org.mpris.MediaPlayer2.zembrix"));
+        })) << "the player never appeared on the bus";
+    }
+    void TearDown() override {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished();
+        }
+    }
+
+    QDBusInterface mpris(const QString& interface) {
+        return QDBusInterface(QStringLiteral("org.mpris.MediaPlayer2.zembrix"), QStringLiteral("/org/mpris/MediaPlayer2"),
+                              interface.isEmpty() ? QStringLiteral("org.mpris.MediaPlayer2") : interface);
+    }
+    QVariant property(const QString& name) {
+        QDBusInterface props(QStringLiteral("org.mpris.MediaPlayer2.zembrix"), QStringLiteral("/org/mpris/MediaPlayer2"),
+                             QStringLiteral("org.freedesktop.DBus.Properties"));
+        QDBusReply<QDBusVariant> reply = props.call(QStringLiteral("Get"), QStringLiteral("org.mpris.MediaPlayer2.Player"), name);
+        return reply.isValid() ? reply.value().variant() : QVariant();
+    }
+    QDBusMessage callPlayer(const QString& method, const QVariantList& args = {}) {
+        QDBusInterface iface = mpris(QStringLiteral("org.mpris.MediaPlayer2.Player"));
+        return iface.callWithArgumentList(QDBus::Block, method, args);
+    }
+    static bool waitFor(const std::function<bool()>& pred) {
+        QElapsedTimer t;
+        t.start();
+        while (!pred()) {
+            if (t.elapsed() > kWaitMs) return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+    QTemporaryDir home;
+    QProcess player;
+};
+
+TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
+    const QString movie = test_support::mediaPath(QStringLiteral("mpris_movie.mp4"));
+    ASSERT_TRUE(QFile::exists(movie));
+    const QDBusMessage open = callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(movie).toString()});
+    ASSERT_NE(open.type(), QDBusMessage::ErrorMessage) << open.errorMessage().toStdString();
+
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("PlaybackStatus")).toString() == "Playing"; }));
+    const qlonglong first = property(QStringLiteral("Position")).toLongLong();
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("Position")).toLongLong() > first + 500'000; }));
+    const QVariantMap metadata = qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata")));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("mpris_movie"));
+
+    callPlayer(QStringLiteral("PlayPause"));
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("PlaybackStatus")).toString() == "Paused"; }));
+
+    callPlayer(QStringLiteral("SetPosition"),
+               {QVariant::fromValue(qdbus_cast<QDBusObjectPath>(metadata.value(QStringLiteral("mpris:trackid")))),
+                qlonglong(6'000'000)});
+    EXPECT_TRUE(waitFor([&] {
+        const qlonglong at = property(QStringLiteral("Position")).toLongLong();
+        return at > 5'500'000 && at < 7'000'000;
+    })) << property(QStringLiteral("Position")).toLongLong();
+
+    mpris(QString()).call(QStringLiteral("Quit"));
+    ASSERT_TRUE(player.waitForFinished(kWaitMs));
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0);
+}
+
+}  // namespace
