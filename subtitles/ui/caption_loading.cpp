@@ -1,0 +1,179 @@
+// Loading the captions of every movie: a new subtitle set with the caption
+// preferences of the current font, the movie's caption files found, decoded
+// and parsed, the entry's saved choice and delays restored, the caption
+// controls enabled and both timers started. A change of text encoding or of
+// the default colour loads them again for the movie that plays.
+#include "app/ui/app_controller.h"
+
+#include "app/settings.h"
+#include "controller/ui/movie_control_view.h"
+#include "platform/defaults.h"
+#include "platform/exception_log.h"
+#include "platform/localized.h"
+#include "playlist/playlist_model.h"
+#include "playlist/sandbox_access.h"
+#include "subtitles/caption_encodings.h"
+#include "subtitles/my_subtitle.h"
+#include "subtitles/ui/caption_control_rules.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+QStringList textsOf(const QVariantList& values) {
+    QStringList texts;
+    for (const QVariant& value : values) texts.append(value.toString());
+    return texts;
+}
+
+// The sound list goes with the caption list; both are shown again after the load.
+void removeSoundList(AppController& c) {
+    for (QWidget* list : {static_cast<QWidget*>(c.soundLabelMatrix), c.soundMatrix})
+        if (list) list->deleteLater();
+    c.soundLabelMatrix = nullptr;
+    c.soundMatrix = nullptr;
+    c.soundButtons = nullptr;  // a child of soundMatrix
+}
+
+void stopAndDrop(QPointer<QTimer>& timer) {
+    if (!timer) return;
+    timer->stop();
+    timer->deleteLater();
+    timer = nullptr;
+}
+
+}  // namespace
+
+double AppController::valueForCPFSetting(const QString& key) {
+    const Defaults& defaults = Defaults::standard();
+    const QString fontName = defaults.stringForKey(QStringLiteral("FontName"));
+    const QVariantMap perFont = defaults.dictionaryForKey(key);
+    if (!fontName.isEmpty() && perFont.contains(fontName)) return perFont.value(fontName).toDouble();
+    return captions::cpfFallbackValue(key);
+}
+
+void AppController::saveValue(double value, const QString& cpfSetting) {
+    Defaults& defaults = Defaults::standard();
+    const QString fontName = defaults.stringForKey(QStringLiteral("FontName"));
+    if (fontName.isEmpty()) return;
+    QVariantMap perFont = defaults.dictionaryForKey(cpfSetting);
+    if (cpfSetting == captions::kBoldSetting) {
+        perFont.insert(fontName, value != 0.0);
+    } else {
+        perFont.insert(fontName, float(value));
+    }
+    defaults.setObject(perFont, cpfSetting);
+}
+
+namespace {
+
+// Step 1: the set with the caption preferences of the current font.
+std::shared_ptr<MySubtitle> newSubtitleSet(AppController& c) {
+    const Defaults& defaults = Defaults::standard();
+    auto set = std::make_shared<MySubtitle>();
+    set->setFNamePF(defaults.stringForKey(QStringLiteral("FontName")));
+    set->setBoldPF(c.valueForCPFSetting(captions::kBoldSetting) != 0.0);
+    set->setSizePF(float(c.valueForCPFSetting(captions::kSizeSetting)));
+    set->setSpacingPF(float(c.valueForCPFSetting(captions::kSpacingSetting)));
+    set->setMarginPF(float(c.valueForCPFSetting(captions::kMarginSetting)));
+    set->setIsDefaultColor(defaults.integerForKey(QStringLiteral("AnotherDefaultColor")) != 1);
+    return set;
+}
+
+// Step 3: Blu-ray folders are looked for, unless the playlist knows its
+// longest stream and another entry is that one.
+bool isDiscLookup(const AppController& c) {
+    if (!c.plist || !c.plist->stringMaxPlaySize) return true;
+    const QStringList& sizes = c.plist->plist1.playSize();
+    if (c.indexPlay < 0 || c.indexPlay >= sizes.size()) return true;
+    const qsizetype largest = sizes.indexOf(*c.plist->stringMaxPlaySize);
+    if (largest < 0) return true;
+    return largest == c.indexPlay;
+}
+
+// Step 6: caption files the user may read join the opened ones; a new one
+// is remembered in the recent record.
+void rememberReadableCaptionFiles(AppController& c) {
+    bool added = false;
+    for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) {
+        const bool readable = c.isAllowedFolderURLInSandbox(url) ||
+                              (c.plist && isCanGetAccessToSubtitleFileURL(c.plist->groups, url));
+        if (!readable || thisURLsHaveURL(c.openedSubtitleFileURLs, url)) continue;
+        c.openedSubtitleFileURLs.append(url);
+        if (c.plist) appendUniqueByPath(c.plist->groups.openedSubtitleFileURLs, url);
+        added = true;
+    }
+    if (added && c.plist && c.records) c.saveRecentFdFlsData(QStringLiteral("subtitle"));
+}
+
+// Step 7: the choice and delays of the entry, the delay label, the controls.
+void showLoadedCaptions(AppController& c) {
+    if (c.isCaptionON) {
+        for (const auto& layer : {c.rootBackTextLayer, c.rootForeTextLayer})
+            if (layer) layer->hidden = false;
+        if (QAction* item = c.menuAction(QStringLiteral("hideCaptionMenuItem")))
+            item->setText(localized(QStringLiteral("HIDE_CAPTION")));
+    }
+    c.iSubtitle->setOrders(textsOf(c.reOpenSubtitleIdxs));
+    c.iSubtitle->setDelays(c.reOpenDelayDic);
+    c.refreshSubSecondLabelMsgTextLayer(false);
+    c.setEnableControlAboutCaption(true);
+    c.setFrameSizeToCaption(c.captionViewSize());
+}
+
+}  // namespace
+
+void AppController::loadCaptionFiles(const QUrl& movieURL) {
+    std::lock_guard load(encodingMutex);
+    guardBody(QStringLiteral("loadCaptionFiles"), [&] {
+        iSubtitle = newSubtitleSet(*this);
+        if (MovieControlView* bar = movieControlBar()) bar->subSecondLabel->setText(QStringLiteral(" "));
+        const int position = int(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
+        const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
+        iSubtitle->openSubtitleFileURL(movieURL, captions::openingEncodingsForMenuPosition(position),
+                                       isDiscLookup(*this), where.value_or(QUrl()));
+        QTimer::singleShot(0, this, [this] { postUpdateCurrentRowOnly(QStringLiteral("new")); });
+        if (iSubtitle->count() == 0) {
+            iSubtitle.reset();
+            return;
+        }
+        rememberReadableCaptionFiles(*this);
+        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions(*this);
+        countSoundCaption += iSubtitle->count() + (iSubtitle->count() >= 2 ? 1 : 0);
+    });
+    // Step 9 runs whatever the captions did: a movie without them still plays.
+    if (movieTimer) {
+        movieTimer->stop();
+        movieTimer->deleteLater();
+    }
+    startMovieTimerAndCaptionTimer();
+    if (iSubtitle) startCaptionTimer();
+}
+
+void AppController::changeAndApplyTextEncoding() {
+    if (!isAnyMovieLoaded() || !isAutoPlayed) return;
+    guardBody(QStringLiteral("changeAndApplyTextEncoding"), [&] {
+        if (plist && records) saveTotalFdFlsData(QStringLiteral("auto"));
+        if (isPreventingSleep) releaseDisplaySleepAssertion();
+        stopAndDrop(captionTimer);
+        if (iSubtitle) iSubtitle->resetSortedIdx();
+        // Both timers tick on this thread, so once stopped no tick can still be
+        // under way: the reload needs no pause to let one finish.
+        stopAndDrop(movieTimer);
+        removeAllTextLayer();
+        removeSoundList(*this);
+        removeCaptionLists();
+        setEnableControlAboutCaption(false);
+        // The sound rows are counted again by the redisplay below.
+        countSoundCaption = std::max<int>(1, int(soundTracks.size()));
+        loadCaptionFiles(reOpenURL);
+        if (currentDecodingMode() == kFFDecodingMode) {
+            displaySoundTracksForFF();
+        } else {
+            displaySoundTracksForNT();
+        }
+        displayCaptionLists();
+    });
+}
