@@ -1,0 +1,137 @@
+// The playlist through the whole controller, under Xvfb, on generated episodes:
+// opening an episode from the where folder, quitting in the middle, resuming
+// after a restart with the same choices, the played mark at the end, and the
+// file manager's requests batched into one.
+#include "app/ui/app_controller.h"
+#include "engine/my_caopengl_layer.h"
+#include "platform/alerts.h"
+#include "platform/defaults.h"
+#include "platform/single_instance.h"
+#include "playlist/playlist_model.h"
+#include "playlist/where_folder.h"
+#include "tests/playlist/playlist_fixtures.h"
+#include "tests/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+
+using playlist_test::names;
+
+namespace {
+
+class PlaylistController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
+        for (const char* key : {"QRWRecentIsFolder", "QRWRecentFdFlsData", "QRWTotalFdFlsData", "WhereURLData"})
+            Defaults::standard().removeObjectForKey(QString::fromLatin1(key));
+        previous = Alerts::install(alerts);
+        const QString clip = test_support::mediaPath(QStringLiteral("playlist_episode.mkv"));
+        for (const char* name : {"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv", "Other.mkv"})
+            ASSERT_TRUE(QFile::copy(clip, dir.filePath(QString::fromLatin1(name))));
+    }
+    void TearDown() override { Alerts::install(previous); }
+
+    QString episode(int n) const { return dir.filePath(QStringLiteral("Show.S01E%1.mkv").arg(n, 2, 10, QLatin1Char('0'))); }
+
+    void drop(AppController& c, const QStringList& paths) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
+                                                 {{QStringLiteral("filePaths"), paths}});
+        ASSERT_TRUE(alerts->shown.empty()) << alerts->shown.front().text.toStdString();
+        ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+    std::shared_ptr<AlertPresenter> previous;
+};
+
+TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumesAfterARestart) {
+    {
+        AppController c;
+        c.awakeFromNib();
+        adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
+        drop(c, {episode(3)});
+        EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+        EXPECT_EQ(c.plist->current.indexPlay, 2);
+        EXPECT_EQ(c.reOpenURL.path(), episode(3));
+        EXPECT_EQ(c.plist->plist1.playSize().value(0), QStringLiteral("0:45"));
+        ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+
+        // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
+        c.reOpenAudioIdx = 1;
+        c.reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
+        c.seekStepBy(39.8);
+        ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 6000));
+        NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
+        c.cleanBeforeLoading();
+    }
+    AppController c;
+    c.awakeFromNib();
+    c.reOpenFile();  // Play with nothing loaded
+    ASSERT_TRUE(alerts->shown.empty());
+    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.reOpenURL.path(), episode(3));
+    EXPECT_NEAR(c.reOpenCTimeSec, 37.0, 0.6);
+    EXPECT_EQ(c.reOpenAudioIdx, 1);
+    EXPECT_EQ(c.reOpenSubtitleIdxs, QVariantList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
+    ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    EXPECT_NEAR(c.finalCurrentTimeSecForFF(), 37.0, 1.5);
+
+    // Played to the end: the entry is marked played and, being the last, nothing follows.
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 15000));
+    EXPECT_TRUE(c.plist->current.reOpenDone);
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest) {
+    AppController c;
+    c.awakeFromNib();
+    const QString name = SingleInstance::defaultServerName();
+    // What a second `zembrix` launch does with each of its paths.
+    auto handOff = [&](const QString& path) {
+        std::atomic<int> taken{-1};
+        std::thread launch([&] { taken = SingleInstance(name).handOffToRunningInstance({path}) ? 1 : 0; });
+        test_support::waitUntil([&] { return taken.load() >= 0; }, 5000);
+        launch.join();
+        return taken == 1;
+    };
+    EXPECT_TRUE(handOff(dir.filePath("Other.mkv")));
+    test_support::waitUntil([] { return false; }, 250);
+    EXPECT_TRUE(handOff(episode(1)));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 4000));
+    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs), QStringList({"Other.mkv", "Show.S01E01.mkv"}));
+    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 1 more"));
+    EXPECT_EQ(c.plist->plist1.count(), 2);  // outside the where folder: exactly the opened files
+    EXPECT_EQ(c.countDesktopDragFile, 0);
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
+    AppController c;
+    c.awakeFromNib();
+    adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
+    drop(c, {episode(1)});
+    ASSERT_EQ(c.plist->plist1.count(), 3);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    c.reOpenAudioIdx = 1;
+    c.clickNextFileButton();
+    EXPECT_EQ(c.reOpenURL.path(), episode(2));
+    EXPECT_EQ(c.reOpenAudioIdx, 1);
+    EXPECT_EQ(c.plist->plist1.playAudio().value(0), 1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    c.reOpenAudioIdx = kNoAudioTrack;
+    c.clickPrevFileButton();
+    EXPECT_EQ(c.reOpenURL.path(), episode(1));
+    EXPECT_EQ(c.reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
+    c.clickPrevFileButton();         // the first entry: nothing happens
+    EXPECT_EQ(c.reOpenURL.path(), episode(1));
+    c.cleanBeforeLoading();
+}
+
+}  // namespace
