@@ -70,4 +70,8 @@ void MyTableView::scrollWheel(QWheelEvent* event) { QTableView::wheelEvent(event
 
 float MyTableView::visibleOriginY() const { return static_cast<float>(verticalScrollBar()->value()); }
 
-void MyTableView::scrollToOriginY(float y) { verticalScrollBar()->setValue(static_cast<int>(y + 0.5f)); }
+void MyTableView::scrollToOriginY(float y) {
+    // After a reload the scroll range is only updated later; the origin needs it now.
+    updateGeometries();
+    verticalScrollBar()->setValue(static_cast<int>(y + 0.5f));
+}

@@ -144,6 +144,7 @@ void observeViews(AppController& c) {
 }  // namespace
 
 void AppController::installPlaylistWindow() {
+    if (listTV || !listWindow) return;  // built once
     if (!rootPlayListLayer) rootPlayListLayer = Layer::make();
     auto* layout = new QVBoxLayout(listWindow);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,153 @@
+// The reset button and "Move Played Files to Trash" through the controller:
+// the modes on selected rows, the playing entry rewound, the files and their
+// caption files in the test's own freedesktop Trash, the next entry loaded,
+// and nothing moved when the user cancels or the player may not touch them.
+#include "engine/my_caopengl_layer.h"
+#include "platform/localized.h"
+#include "playlist/playback_records.h"
+#include "playlist/playlist_model.h"
+#include "playlist/record_keys.h"
+#include "tests/playlist_window/playlist_window_fixture.h"
+#include "tests/test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+
+namespace playlist_window_test {
+namespace {
+
+QString clip() { return test_support::mediaPath(QStringLiteral("plwin_clip.mkv")); }
+
+QString trashFiles() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+}
+
+class ResetTrash : public PlaylistWindowTest {
+protected:
+    void reset(const QList<int>& rows) {
+        controller_->selectRowsOfListTV(rows);
+        ASSERT_TRUE(controller_->resetPlayedStateButton->isEnabled());
+        controller_->resetPlayedStateButton->click();
+        settle(20);  // the reset runs on the next turn of the event loop
+    }
+    QList<bool> done() { return controller_->plist->plist1.playDone(); }
+    QVariantMap fileRecord(const QUrl& url) {
+        return controller_->records->totalFdFlsDic()->value(record_keys::ttfile).toMap().value(url.path()).toMap();
+    }
+    void loadAndPlay() {
+        controller_->loadReOpenURL(true);
+        ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return controller_->finalCurrentTimeSecForFF() > 0.3; }, 4000));
+    }
+    QAction* trashItem() { return controller_->menuAction(QStringLiteral("moveToTrashMenuItem")); }
+};
+
+TEST_F(ResetTrash, AllSelectedFollowTheMajorityAndTheRecordsFollow) {
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
+    setPlaylist(urls, {"1:00", "1:00", "1:00", "1:00"}, {true, false, false, false}, 0);
+    reset({0, 1, 2, 3});
+    EXPECT_EQ(done(), (QList<bool>{true, true, true, true}));
+    EXPECT_TRUE(fileRecord(urls[2]).value(record_keys::cdone).toBool());
+    EXPECT_TRUE(trashItem()->isEnabled());
+
+    controller_->plist->plist1.setRecordAt(1, EntryRecord{33.0, kNoAudioTrack, {}, {}, false});  // 3 of 4 done
+    reset({0, 1, 2, 3});
+    EXPECT_EQ(done(), (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(controller_->plist->plist1.playTime(), (QList<double>{0, 0, 0, 0}));
+    EXPECT_FALSE(trashItem()->isEnabled());
+    EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 0.0);
+}
+
+TEST_F(ResetTrash, SomeSelectedToggleEach) {
+    setPlaylist(makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv", "e.mkv"}), {"1:00", "1:00", "1:00", "1:00", "1:00"},
+                {false, true, false, false, true}, 0);
+    reset({1, 3});
+    EXPECT_EQ(done(), (QList<bool>{false, false, false, true, true}));
+    EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{1, 3}));  // the selection stays
+}
+
+TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
+    setPlaylist(makeFiles({"Show.E01.mkv", "Show.E02.mkv"}, clip()), {"0:03", "0:03"}, {true, false}, 0);
+    loadAndPlay();
+    ASSERT_EQ(controller_->myGLLayer->rate(), 1.0);
+    controller_->currentPlayPercentage = 0.4;
+    reset({0});
+    EXPECT_FALSE(controller_->plist->current.reOpenDone);
+    EXPECT_FALSE(controller_->reOpenDone);
+    EXPECT_DOUBLE_EQ(controller_->reOpenCTimeSec, 0.0);
+    EXPECT_DOUBLE_EQ(controller_->currentPlayPercentage, -100.0);
+    EXPECT_EQ(controller_->myGLLayer->rate(), 0.0);
+    EXPECT_EQ(controller_->playPauseButtonState(), 0);
+    EXPECT_LT(controller_->finalCurrentTimeSecForFF(), 0.2);
+}
+
+TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
+    const QList<QUrl> urls = makeFiles({"Show.E01.mkv", "Show.E02.mkv", "Show.E03.mkv"}, clip());
+    const QString caption = urls[1].toLocalFile().replace(QStringLiteral(".mkv"), QStringLiteral(".srt"));
+    ASSERT_TRUE(test_support::writeFile(caption, "1\n00:00:00,500 --> 00:00:02,000\nHello\n"));
+    setPlaylist(urls, {"0:03", "0:03", "0:03"}, {false, true, false}, 1);
+    loadAndPlay();
+    alerts_->answers = {0};  // "MOVE"
+
+    controller_->clickMoveToTrashMenu();
+    ASSERT_GE(alerts_->shown.size(), 1u);
+    EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("MOVETOTRASH")));
+    EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_FALSE(QFile::exists(urls[1].toLocalFile()));
+    EXPECT_FALSE(QFile::exists(caption));
+    EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.mkv")));
+    EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.srt")));
+
+    const PlaylistModel& model = *controller_->plist;
+    EXPECT_EQ(model.plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(model.current.indexPlay, 1);
+    EXPECT_EQ(model.current.reOpenURL, urls[2]);
+    // The next entry starts from its own position, not from where the moved one was.
+    EXPECT_DOUBLE_EQ(model.plist1.playTime().at(1), 0.0);
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
+    EXPECT_EQ(controller_->finalFileNameStringAtTitle, QStringLiteral("Show.E03"));
+    EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
+}
+
+TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv"});
+    setPlaylist(urls, {"0:03", "0:03", "0:03"}, {true, false, true}, 1);
+    controller_->plist->current.reOpenCTimeSec = 1.5;
+    controller_->publishCurrentEntry();
+    alerts_->answers = {1};  // "CANCEL"
+    controller_->clickMoveToTrashMenu();
+    ASSERT_EQ(alerts_->shown.size(), 1u);
+    EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTN")).arg(2));
+    for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
+    EXPECT_EQ(controller_->plist->plist1.count(), 3);
+    EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 1.5);
+}
+
+TEST_F(ResetTrash, FilesThePlayerMayNotTouchStayAndAreCounted) {
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv"});
+    setPlaylist(urls, {"0:03", "0:03"}, {true, false}, 1);
+    controller_->plist->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
+    controller_->clickMoveToTrashMenu();
+    ASSERT_EQ(alerts_->shown.size(), 1u);
+    EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("NOTMOVEDSDBOX")));
+    EXPECT_TRUE(alerts_->shown[0].text.endsWith(localized(QStringLiteral("NOTMOVEDSDBOXCONTNB")).arg(1)));
+    EXPECT_TRUE(QFile::exists(urls[0].toLocalFile()));
+    EXPECT_EQ(controller_->plist->plist1.count(), 2);
+}
+
+TEST_F(ResetTrash, TrashingEveryEntryEmptiesThePlaylistAndKeepsTheMovieLoaded) {
+    const QList<QUrl> urls = makeFiles({"Show.E01.mkv", "Show.E02.mkv"}, clip());
+    setPlaylist(urls, {"0:03", "0:03"}, {true, true}, 0);
+    loadAndPlay();
+    controller_->clickMoveToTrashMenu();
+    EXPECT_TRUE(controller_->plist->plist1.isEmpty());
+    EXPECT_TRUE(controller_->myGLLayer->isAlsoHaveMovie());
+    EXPECT_EQ(controller_->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
+    EXPECT_FALSE(trashItem()->isEnabled());
+}
+
+}  // namespace
+}  // namespace playlist_window_test
