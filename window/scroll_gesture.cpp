@@ -1,6 +1,5 @@
 #include "window/scroll_gesture.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -96,9 +95,8 @@ std::optional<PinchResize> pinchResize(float amount, bool amplified) {
     return PinchResize{m > 0.0f, static_cast<int>(m * kPinchStepsPerUnit)};
 }
 
-double swipeSeekTarget(double position, float amount, double maximum) {
-    const double target = position + static_cast<double>(amount) / kSwipePointsPerSecond;
-    return std::clamp(target, 0.0, std::max(maximum, 0.0));
+double swipeSeekSeconds(float amount) {
+    return static_cast<double>(amount) / kSwipePointsPerSecond;
 }
 
 float scrollDeltaFromAngle(int angleUnits) {

@@ -63,8 +63,8 @@ struct PinchResize {
 // smaller magnifications (the older systems' scale). nullopt below the threshold.
 std::optional<PinchResize> pinchResize(float amount, bool amplified);
 
-// The position a horizontal swipe of "amount" seeks to, within 0 and maximum.
-double swipeSeekTarget(double position, float amount, double maximum);
+// How far a horizontal swipe of "amount" seeks, in seconds (positive forward).
+double swipeSeekSeconds(float amount);
 
 // The scroll delta of a wheel rotation in Qt's eighths of a degree, on the scale
 // of the notches above (for devices that report phases but no pixel deltas).

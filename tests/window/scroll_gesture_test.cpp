@@ -115,10 +115,9 @@ TEST(Pinch, ThresholdAndSteps) {
     EXPECT_EQ(amplified->steps, 1);
 }
 
-TEST(Swipe, SeekTargetByAmountWithinMovie) {
-    EXPECT_DOUBLE_EQ(swipeSeekTarget(100.0, 9.0f, 600.0), 103.0);
-    EXPECT_DOUBLE_EQ(swipeSeekTarget(599.0, 9.0f, 600.0), 600.0);
-    EXPECT_DOUBLE_EQ(swipeSeekTarget(1.0, -9.0f, 600.0), 0.0);
+TEST(Swipe, AmountNineSeeksThreeSeconds) {
+    EXPECT_DOUBLE_EQ(swipeSeekSeconds(9.0f), 3.0);
+    EXPECT_DOUBLE_EQ(swipeSeekSeconds(-4.5f), -1.5);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ void AppController::changeWindowSizeTo(double width, double height, bool msg, bo
         } else {
             contentView->setGeometry(0, 0, static_cast<int>(width), static_cast<int>(height));
         }
-        resizePictureLayers({width, height});
+        tellEngineAboutWindowScreen();
         if (!full) {
             const Frame old = windowFrame(showWindow);
             const bool keepTopLeft = x == 0.0f && y == 0.0f;
@@ -185,7 +185,7 @@ void AppController::changeWindowSizeTo(double width, double height, bool msg, bo
             csizeLabel->setText(sizeText);
         }
         if (msg) {
-            announceOnScreen(isRealSize() ? sizeText + QStringLiteral(" *") : sizeText,
+            showMessageThenHide(isRealSize() ? sizeText + QStringLiteral(" *") : sizeText,
                              kSizeMessageSeconds);
         }
         updateTrackingAreaOfMouse();
@@ -196,7 +196,7 @@ void AppController::changeWindowSizeTo(double width, double height, bool msg, bo
 }
 
 void AppController::resizeWindowBySteps(bool grow, int steps) {
-    if (!isMovieLoadedForWindow() || isContentViewInFullScreen()) {
+    if (!isAnyMovieLoaded() || isContentViewInFullScreen()) {
         return;
     }
     if (grow ? !isMaximumSize() : !isMinimumSize()) {

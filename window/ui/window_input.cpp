@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "app/ui/my_window.h"
+#include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
 #include "window/right_click.h"
 #include "window/scroll_gesture.h"
@@ -18,6 +19,7 @@
 #include <QEnterEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <mutex>
 
 namespace {
 
@@ -54,6 +56,12 @@ void setFileNameLayersHidden(const AppController& controller, bool hidden) {
             layer->hidden = hidden;
         }
     }
+}
+
+// The engine's rate, or -1 (no right-click rule acts on it) without a movie.
+float rateOfMovieInEngine(AppController& controller) {
+    std::lock_guard movie(controller.movieMutex);
+    return controller.myGLLayer->isAlsoHaveMovie() ? static_cast<float>(controller.myGLLayer->rate()) : -1.0f;
 }
 
 // Feeds the pointer areas from the pointer events of every widget of the main
@@ -119,7 +127,7 @@ void AppController::updateTrackingAreaOfMouse() {
 void AppController::mouseEntered(const QString& where) {
     const bool full = isContentViewInFullScreen();
     if (where == kAreaController) {
-        refreshTimeBeforeShowingControlBar();
+        updateCurrentTimeAndSliderBeforeShowMovieController();
         movieControlView->show();
         isInWindow = true;
     } else if (where == kAreaTitleBar && !full) {
@@ -149,41 +157,37 @@ void AppController::mouseExited(const QString& where) {
 }
 
 void AppController::myRightMouseDown(const Notification&) {
-    if (!isMovieLoadedForWindow()) {
-        return;
-    }
     const bool leftHalf = isInLeftHalf(QCursor::pos().x(), windowFrame(showWindow));
     if (currentDecodingMode() == kFFDecodingMode) {
-        if (rightClickTogglesPlayPause(leftHalf, movieRateForWindow())) {
-            if (QAction* playPause = menuAction(QStringLiteral("playPauseMenuItem"))) {
-                playPause->trigger();
-            }
+        if (rightClickTogglesPlayPause(leftHalf, rateOfMovieInEngine(*this))) {
+            clickPlayPauseMenu();
         }
         return;
     }
-    const NativeRateStep step = nativeRightClickRate(leftHalf, movieRateForWindow());
-    setNativeRateForWindow(step.rate, step.isMultiPlay);
-    announceOnScreen(step.messageIsLocalizationKey ? localized(step.message) : step.message,
-                     step.messageSeconds);
+    if (!isNativePlayerLoaded()) {
+        return;
+    }
+    const NativeRateStep step = nativeRightClickRate(leftHalf, rateForNT());
+    // A refused rate (no backwards play on this back end) has said so already.
+    if (setRateForNT(step.rate, step.isMultiPlay)) {
+        showMessageThenHide(step.messageIsLocalizationKey ? localized(step.message) : step.message,
+                            step.messageSeconds);
+    }
 }
 
 void AppController::myScrollGestureLeftRight(const Notification& notification) {
-    if (!isMovieLoadedForWindow()) {
-        return;
+    if (isAnyMovieLoaded()) {
+        seekStepBy(swipeSeekSeconds(notification.userInfo.value(QStringLiteral("amount")).toFloat()));
     }
-    seekBySwipe(notification.userInfo.value(QStringLiteral("amount")).toFloat());
 }
 
 void AppController::myScrollGestureUpDown(const Notification& notification) {
     const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
-    const QString item = amount < 0.0f ? QStringLiteral("volumeUpMenuItem") : QStringLiteral("volumeDownMenuItem");
-    if (QAction* volume = menuAction(item)) {
-        volume->trigger();
-    }
+    amount < 0.0f ? clickVolumeUpMenu() : clickVolumeDownMenu();
 }
 
 void AppController::myMagnifyIncDec(const Notification& notification) {
-    if (!isMovieLoadedForWindow() || isContentViewInFullScreen()) {
+    if (!isAnyMovieLoaded() || isContentViewInFullScreen()) {
         return;
     }
     const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();

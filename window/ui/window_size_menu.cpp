@@ -2,7 +2,9 @@
 // Increase/Decrease Size, zoom, minimise, full window and the floating level.
 #include "app/ui/app_controller.h"
 
+#include "app/settings.h"
 #include "app/ui/my_window.h"
+#include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "window/aspect_ratio.h"
 #include "window/saved_frame.h"
@@ -13,7 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QTimer>
+#include <mutex>
 
 namespace {
 
@@ -69,6 +71,28 @@ QSizeF normalWidthAtRatio(const AppController& controller) {
     return {double(normal.width()), roundedBelow(normal.width() / controller.cRatio)};
 }
 
+// Full screen is for watching: a paused movie starts.
+void playIfPaused(AppController& controller) {
+    if (currentDecodingMode() != kFFDecodingMode) {
+        if (controller.isNativePlayerLoaded() && controller.rateForNT() == 0.0f) {
+            controller.setRateForNT(1.0f, false);
+        }
+        return;
+    }
+    bool started = false;
+    {
+        std::lock_guard movie(controller.movieMutex);
+        MyCAOpenGLLayer& engine = *controller.myGLLayer;
+        if (engine.isAlsoHaveMovie() && engine.rate() == 0.0) {
+            engine.setRate(1.0);
+            started = true;
+        }
+    }
+    if (started) {
+        controller.setPlayPauseButtonState(1);
+    }
+}
+
 void enterFullWindow(AppController& controller) {
     controller.setFloatingWindowLevel(false);
     controller.showWindow->showFullScreen();
@@ -76,7 +100,7 @@ void enterFullWindow(AppController& controller) {
     applyFullViewRect(controller);
     hidePointerUntilMoved();
     controller.isHiddenOfMousePointer = true;
-    controller.startPlaybackIfPaused();
+    playIfPaused(controller);
     controller.isInWindow = true;
 }
 
@@ -152,7 +176,7 @@ void AppController::clickDecreaseSizeMenu(QAction*) {
 
 void AppController::clickZoomButton(QObject*) {
     const QAction* fullScreenItem = menuAction(QStringLiteral("enterFullScreenMenuItem"));
-    if (!isMovieLoadedForWindow() || !fullScreenItem || !fullScreenItem->isEnabled()) {
+    if (!isAnyMovieLoaded() || !fullScreenItem || !fullScreenItem->isEnabled()) {
         return;
     }
     if (!isMaximumSize()) {
@@ -197,7 +221,8 @@ void AppController::clickFullWindowButton(QObject*) {
     if (entering != isContentViewInFullScreen()) {
         entering ? enterFullWindow(*this) : leaveFullWindow(*this);
     }
-    scheduleMessageHide(kFullWindowMessageRestoreSeconds);
+    ++keyCountClick;
+    scheduleAfter(kFullWindowMessageRestoreSeconds, [this] { restoreHiddenMsgTextLayer(); });
 }
 
 void AppController::clickAwesomeMenu(QAction* sender) {
