@@ -4,7 +4,9 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "platform/defaults.h"
 #include "platform/exception_log.h"
+#include "platform/localized.h"
 #include "platform/main_thread.h"
 #include "playlist/library_services.h"
 #include "playlist/media_extensions.h"
@@ -37,6 +39,16 @@ struct HiddenWindows {
 
 }  // namespace
 
+// The auxiliary windows come back as they were, with their menu titles and
+// stored open state.
+static void showAgain(AppController& c, QWidget* window, const char* menuItem, const char* title,
+                      const char* settingKey, bool& openFlag) {
+    window->show();
+    if (QAction* item = c.menuAction(QString::fromLatin1(menuItem))) item->setText(localized(QString::fromLatin1(title)));
+    openFlag = true;
+    Defaults::standard().setObject(true, QString::fromLatin1(settingKey));
+}
+
 void AppController::openFile() {
     QAction* forward = menuAction(QStringLiteral("forwardMenuItem"));
     QAction* backward = menuAction(QStringLiteral("backwardMenuItem"));
@@ -44,7 +56,10 @@ void AppController::openFile() {
     for (const char* name : {"volumeUpMenuItem", "volumeDownMenuItem", "forwardMenuItem", "backwardMenuItem"})
         if (QAction* item = menuAction(QString::fromLatin1(name))) item->setEnabled(false);
 
-    HiddenWindows hidden{isInspectorOpened && iWindow, isPlaylistOpened && listWindow, isPreferencesOpened && pWindow};
+    const Defaults& store = Defaults::standard();
+    const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && iWindow,
+                               store.boolForKey(QStringLiteral("IsShowPlaylist")) && listWindow,
+                               isPreferencesOpened && pWindow};
     if (hidden.inspector) iWindow->hide();
     if (hidden.playlist) listWindow->hide();
     if (hidden.preferences) pWindow->hide();
@@ -63,9 +78,14 @@ void AppController::openFile() {
             const QList<QUrl> urls = panel->selectedUrls();
             performOnNextTurn([this, urls] { openPanelOK(urls); });
         }
-        if (hidden.inspector) iWindow->show();
-        if (hidden.playlist) listWindow->show();
-        if (hidden.preferences) pWindow->show();
+        if (hidden.inspector)
+            showAgain(*this, iWindow, "showInspectorMenuItem", "HIDE_INSPECTOR", "IsShowInspector", isInspectorOpened);
+        if (hidden.playlist)
+            showAgain(*this, listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", isPlaylistOpened);
+        if (hidden.preferences) {
+            pWindow->show();
+            isPreferencesOpened = true;
+        }
         if (!showWindow->isFullScreen()) showWindow->raise();
     });
     panel->open();

@@ -3,6 +3,7 @@
 // after a restart with the same choices, the played mark at the end, and the
 // file manager's requests batched into one.
 #include "app/ui/app_controller.h"
+#include "app/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
@@ -13,6 +14,8 @@
 #include "tests/test_support.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QAction>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -131,6 +134,25 @@ TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
     EXPECT_EQ(c.reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
     c.clickPrevFileButton();         // the first entry: nothing happens
     EXPECT_EQ(c.reOpenURL.path(), episode(1));
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBack) {
+    AppController c;
+    c.awakeFromNib();
+    c.menuAction(QStringLiteral("volumeUpMenuItem"))->setEnabled(true);
+    c.openFile();
+    auto* panel = c.showWindow->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->selectFile(episode(2));
+    QMetaObject::invokeMethod(panel, "accept");
+    EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 4000));
+    EXPECT_EQ(c.reOpenURL.path(), episode(2));
+    EXPECT_EQ(c.plist->plist1.count(), 1);  // no where folder: the opened file alone
     c.cleanBeforeLoading();
 }
 
