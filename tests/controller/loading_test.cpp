@@ -1,6 +1,6 @@
 // Loading through the controller: the open-failure alerts of real files, the
 // native-mode container alert and its two answers, the clean-up between
-// loads, and the volume items. Offscreen; no picture is drawn.
+// loads, and the volume items.
 #include "app/ui/app_controller.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
@@ -100,15 +100,16 @@ TEST_F(LoadingTest, NativeModeOffersFFmpegForItsContainers) {
     EXPECT_TRUE(controller_.movieTimer.isNull());
     EXPECT_EQ(controller_.keyCountClick, 1);  // the 5 s message is pending
 
+    // Opened as the user opens files: FFmpeg switches modes and re-opens the entry.
     alerts_->shown.clear();
-    alerts_->answers = {0};  // FFmpeg: the switch re-opens the entry in FF mode
-    controller_.reOpenURL = QUrl::fromLocalFile(movie);
-    load(movie);
+    alerts_->answers = {0};
+    controller_.finallyOpenFilesFolders({QUrl::fromLocalFile(movie)});
+    ASSERT_TRUE(test_support::waitUntil([&] { return !controller_.movieTimer.isNull(); }, 3000));
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("DecodingPopUpItem")), 1);
     EXPECT_EQ(controller_.decodingLabelText(), QStringLiteral("FF"));
     EXPECT_EQ(alerts_->shown.size(), 1u);
-    ASSERT_FALSE(controller_.movieTimer.isNull());
     EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
+    EXPECT_EQ(controller_.reOpenURL, QUrl::fromLocalFile(movie));
 }
 
 TEST_F(LoadingTest, ModeChangeWithAMovieButNoPlaylistIsRefused) {
