@@ -18,6 +18,8 @@ constexpr int kBoxFontPixels = 9;
 // Selected rows: the gradient's lower end, in a key window and in another one.
 constexpr double kKeySelectionAlpha = 0.2;
 constexpr double kOtherSelectionAlpha = 0.1;
+// Room between the row's edges and the cell, like a table's intercell spacing.
+constexpr double kCellInsetX = 4.0;
 
 QFont makeTextFont() {
     QFont font = QApplication::font();
@@ -50,9 +52,8 @@ void drawRowText(QPainter& painter, const RowText& text, const QFont& font) {
 MyCell::MyCell(AppController* controller, QObject* parent)
     : QStyledItemDelegate(parent), controller_(controller), textFont_(makeTextFont()), boxFont_(makeBoxFont()) {}
 
-QSize MyCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const bool groups = controller_ && controller_->playlistMode == 0;
-    return QSize(option.rect.width(), static_cast<int>(groups ? kGroupRowHeight : kFileRowHeight));
+QRectF MyCell::cellFrame(const QRect& rowRect) {
+    return QRectF(rowRect).adjusted(kCellInsetX, 0, -kCellInsetX, 0);
 }
 
 void MyCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -63,7 +64,7 @@ void MyCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     if (selected) highlightSelection(*painter, option.rect, option.state & QStyle::State_Active);
-    drawWithFrame(*painter, option.rect);
+    drawWithFrame(*painter, cellFrame(option.rect));
     painter->restore();
 }
 

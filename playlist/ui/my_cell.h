@@ -24,7 +24,8 @@ public:
     mutable PlaylistCellFields fields;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The cell's frame inside a row: rows keep a little room on both sides.
+    static QRectF cellFrame(const QRect& rowRect);
 
     // drawWithFrame:inView: — paints the fields in frame.
     void drawWithFrame(QPainter& painter, const QRectF& frame) const;

@@ -103,6 +103,8 @@ void AppController::reloadListTV(bool clearSelection) {
     if (!listTVModel) return;
     listTVModel->reloadData();
     if (clearSelection) selectRowsOfListTV({});
+    // A reload that rebuilt the rows dropped the selection without a signal.
+    tableViewSelectionDidChange();
 }
 
 void AppController::updateCurrentRowOnly(const QString& tag) {

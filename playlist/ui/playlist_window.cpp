@@ -28,8 +28,8 @@
 namespace {
 
 // The dark panel the rows are drawn on (white text, translucent boxes).
-const QColor kPanelColor(38, 38, 40);
-const QColor kBarColor(30, 30, 32);
+const QColor kPanelColor(50, 50, 54);
+const QColor kBarColor(40, 40, 44);
 const QColor kCountTextColor(255, 255, 255, 170);
 constexpr int kBarHeight = 28;
 constexpr int kBarMargin = 6;
@@ -45,6 +45,8 @@ void paintBackground(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
     palette.setColor(QPalette::Base, color);
+    // Selected rows are drawn by the cell; the style's own highlight stays out.
+    palette.setColor(QPalette::Highlight, Qt::transparent);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

@@ -27,7 +27,7 @@ protected:
     // What the cell would draw for a row of the table.
     RowDrawing drawingOf(int row, bool selected = false) {
         controller_->tableViewWillDisplayCell(cell()->fields, row, selected);
-        return cell()->layout(rowRect(row));
+        return cell()->layout(MyCell::cellFrame(rowRect(row)));
     }
     QImage paintedRow(int row) {
         const QRect rect = rowRect(row);
@@ -72,11 +72,11 @@ TEST_F(PlaylistView, VanishedFileHasNoSizeBoxAndPlayedBarsFollowTheFraction) {
     model.plist1.setRecordAt(2, EntryRecord{4.0, kNoAudioTrack, {}, {}, false});
     controller_->reloadListTV(false);
 
-    const QRect row1 = rowRect(1);
+    const QRectF cell1 = MyCell::cellFrame(rowRect(1));
     const RowDrawing vanished = drawingOf(1);
     ASSERT_EQ(vanished.boxes.size(), 1u);
     EXPECT_EQ(vanished.boxes[0].text, QStringLiteral("MKV"));
-    EXPECT_DOUBLE_EQ(vanished.boxes[0].rect.x(), row1.x() + 12);
+    EXPECT_DOUBLE_EQ(vanished.boxes[0].rect.x(), cell1.x() + 12);
 
     const RowDrawing half = drawingOf(0);
     ASSERT_TRUE(half.boxes[0].bar);
@@ -85,9 +85,9 @@ TEST_F(PlaylistView, VanishedFileHasNoSizeBoxAndPlayedBarsFollowTheFraction) {
 
     // The painted bar lights the left half of the size box only.
     const QImage painted = paintedRow(0);
-    const QRect r = rowRect(0);
-    const QColor inBar = painted.pixelColor(r.x() + 20, r.y() + 27);
-    const QColor pastBar = painted.pixelColor(r.x() + 50, r.y() + 27);
+    const QRectF r = MyCell::cellFrame(rowRect(0));
+    const QColor inBar = painted.pixelColor(int(r.x()) + 20, int(r.y()) + 27);
+    const QColor pastBar = painted.pixelColor(int(r.x()) + 50, int(r.y()) + 27);
     EXPECT_GT(inBar.lightness(), pastBar.lightness() + 20);
 }
 
