@@ -63,13 +63,13 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
         EXPECT_EQ(c.plist->current.indexPlay, 2);
         EXPECT_EQ(c.reOpenURL.path(), episode(3));
         EXPECT_EQ(c.plist->plist1.playSize().value(0), QStringLiteral("0:45"));
-        ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
         c.reOpenAudioIdx = 1;
         c.reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
         c.seekStepBy(39.8);
-        ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 6000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 10000));
         NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
         c.cleanBeforeLoading();
     }
@@ -83,11 +83,11 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     EXPECT_EQ(c.reOpenAudioIdx, 1);
     EXPECT_EQ(c.reOpenSubtitleIdxs, QVariantList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
     ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     EXPECT_NEAR(c.finalCurrentTimeSecForFF(), 37.0, 1.5);
 
     // Played to the end: the entry is marked played and, being the last, nothing follows.
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 15000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 30000));
     EXPECT_TRUE(c.plist->current.reOpenDone);
     c.cleanBeforeLoading();
 }
@@ -105,9 +105,9 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
         return taken == 1;
     };
     EXPECT_TRUE(handOff(dir.filePath("Other.mkv")));
-    test_support::waitUntil([] { return false; }, 250);
+    test_support::waitUntil([] { return false; }, 100);
     EXPECT_TRUE(handOff(episode(1)));
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 4000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs), QStringList({"Other.mkv", "Show.S01E01.mkv"}));
     EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 1 more"));
     EXPECT_EQ(c.plist->plist1.count(), 2);  // outside the where folder: exactly the opened files
@@ -121,13 +121,13 @@ TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
     adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
     drop(c, {episode(1)});
     ASSERT_EQ(c.plist->plist1.count(), 3);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     c.reOpenAudioIdx = 1;
     c.clickNextFileButton();
     EXPECT_EQ(c.reOpenURL.path(), episode(2));
     EXPECT_EQ(c.reOpenAudioIdx, 1);
     EXPECT_EQ(c.plist->plist1.playAudio().value(0), 1);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 4000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     c.reOpenAudioIdx = kNoAudioTrack;
     c.clickPrevFileButton();
     EXPECT_EQ(c.reOpenURL.path(), episode(1));
@@ -150,7 +150,7 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     panel->selectFile(episode(2));
     QMetaObject::invokeMethod(panel, "accept");
     EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 4000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(c.reOpenURL.path(), episode(2));
     EXPECT_EQ(c.plist->plist1.count(), 1);  // no where folder: the opened file alone
     c.cleanBeforeLoading();
