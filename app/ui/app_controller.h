@@ -389,8 +389,8 @@ public:
     void willClosePreferences(const Notification& notification);
     void clickIsShowMessageCheck(int state);
     void setNameAtFontNameButtonWithNewFont(const QFont& font);
-    // The caption controls' refresh (refreshCaptionValuesInPrefernces of the
-    // captions concern) once it exists; until then the font button's title.
+    // The caption controls' refresh while the window is open (the captions
+    // concern's refreshCaptionValuesInPrefernces).
     void refreshCaptionControlsOfPreferences();
 
 

@@ -1,0 +1,180 @@
+// The inspector's window and its fixed lines: the entry's name, frame rate,
+// bit rate, content size, video format, the decoding marks and the engine's
+// playback figures; and the load steps that fill and clear them.
+#include "controller/ui/inspector_window.h"
+
+#include "app/ui/app_controller.h"
+#include "controller/display_name.h"
+#include "controller/inspector_rules.h"
+#include "controller/ui/native_video_view.h"
+#include "engine/my_caopengl_layer.h"
+#include "platform/localized.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QTimer>
+
+namespace inspector {
+namespace {
+
+// English headings are wider; other languages give the values 11 points more.
+constexpr int kEnglishHeadingWidth = 78;
+constexpr int kOtherHeadingWidth = 67;
+constexpr int kEnglishValueWidth = 280;
+constexpr int kOtherValueWidth = 283;
+constexpr int kHeadingGap = 2;
+
+// The name line: 330 points wide, centred, white with a black shadow.
+constexpr int kNameTop = 6;
+constexpr int kNameHeight = 20;
+constexpr int kNameWidth = 330;
+constexpr double kNameShadowBlur = 1.0;
+constexpr double kNameShadowOffset = 1.0;
+
+// The format lines, one every 15 points below the name, above the sound list.
+constexpr int kFirstLineTop = 30;
+constexpr int kLinePitch = 15;
+// The decoding row: its two marks, then the figures.
+constexpr int kDecodingMarkWidth = 26;
+constexpr int kH264MarkWidth = 52;
+
+// Small control size, as the platform's small controls are to its regular ones.
+constexpr double kSmallFontScale = 0.85;
+
+const QString kNoValue = QStringLiteral("---");
+const QString kPanelStyle = QStringLiteral("background-color: rgb(38, 38, 40);");
+const QString kLineStyle = QStringLiteral("color: white; background: transparent;");
+const QString kHeadingStyle = QStringLiteral("color: rgb(190, 190, 195); background: transparent;");
+
+QLabel* makeHeading(QWidget* parent, const QString& text, int top) {
+    QLabel* heading = makeLine(parent, text, kHeadingX, top, headingWidth(), Qt::AlignRight);
+    heading->setStyleSheet(kHeadingStyle);
+    return heading;
+}
+
+QLabel* makeValueLine(QWidget* parent, const QString& heading, int row) {
+    const int top = kFirstLineTop + kLinePitch * row;
+    makeHeading(parent, heading, top);
+    return makeLine(parent, kNoValue, valueX(), top, valueWidth(), Qt::AlignLeft);
+}
+
+QLabel* makeNameLine(QWidget* parent) {
+    auto* name = new QLabel(parent);
+    name->setObjectName(QStringLiteral("fileNameLabel"));
+    name->setGeometry((kWidth - kNameWidth) / 2, kNameTop, kNameWidth, kNameHeight);
+    name->setAlignment(Qt::AlignCenter);
+    name->setFont(QApplication::font());
+    name->setStyleSheet(kLineStyle);
+    auto* shadow = new QGraphicsDropShadowEffect(name);
+    shadow->setBlurRadius(kNameShadowBlur);
+    shadow->setOffset(kNameShadowOffset, kNameShadowOffset);
+    shadow->setColor(Qt::black);
+    name->setGraphicsEffect(shadow);
+    return name;
+}
+
+// The decoding marks may exist already (the transport writes them from
+// start-up on): they move into the panel with their text.
+QLabel* placeLine(QLabel* existing, QWidget* parent, int x, int top, int width) {
+    if (!existing) return makeLine(parent, QStringLiteral(" "), x, top, width, Qt::AlignLeft);
+    existing->setParent(parent);
+    existing->setGeometry(x, top, width, kRowHeight);
+    existing->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    existing->setFont(smallControlFont());
+    existing->setStyleSheet(kLineStyle);
+    existing->show();
+    return existing;
+}
+
+}  // namespace
+
+bool isEnglishInterface() { return localized(QStringLiteral("LOCAL")) == QLatin1String("en"); }
+int headingWidth() { return isEnglishInterface() ? kEnglishHeadingWidth : kOtherHeadingWidth; }
+int valueX() { return kHeadingX + headingWidth() + kHeadingGap; }
+int valueWidth() { return isEnglishInterface() ? kEnglishValueWidth : kOtherValueWidth; }
+
+QFont smallControlFont() {
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * kSmallFontScale);
+    return font;
+}
+
+QLabel* makeLine(QWidget* parent, const QString& text, int x, int top, int width, Qt::Alignment alignment) {
+    auto* line = new QLabel(text, parent);
+    line->setGeometry(x, top, width, kRowHeight);
+    line->setAlignment(alignment | Qt::AlignVCenter);
+    line->setFont(smallControlFont());
+    line->setStyleSheet(kLineStyle);
+    return line;
+}
+
+void build(AppController& c) {
+    c.iContentView = new QWidget(c.iWindow);
+    c.iContentView->setObjectName(QStringLiteral("iContentView"));
+    c.iContentView->setAttribute(Qt::WA_StyledBackground);
+    c.iContentView->setStyleSheet(kPanelStyle);
+    c.fileNameLabel = makeNameLine(c.iContentView);
+    c.fpsLabel = makeValueLine(c.iContentView, QObject::tr("Frame rate:"), 0);
+    c.bitrateLabel = makeValueLine(c.iContentView, QObject::tr("Bit rate:"), 1);
+    c.csizeLabel = makeValueLine(c.iContentView, QObject::tr("Size:"), 2);
+    c.videoLabel = makeValueLine(c.iContentView, QObject::tr("Video:"), 3);
+    const int decodingTop = kFirstLineTop + kLinePitch * 4;
+    makeHeading(c.iContentView, QObject::tr("Decoding:"), decodingTop);
+    c.decodingLabel = placeLine(c.decodingLabel, c.iContentView, valueX(), decodingTop, kDecodingMarkWidth);
+    c.h264Label = placeLine(c.h264Label, c.iContentView, valueX() + kDecodingMarkWidth, decodingTop, kH264MarkWidth);
+    c.statisticsLabel = makeValueLine(c.iContentView, QObject::tr("Playback:"), 5);
+    for (QLabel* line : {c.fpsLabel, c.bitrateLabel, c.csizeLabel, c.videoLabel, c.statisticsLabel})
+        line->setObjectName(QStringLiteral("inspectorLine"));
+    c.setInspectorContentHeight(kCollapsedHeight);
+}
+
+}  // namespace inspector
+
+int AppController::inspectorContentHeight() const { return iWindow ? iWindow->height() : 0; }
+
+// The window keeps its top edge: Qt's origin is its top-left corner.
+void AppController::setInspectorContentHeight(int height) {
+    if (!iWindow) return;
+    iWindow->setFixedSize(inspector::kWidth, height);
+    if (iContentView) iContentView->setGeometry(0, 0, inspector::kWidth, height);
+}
+
+void AppController::setStringAtInspector(const QString& name) {
+    if (!fileNameLabel) return;
+    const QFontMetricsF metrics(fileNameLabel->font());
+    fileNameLabel->setText(inspectorNameText(name, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+}
+
+void AppController::displayFpsBitrateVideoFormat(const QUrl& url) {
+    const QVariantMap video = myGLLayer->tracks().value(QStringLiteral("videotrack")).toMap();
+    if (fpsLabel)
+        fpsLabel->setText(frameRateText(video.value(QStringLiteral("fps")).toDouble(),
+                                        video.value(QStringLiteral("tbr")).toDouble()));
+    if (bitrateLabel) bitrateLabel->setText(bitRateText(QFileInfo(url.toLocalFile()).size(), myGLLayer->fileDurationSec()));
+    if (videoLabel) videoLabel->setText(videoFormatText(video));
+    isProcessVideoFormat = true;
+}
+
+void AppController::fillInspectorForLoadedMovie(const QUrl& url) {
+    setInspectorContentHeight(inspector::kCollapsedHeight);
+    const QString name = realFileNameStringWhetherBDMV(url);
+    if (iWindow) iWindow->setWindowTitle(name);
+    setStringAtInspector(name);
+    displayFpsBitrateVideoFormat(url);
+    updateStatisticsLine();
+}
+
+void AppController::clearInspectorBeforeLoading() {
+    for (QLabel* line : {fpsLabel, bitrateLabel, csizeLabel, videoLabel, statisticsLabel})
+        if (line) line->setText(inspector::kNoValue);
+    for (QWidget* list : {static_cast<QWidget*>(soundLabelMatrix), soundMatrix})
+        if (list) list->deleteLater();
+    soundLabelMatrix = nullptr;
+    soundMatrix = nullptr;
+    soundButtons = nullptr;  // a child of soundMatrix
+    soundTracks.clear();
+}

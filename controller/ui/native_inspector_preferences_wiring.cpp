@@ -1,0 +1,59 @@
+// Connecting native mode's picture, the inspector and the preferences window
+// to the controller, once at start-up.
+#include "app/ui/app_controller.h"
+
+#include "app/ui/content_view.h"
+#include "app/ui/layer_view.h"
+#include "controller/ui/inspector_window.h"
+#include "controller/ui/native_video_view.h"
+#include "controller/ui/preferences_window.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace {
+
+// How often the inspector's playback figures are refreshed.
+constexpr int kStatisticsRefreshMs = 1000;
+
+// The native picture covers the content view, over the engine's picture and
+// under the layer tree and the bars.
+void installPlayerView(AppController& c) {
+    c.playerView = new NativeVideoView(c.contentView);
+    c.playerView->setGeometry(c.contentView->rect());
+    c.playerView->hide();
+    if (c.layerView) c.playerView->stackUnder(c.layerView);
+    if (auto* content = qobject_cast<ContentView*>(c.contentView))
+        QObject::connect(content, &ContentView::resized, c.playerView,
+                         [view = c.playerView](QSize size) { view->setGeometry(QRect(QPoint(0, 0), size)); });
+}
+
+void connectMenuItem(AppController& c, const char* name, void (AppController::*handler)(QAction*)) {
+    QAction* item = c.menuAction(QString::fromLatin1(name));
+    if (!item) return;
+    QObject::connect(item, &QAction::triggered, &c, [&c, item, handler] { (c.*handler)(item); });
+    item->setEnabled(true);
+}
+
+void observeClose(AppController& c, QWidget* window, void (AppController::*handler)(const Notification&)) {
+    NotificationCenter::defaultCenter().addObserver(&c, QStringLiteral("NSWindowWillCloseNotification"), window,
+                                                    [&c, handler](const Notification& note) { (c.*handler)(note); });
+}
+
+}  // namespace
+
+void AppController::installNativeInspectorPreferences() {
+    installPlayerView(*this);
+    inspector::build(*this);
+    preferences::build(*this);
+    connectMenuItem(*this, "showInspectorMenuItem", &AppController::clickShowInspectorMenu);
+    connectMenuItem(*this, "showPlaylistMenuItem", &AppController::clickShowPlaylistMenu);
+    connectMenuItem(*this, "preferenceMenuItem", &AppController::clickPreferenceMenu);
+    observeClose(*this, iWindow, &AppController::willCloseInspector);
+    observeClose(*this, listWindow, &AppController::willClosePlaylist);
+    observeClose(*this, pWindow, &AppController::willClosePreferences);
+    statisticsTimer = new QTimer(this);
+    statisticsTimer->setInterval(kStatisticsRefreshMs);
+    connect(statisticsTimer, &QTimer::timeout, this, &AppController::updateStatisticsLine);
+    statisticsTimer->start();
+}

@@ -1,0 +1,30 @@
+#include "controller/ui/native_video_view.h"
+
+#include <QPainter>
+#include <QVideoSink>
+
+NativeVideoView::NativeVideoView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+    setObjectName(QStringLiteral("nativeVideoView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        frame_ = frame;
+        update();
+    });
+}
+
+void NativeVideoView::clear() {
+    frame_ = QVideoFrame();
+    update();
+}
+
+void NativeVideoView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage image = frame_.isValid() ? frame_.toImage() : QImage();
+    if (image.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image);
+}

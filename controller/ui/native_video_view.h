@@ -1,0 +1,31 @@
+// The picture of native mode: a widget over the engine's picture and under
+// the layer tree that paints the newest frame of its video sink stretched to
+// its whole area (the window already has the movie's ratio, so stretching
+// only absorbs rounding; an aspect-ratio choice of the View menu stretches
+// the picture as intended). Black until the first frame.
+//
+// Thread: main thread. The sink delivers frames on the main thread.
+#pragma once
+
+#include <QVideoFrame>
+#include <QWidget>
+
+class QVideoSink;
+
+class NativeVideoView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NativeVideoView(QWidget* parent = nullptr);
+
+    QVideoSink* videoSink() const { return sink_; }
+    // Drops the last frame, so a new movie does not start on the old picture.
+    void clear();
+    bool hasFrame() const { return frame_.isValid(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVideoSink* sink_ = nullptr;  // child
+    QVideoFrame frame_;
+};

@@ -1,0 +1,189 @@
+// The inspector and the preferences window through the controller, on
+// generated movies played in FF mode: the format lines, the sound list with
+// the stored track restored or falling back, the window toggles with their
+// stored state, and the preferences' controls. Needs X (the main window
+// holds the OpenGL picture).
+#include "app/ui/app_controller.h"
+#include "controller/ui/preferences_titles.h"
+#include "engine/my_caopengl_layer.h"
+#include "platform/alerts.h"
+#include "platform/defaults.h"
+#include "platform/localized.h"
+#include "tests/test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InspectorWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Defaults& defaults = Defaults::standard();
+        defaults.setObject(1, QStringLiteral("DecodingPopUpItem"));
+        defaults.setObject(false, QStringLiteral("IsShowInspector"));
+        defaults.setObject(false, QStringLiteral("IsShowPlaylist"));
+        defaults.setObject(true, QStringLiteral("IsShowMessage"));
+        previous_ = Alerts::install(alerts_);
+        c_.awakeFromNib();
+        c_.installNativeInspectorPreferences();
+    }
+    void TearDown() override {
+        c_.cleanBeforeLoading();
+        Alerts::install(previous_);
+        Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
+    }
+    // An FF load as the loading steps run it, the inspector's parts included.
+    void load(const QString& name) {
+        const QUrl url = QUrl::fromLocalFile(test_support::mediaPath(name));
+        c_.cleanBeforeLoading();
+        c_.clearInspectorBeforeLoading();
+        c_.loadMovieFile(url);
+        ASSERT_TRUE(c_.myGLLayer->isAlsoHaveMovie()) << name.toStdString();
+        c_.fillInspectorForLoadedMovie(url);
+        c_.displaySoundTracksForFF();
+    }
+    QStringList rowTexts() const {
+        QStringList texts;
+        if (!c_.soundButtons) return texts;
+        for (QAbstractButton* button : c_.soundButtons->buttons()) texts.append(button->text());
+        return texts;
+    }
+
+    std::shared_ptr<ScriptedAlerts> alerts_ = std::make_shared<ScriptedAlerts>();
+    std::shared_ptr<AlertPresenter> previous_;
+    AppController c_;
+};
+
+TEST_F(InspectorWindowsTest, ThreeTracksGrowTheContentAndNameTheirLanguages) {
+    load(QStringLiteral("inspector_three_audio.mkv"));
+    EXPECT_EQ(c_.fileNameLabel->text(), QStringLiteral("inspector_three_audio"));
+    EXPECT_EQ(c_.fpsLabel->text(), QStringLiteral("25.000"));
+    EXPECT_TRUE(c_.bitrateLabel->text().endsWith(QStringLiteral(" Mbps")));
+    EXPECT_EQ(c_.videoLabel->text(), QStringLiteral("H264, 320 x 240, YUV420P"));
+    EXPECT_EQ(c_.inspectorContentHeight(), 179);
+    const QStringList rows = rowTexts();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("48.0 kHz, German"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("44.1 kHz, German"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].endsWith(QStringLiteral("48.0 kHz"))) << rows[2].toStdString();  // "und" names nothing
+    EXPECT_EQ(c_.soundButtons->checkedId(), 0);
+    EXPECT_EQ(c_.reOpenAudioIdx, 0);  // none was stored: the first row is
+
+    c_.cleanBeforeLoading();
+    c_.clearInspectorBeforeLoading();
+    EXPECT_EQ(c_.fpsLabel->text(), QStringLiteral("---"));
+    EXPECT_EQ(c_.soundMatrix, nullptr);
+    EXPECT_TRUE(c_.soundTracks.isEmpty());
+}
+
+TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
+    int codecErrors = 0;
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("MYOpenGLLayerAudioCodecError"), nullptr,
+                                                    [&codecErrors](const Notification&) { ++codecErrors; });
+    c_.reOpenAudioIdx = 2;
+    load(QStringLiteral("inspector_three_audio.mkv"));
+    EXPECT_EQ(c_.soundButtons->checkedId(), 2);
+    EXPECT_EQ(c_.reOpenAudioIdx, 2);
+
+    // The user picks another row: it is stored and the engine switches to it.
+    c_.soundButtons->button(1)->click();
+    EXPECT_EQ(c_.reOpenAudioIdx, 1);
+    c_.soundButtons->button(1)->click();  // the row in force: nothing happens
+    EXPECT_EQ(c_.reOpenAudioIdx, 1);
+    EXPECT_EQ(codecErrors, 0);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
+    c_.reOpenAudioIdx = 5;
+    load(QStringLiteral("inspector_two_audio.mkv"));
+    EXPECT_EQ(c_.inspectorContentHeight(), 163);
+    EXPECT_EQ(c_.soundButtons->checkedId(), 0);
+    EXPECT_EQ(c_.reOpenAudioIdx, 0);
+    EXPECT_TRUE(rowTexts().value(1).endsWith(QStringLiteral("Korean")));
+}
+
+TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
+    QAction* item = c_.menuAction(QStringLiteral("showInspectorMenuItem"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(c_.iWindow->isVisible());
+    EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
+    EXPECT_EQ(item->text(), localized(QStringLiteral("HIDE_INSPECTOR")));
+
+    c_.iWindow->close();  // the window's own close button
+    EXPECT_FALSE(c_.isInspectorOpened);
+    EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
+    EXPECT_EQ(item->text(), localized(QStringLiteral("SHOW_INSPECTOR")));
+
+    QAction* playlist = c_.menuAction(QStringLiteral("showPlaylistMenuItem"));
+    playlist->trigger();
+    EXPECT_TRUE(c_.listWindow->isVisible());
+    EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist")));
+    c_.isWillTerminateNotified = true;  // quitting closes every window
+    c_.listWindow->close();
+    EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist")));
+    c_.isWillTerminateNotified = false;
+}
+
+TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
+    Defaults& defaults = Defaults::standard();
+    defaults.setObject(0, QStringLiteral("DecodingPopUpItem"));
+    defaults.setObject(0, QStringLiteral("IsGPUAccForFF"));
+    defaults.setObject(1, QStringLiteral("Is10bitModeForFF"));
+    defaults.setObject(7, QStringLiteral("TextEncodingPopUpItem2"));
+    c_.clickPreferenceMenu(nullptr);
+    EXPECT_TRUE(c_.isPreferencesOpened);
+    EXPECT_EQ(c_.decodingPUBT->currentIndex(), 0);
+    EXPECT_TRUE(c_.isGPUAccCheck->isChecked());  // whatever the FF values say
+    EXPECT_FALSE(c_.isGPUAccCheck->isEnabled());
+    EXPECT_FALSE(c_.is10bitModeCheck->isChecked());
+    EXPECT_FALSE(c_.is10bitModeCheck->isEnabled());
+    EXPECT_EQ(c_.textEncodingPUBT->count(), 36);
+    EXPECT_EQ(c_.textEncodingPUBT->currentIndex(), 7);
+    EXPECT_EQ(c_.whereButton->text(), localized(QStringLiteral("WHERENOTCHOOSED")));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("IsGPUAccForFF")), 0);  // stored values untouched
+
+    c_.pWindow->close();
+    EXPECT_FALSE(c_.isPreferencesOpened);
+    defaults.setObject(1, QStringLiteral("IsGPUAccForFF"));
+    defaults.setObject(3, QStringLiteral("TextEncodingPopUpItem2"));
+}
+
+TEST_F(InspectorWindowsTest, TurningMessagesOffRemovesTheMessageAtOnce) {
+    c_.showMessageThenHide(QStringLiteral("20"), 1.5);
+    ASSERT_NE(c_.rootForeMsgTextLayer, nullptr);
+    c_.clickPreferenceMenu(nullptr);
+    c_.isShowMessageCheck->click();  // off
+    EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowMessage")));
+    EXPECT_EQ(c_.rootForeMsgTextLayer, nullptr);
+    c_.showMessageThenHide(QStringLiteral("25"), 1.5);
+    EXPECT_EQ(c_.rootForeMsgTextLayer, nullptr);
+    c_.isShowMessageCheck->click();
+    EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowMessage")));
+}
+
+TEST_F(InspectorWindowsTest, FontButtonTitleIsCutToItsRoom) {
+    const QFont fitting(QStringLiteral("DejaVu Sans"), 9);
+    const QString name = displayNameOfFont(fitting);  // with its face, "DejaVu Sans Book"
+    ASSERT_TRUE(name.startsWith(QStringLiteral("DejaVu Sans")));
+    ASSERT_LE(QFontMetricsF(fitting).horizontalAdvance(name), 170.0);
+    c_.setNameAtFontNameButtonWithNewFont(fitting);
+    EXPECT_EQ(c_.fontNameButton->text(), name);
+    const QFont huge(QStringLiteral("DejaVu Sans"), 40);
+    c_.setNameAtFontNameButtonWithNewFont(huge);
+    const QString title = c_.fontNameButton->text();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("..."))) << title.toStdString();
+    EXPECT_LE(QFontMetricsF(huge).horizontalAdvance(title), 170.0);
+    EXPECT_TRUE(name.startsWith(title.chopped(3)));
+}
+
+}  // namespace
