@@ -217,10 +217,13 @@ std::shared_ptr<TextLayer> makeContainer(const QRectF& rootFrame) {
     return container;
 }
 
-std::shared_ptr<TextLayer> makeLineLayer(const StyledText& text, const CaptionLine& line, const QFont& font) {
+// The layer's own font is its line's: the renderer keeps the line's height
+// and baseline at least those of that font, and a ruby line must not sit on
+// the baseline of the larger caption font.
+std::shared_ptr<TextLayer> makeLineLayer(const StyledText& text, const CaptionLine& line, const QFont& mainFont) {
     auto layer = TextLayer::make();
     layer->text = text;
-    layer->defaultFont = font;
+    layer->defaultFont = text.length() > 0 ? text.attributesAt(0).font.value_or(mainFont) : mainFont;
     layer->alignment = line.centred ? Qt::AlignHCenter : Qt::AlignLeft;
     layer->addConstraint({LayerAttribute::MidX, LayerAttribute::MidX, line.x});
     layer->addConstraint({LayerAttribute::MaxY, LayerAttribute::MinY, line.top});

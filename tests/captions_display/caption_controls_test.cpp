@@ -1,0 +1,302 @@
+// The caption controls on a playing movie (offscreen): the timers a load
+// starts, delays from the menu, the position items, the inspector's list,
+// hiding, and every preference change reaching the captions at the next tick
+// and the store for the next run, per font.
+#include "caption_fixture.h"
+
+#include "controller/ui/icon_button.h"
+#include "controller/ui/movie_control_view.h"
+#include "controller/ui/preferences_slider.h"
+#include "platform/defaults.h"
+#include "subtitles/caption_layout.h"
+#include "subtitles/my_subtitle.h"
+#include "tests/test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+using namespace caption_fixture;
+
+// The preferences window as the menu item opens it, with the caption values shown.
+void openPreferences(AppController& c) {
+    if (!c.pWindow->isVisible()) c.clickPreferenceMenu(nullptr);
+    c.refreshCaptionValuesInPrefernces();
+}
+
+class CaptionControls : public CaptionPlayer {
+protected:
+    QAction* item(const char* name) { return c_->menuAction(QString::fromLatin1(name)); }
+    double stored(const QString& key, const QString& font = QStringLiteral("DejaVu Sans")) {
+        // A store of its own on the same file: what the next run will read.
+        Defaults fresh(Defaults::standard().databasePath());
+        return fresh.dictionaryForKey(key).value(font).toDouble();
+    }
+    // The bottom block's text at a playback time, looked up afresh.
+    QString bottomTextAt(qint32 ms) {
+        c_->iSubtitle->resetSortedIdx();
+        const auto blocks = c_->textLayerDic(ms, c_->rootLayer, c_->captionViewSize());
+        return blockText(blocks.value(captions::kFstBottomBlock).value(1));
+    }
+    std::shared_ptr<TextLayer> koreanLine() { return lineLayer(c_->rootForeTextLayer, kKoreanFirstLine); }
+};
+
+TEST_F(CaptionControls, AMovieWithoutCaptionFilesStartsOnlyTheMovieTimer) {
+    openMovie(QStringLiteral("Plain"), {});
+    EXPECT_EQ(c_->iSubtitle, nullptr);
+    ASSERT_FALSE(c_->movieTimer.isNull());
+    EXPECT_TRUE(c_->movieTimer->isActive());
+    EXPECT_TRUE(c_->captionTimer.isNull());
+    EXPECT_FALSE(item("showLaterMenuItem")->isEnabled());
+    EXPECT_TRUE(item("changeTextEncodingMenuItem")->isEnabled());
+}
+
+TEST_F(CaptionControls, AMovieWithCaptionsStartsBothTimersAndShowsTheKoreanCaption) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    EXPECT_EQ(c_->iSubtitle->count(), 2);
+    ASSERT_FALSE(c_->captionTimer.isNull());
+    EXPECT_TRUE(c_->captionTimer->isActive());
+    EXPECT_EQ(c_->captionTimer->interval(), 50);
+    EXPECT_TRUE(c_->movieTimer->isActive());
+    EXPECT_TRUE(item("showLaterMenuItem")->isEnabled());
+    EXPECT_EQ(c_->countSoundCaption, 1 + 2 + 1);  // one sound row, two entries, the unify row
+    EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("0.0"));
+    tick();
+    ASSERT_TRUE(c_->rootForeTextLayer);
+    ASSERT_EQ(c_->rootForeTextLayer->superlayer(), c_->rootLayer.get());
+    EXPECT_LE(c_->rootForeTextLayer->indexInSuperlayer(), 2);
+    EXPECT_EQ(c_->rootForeTextLayer->indexInSuperlayer(), c_->rootBackTextLayer->indexInSuperlayer() + 1);
+    EXPECT_EQ(blockText(c_->rootForeTextLayer), kKoreanFirstLine + QStringLiteral("|") + kRuby);
+    EXPECT_EQ(c_->rootTopForeTextLayer, nullptr);
+}
+
+TEST_F(CaptionControls, ShowLaterTwiceShowsOneSecondAndTheCaptionsASecondLater) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    EXPECT_EQ(bottomTextAt(3000), QString::fromUtf8("둘째"));
+    item("showLaterMenuItem")->trigger();
+    item("showLaterMenuItem")->trigger();
+    EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(c_->keyCountClick, 2);  // the message is shown and hidden after 1.5 s
+    EXPECT_EQ(bottomTextAt(3999).section(u'|', 0, 0), kKoreanFirstLine);
+    EXPECT_EQ(bottomTextAt(4000), QString::fromUtf8("둘째"));
+    // The delay is kept for the entry.
+    EXPECT_EQ(c_->reOpenDelayDic.value(c_->iSubtitle->fullKey(c_->iSubtitle->fstOrderIdx())).toInt(), -1000);
+    // The bar's button steps back without a message.
+    c_->movieControlBar()->earlyCaptionButton->click();
+    EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(c_->keyCountClick, 2);
+}
+
+TEST_F(CaptionControls, PositionUpFromNearTheTopStopsAtNineTenths) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    c_->saveValue(0.89, QStringLiteral("CaptionMargin2"));
+    item("positionUpMenuItem")->trigger();
+    EXPECT_NEAR(c_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.9, 1e-6);
+    item("positionUpMenuItem")->trigger();
+    EXPECT_NEAR(c_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.9, 1e-6);
+    EXPECT_NEAR(c_->iSubtitle->marginPF(), 0.9f, 1e-6);
+    EXPECT_EQ(c_->captionMarginTF->text(), QStringLiteral("90"));
+    tick();
+    c_->rootLayer->layoutSublayers();
+    const double height = c_->captionViewSize().height();
+    EXPECT_NEAR(c_->rootForeTextLayer->frame.top(), 0.9 * height, 0.01);
+    c_->saveValue(0.005, QStringLiteral("CaptionMargin2"));
+    item("positionDownMenuItem")->trigger();
+    EXPECT_EQ(c_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.0);
+}
+
+TEST_F(CaptionControls, TheInspectorListsTheEntriesAndChoosesThem) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    c_->displayCaptionLists();
+    ASSERT_NE(c_->captionMatrix, nullptr);
+    const QList<QCheckBox*> rows = c_->captionMatrix->findChildren<QCheckBox*>();
+    ASSERT_EQ(rows.size(), 3);  // Korean, English, unify
+    const int english = int(c_->iSubtitle->subtitleLangs().indexOf(QStringLiteral("ENCC")));
+    const int korean = int(c_->iSubtitle->subtitleLangs().indexOf(QStringLiteral("KRCC")));
+    QCheckBox* englishRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(english));
+    QCheckBox* unifyRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow2"));
+    EXPECT_TRUE(c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(korean))->isChecked());
+    EXPECT_FALSE(englishRow->isChecked());
+
+    englishRow->click();  // second entry: at the top
+    tick();
+    EXPECT_EQ(blockText(c_->rootTopForeTextLayer), kEnglishFirstLine);
+    EXPECT_EQ(c_->rootTopForeTextLayer->superlayer(), c_->rootLayer.get());
+    EXPECT_EQ(c_->reOpenSubtitleIdxs.size(), 2);
+
+    unifyRow->click();  // both in one bottom block, the second above the first
+    tick();
+    EXPECT_EQ(blockText(c_->rootForeTextLayer), kKoreanFirstLine + "|" + kRuby + "|" + kEnglishFirstLine);
+    EXPECT_EQ(c_->reOpenSubtitleIdxs.last().toString(), QStringLiteral("integrated"));
+}
+
+TEST_F(CaptionControls, OneEntryGetsALabelInsteadOfCheckBoxes) {
+    openMovie(QStringLiteral("Single"), "1\n00:00:00,000 --> 00:00:09,000\nOnly one\n", QStringLiteral("srt"));
+    c_->displayCaptionLists();
+    ASSERT_NE(qobject_cast<QLabel*>(c_->captionMatrix), nullptr);
+    EXPECT_TRUE(c_->captionMatrix->findChildren<QCheckBox*>().isEmpty());
+}
+
+TEST_F(CaptionControls, HideAndShowSwitchAllCaptionLayers) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    tick();
+    item("hideCaptionMenuItem")->trigger();
+    EXPECT_FALSE(c_->isCaptionON);
+    EXPECT_TRUE(c_->rootForeTextLayer->hidden);
+    EXPECT_EQ(item("hideCaptionMenuItem")->text(), QStringLiteral("Show Captions"));
+    c_->iSubtitle->resetSortedIdx();
+    tick();  // new layers come hidden while captions are off
+    EXPECT_TRUE(c_->rootForeTextLayer->hidden);
+    item("hideCaptionMenuItem")->trigger();
+    EXPECT_TRUE(c_->isCaptionON);
+    EXPECT_FALSE(c_->rootForeTextLayer->hidden);
+    EXPECT_FALSE(c_->rootBackTextLayer->hidden);
+}
+
+TEST_F(CaptionControls, SizeBoldSpacingAndMarginRedrawAtOnceAndAreStoredPerFont) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    tick();
+    const double width = c_->captionViewSize().width();
+    openPreferences(*c_);
+
+    c_->fontSizeSlider->setDoubleValue(5.0);
+    EXPECT_EQ(c_->fontSizeTF->text(), QStringLiteral("5.0"));
+    tick();
+    EXPECT_EQ(koreanLine()->text.attributesAt(0).font->pixelSize(), int(float(0.05f * width)));
+    EXPECT_NEAR(stored(QStringLiteral("FontSize2")), 0.05, 1e-6);
+
+    c_->isFontBoldCheck->click();
+    tick();
+    EXPECT_EQ(*lineLayer(c_->rootBackTextLayer, kKoreanFirstLine)->text.attributesAt(0).strokeWidth, -7.0);
+    EXPECT_EQ(*koreanLine()->text.attributesAt(0).strokeWidth, -2.0);
+    EXPECT_TRUE(stored(QStringLiteral("IsFontBold2")));
+
+    c_->rootLayer->layoutSublayers();
+    const double rubyTopBefore = lineLayer(c_->rootForeTextLayer, kRuby)->frame.bottom();
+    c_->captionSpacingSlider->setDoubleValue(3.0);
+    tick();
+    c_->rootLayer->layoutSublayers();
+    EXPECT_GT(lineLayer(c_->rootForeTextLayer, kRuby)->frame.bottom(), rubyTopBefore);
+    EXPECT_EQ(c_->captionSpacingTF->text(), QStringLiteral("3.0"));
+    EXPECT_NEAR(stored(QStringLiteral("CaptionSpacing2")), 3.0, 1e-6);
+    c_->captionSpacingSlider->setDoubleValue(0.0);
+    EXPECT_EQ(stored(QStringLiteral("CaptionSpacing2")), 0.0);
+
+    c_->captionMarginSlider->setDoubleValue(25.0);
+    tick();
+    c_->rootLayer->layoutSublayers();
+    EXPECT_NEAR(c_->rootForeTextLayer->frame.top(), 0.25 * c_->captionViewSize().height(), 0.01);
+    EXPECT_EQ(c_->captionMarginTF->text(), QStringLiteral("25"));
+    EXPECT_NEAR(stored(QStringLiteral("CaptionMargin2")), 0.25, 1e-6);
+}
+
+TEST_F(CaptionControls, AnotherFontHasItsOwnValuesAndANewFaceStartsFromTheFamilys) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    openPreferences(*c_);
+    c_->fontSizeSlider->setDoubleValue(4.0);
+
+    c_->changeFont(QFont(QStringLiteral("DejaVu Serif")));  // another family: its own (fall-back) values
+    EXPECT_EQ(Defaults::standard().stringForKey(QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
+    EXPECT_NEAR(c_->iSubtitle->sizePF(), 0.03f, 1e-6);
+    EXPECT_EQ(c_->fontSizeTF->text(), QStringLiteral("3.0"));
+    tick();
+    EXPECT_EQ(koreanLine()->text.attributesAt(0).font->family(), QStringLiteral("DejaVu Serif"));
+
+    c_->changeFont(QFont(QStringLiteral("DejaVu Sans")));  // back: its values were kept
+    EXPECT_NEAR(c_->iSubtitle->sizePF(), 0.04f, 1e-6);
+
+    QFont boldFace(QStringLiteral("DejaVu Sans"));
+    boldFace.setStyleName(QStringLiteral("Bold"));
+    c_->changeFont(boldFace);  // a new face of the family: the family's values come along
+    const QString boldName = Defaults::standard().stringForKey(QStringLiteral("FontName"));
+    EXPECT_EQ(boldName, QStringLiteral("DejaVu Sans-Bold"));
+    EXPECT_NEAR(stored(QStringLiteral("FontSize2"), boldName), 0.04, 1e-6);
+    EXPECT_NEAR(stored(QStringLiteral("CaptionMargin2"), boldName), 0.1, 1e-6);
+    tick();
+    EXPECT_EQ(koreanLine()->text.attributesAt(0).font->weight(), QFont::Bold);
+}
+
+TEST_F(CaptionControls, TheAlternativeDefaultColourReloadsTheCaptions) {
+    openMovie(QStringLiteral("Film"), twoClassSami());
+    ASSERT_TRUE(waitUntilPlaying());
+    tick();
+    const QColor before = *koreanLine()->text.attributesAt(0).fillColor;
+    EXPECT_EQ(before, QColor(Qt::white));
+    item("anotherDefaultColorMenuItem")->trigger();
+    EXPECT_TRUE(alerts_->shown.empty());
+    EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("AnotherDefaultColor")), 1);
+    EXPECT_TRUE(item("anotherDefaultColorMenuItem")->isChecked());
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    EXPECT_FALSE(c_->iSubtitle->isDefaultColor());
+    EXPECT_TRUE(c_->captionTimer->isActive());
+    tick();
+    ASSERT_TRUE(koreanLine());
+    EXPECT_NE(*koreanLine()->text.attributesAt(0).fillColor, before);
+    // The red segment keeps its colour.
+    const int red = kKoreanFirstLine.indexOf(QString::fromUtf8("빨강"));
+    EXPECT_EQ(*koreanLine()->text.attributesAt(red).fillColor, QColor(255, 0, 0));
+}
+
+TEST_F(CaptionControls, AnotherTextEncodingReloadsTheCaptions) {
+    // "café" in ISO 8859-1: not UTF-8, not code page 949.
+    openMovie(QStringLiteral("Latin"), "1\n00:00:00,000 --> 00:00:09,000\ncaf\xE9 au lait\n", QStringLiteral("srt"));
+    ASSERT_TRUE(waitUntilPlaying());
+    tick();
+    const QString cafe = QString::fromUtf8("café au lait");
+    EXPECT_NE(blockText(c_->rootForeTextLayer), cafe);
+    openPreferences(*c_);
+    c_->textEncodingPUBT->setCurrentIndex(20);  // ISO 8859-1
+    emit c_->textEncodingPUBT->activated(20);
+    EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 20);
+    tick();
+    EXPECT_EQ(blockText(c_->rootForeTextLayer), cafe);
+
+    item("changeTextEncodingMenuItem")->trigger();  // the next encoding, 21
+    EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 21);
+    EXPECT_EQ(c_->textEncodingPUBT->currentIndex(), 21);
+}
+
+TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
+    Defaults& defaults = Defaults::standard();
+    defaults.setObject(QStringLiteral("DejaVu Sans"), QStringLiteral("FontName"));
+    for (const char* key : {"IsFontBold2", "FontSize2", "CaptionSpacing2", "CaptionMargin2"})
+        defaults.removeObjectForKey(QString::fromLatin1(key));
+    {
+        AppController first;
+        startUp(first);
+        openPreferences(first);
+        first.isFontBoldCheck->click();
+        first.fontSizeSlider->setDoubleValue(4.5);
+        first.captionSpacingSlider->setDoubleValue(2.0);
+        first.captionMarginSlider->setDoubleValue(15.0);
+        first.changeFont(QFont(QStringLiteral("DejaVu Serif")));
+        first.fontSizeSlider->setDoubleValue(2.5);
+    }
+    for (const auto& [font, size, bold] : {std::tuple{"DejaVu Sans", 0.045, true}, std::tuple{"DejaVu Serif", 0.025, false}}) {
+        defaults.setObject(QString::fromLatin1(font), QStringLiteral("FontName"));
+        AppController next;
+        startUp(next);
+        QTemporaryDir dir;
+        test_support::writeFile(dir.filePath(QStringLiteral("M.srt")), "1\n00:00:00,000 --> 00:00:09,000\nx\n");
+        next.loadCaptionFiles(QUrl::fromLocalFile(dir.filePath(QStringLiteral("M.mkv"))));
+        ASSERT_NE(next.iSubtitle, nullptr);
+        EXPECT_NEAR(next.iSubtitle->sizePF(), size, 1e-6) << font;
+        EXPECT_EQ(next.iSubtitle->boldPF(), bold) << font;
+        if (bold) {
+            EXPECT_NEAR(next.iSubtitle->spacingPF(), 2.0, 1e-6);
+            EXPECT_NEAR(next.iSubtitle->marginPF(), 0.15, 1e-6);
+        }
+        openPreferences(next);
+        EXPECT_EQ(next.isFontBoldCheck->isChecked(), bold);
+        EXPECT_EQ(next.fontSizeTF->text(), QString::asprintf("%.1f", size * 100));
+        next.cleanBeforeLoading();
+    }
+}
+
+}  // namespace
