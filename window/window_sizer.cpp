@@ -22,6 +22,10 @@ bool WindowSizer::ratioAtLeastScreen() const {
     return cRatio_ >= static_cast<double>(screenRatio());
 }
 
+QSizeF WindowSizer::sizeAtWidth(double width) const {
+    return {width, roundedBelow(width / cRatio_)};
+}
+
 QSizeF WindowSizer::naturalSize(QSizeF natural) const {
     const double screen = screenRatio();
     if (cRatio_ == screen) {

@@ -34,6 +34,8 @@ public:
     double cRatio() const { return cRatio_; }
     const Frame& visible() const { return visible_; }
 
+    // width with the height cRatio gives it.
+    QSizeF sizeAtWidth(double width) const;
     // The natural size fitted to cRatio along the side the screen's ratio favours.
     QSizeF naturalSize(QSizeF natural) const;
     // The largest size of ratio cRatio inside the visible frame.

@@ -624,6 +624,8 @@ public:
     // Sizing at load, both modes: natural size and ratio from tracks, then the size.
     void sizeWindowForMovie(const QVariantMap& tracks);
     bool determineNaturalSizeRatio(const QVariantMap& tracks);
+    // The sizing rules for cRatio on the main window's screen (window/window_sizer.h).
+    class WindowSizer windowSizer() const;
     QSizeF fittedNaturalSize() const;             // the table's `naturalSize`
     QSizeF maximumSize() const;
     QSizeF limitedSize(QSizeF size) const;
@@ -678,23 +680,10 @@ public:
     void myScrollGestureUpDown(const Notification& notification);
     void myMagnifyIncDec(const Notification& notification);
 
-    // Calls into the other concerns this one relies on, in one place
-    // (window/ui/window_bridges.cpp) until their members are all declared.
-    bool isMovieLoadedForWindow();                // a native player, or an engine with a movie
-    float movieRateForWindow();                   // the engine's (FF) or the player's rate
-    // Under movieMutex; the play/pause button and isMultiPlay follow.
-    void setNativeRateForWindow(float rate, bool multiPlay);
-    void seekBySwipe(float amount);               // the seek protocol to swipeSeekTarget
-    void refreshTimeBeforeShowingControlBar();    // updateCurrentTimeAndSliderBeforeShowMovieController
+    // What follows every size change and screen change (window/ui/resize_followers.cpp).
     void removeOverlaysBeforeResize();            // captions, message, file name " "
-    void announceOnScreen(const QString& text, double hideAfterSeconds);
-    // The picture follows a new size or screen: under movieMutex, the engine's
-    // display and resize flags (FF), the player layer's frame (native).
-    void resizePictureLayers(QSizeF size);
-    void tellEngineAboutWindowScreen();
+    void tellEngineAboutWindowScreen();           // FF: under movieMutex, display and resize flags
     void fitCaptionsToContentSize();              // subtitle set: new size, sorted index reset
-    void scheduleMessageHide(double seconds);     // keyCountClick + restoreHiddenMsgTextLayer
-    void startPlaybackIfPaused();                 // entering full screen plays a paused movie
 
     // ==== desktop integration (platform, app/ui) ====
     // MPRIS on the session bus and the desktop's recent files (app/ui/desktop_integration.cpp).

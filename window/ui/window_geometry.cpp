@@ -12,15 +12,12 @@
 #include <QAction>
 #include <QLabel>
 #include <QScreen>
+#include <cmath>
 
 namespace {
 
 // How long the size announcement stays on screen.
 constexpr double kSizeMessageSeconds = 1.5;
-
-WindowSizer sizerFor(const AppController& controller) {
-    return WindowSizer(controller.cRatio, visibleFrameOfWindow(controller.showWindow));
-}
 
 QSizeF contentSizeOf(const AppController& controller) {
     return QSizeF(controller.contentView->size());
@@ -60,6 +57,14 @@ void hideBarsAndMessages(AppController& controller) {
 
 }  // namespace
 
+WindowSizer AppController::windowSizer() const {
+    // Before the first movie shown at its own ratio there is no ratio yet: the
+    // fall-back size's stands in, so no size is ever derived from 0 or NaN.
+    const double ratio = cRatio > 0.0 && std::isfinite(cRatio) ? cRatio
+                                                                 : kFallbackNaturalWidth / kFallbackNaturalHeight;
+    return WindowSizer(ratio, visibleFrameOfWindow(showWindow));
+}
+
 bool AppController::determineNaturalSizeRatio(const QVariantMap& tracks) {
     const QVariantMap video = tracks.value(QStringLiteral("videotrack")).toMap();
     const QSizeF track = naturalSizeOfTrack(video.value(QStringLiteral("width")).toInt(),
@@ -90,23 +95,23 @@ void AppController::sizeWindowForMovie(const QVariantMap& tracks) {
 }
 
 QSizeF AppController::fittedNaturalSize() const {
-    return sizerFor(*this).naturalSize(naturalSize);
+    return windowSizer().naturalSize(naturalSize);
 }
 
 QSizeF AppController::maximumSize() const {
-    return sizerFor(*this).maximumSize();
+    return windowSizer().maximumSize();
 }
 
 QSizeF AppController::limitedSize(QSizeF size) const {
-    return sizerFor(*this).limitedSize(size);
+    return windowSizer().limitedSize(size);
 }
 
 QSizeF AppController::multipliedSize(int steps) const {
-    return sizerFor(*this).multipliedSize(contentSizeOf(*this), steps);
+    return windowSizer().multipliedSize(contentSizeOf(*this), steps);
 }
 
 Frame AppController::fullViewRect() const {
-    return sizerFor(*this).fullViewRect(fullScreenSizeOf(*this));
+    return windowSizer().fullViewRect(fullScreenSizeOf(*this));
 }
 
 bool AppController::isRealSize() const {
@@ -114,11 +119,11 @@ bool AppController::isRealSize() const {
 }
 
 bool AppController::isMaximumSize() const {
-    return sizerFor(*this).isMaximumSize(contentSizeOf(*this));
+    return windowSizer().isMaximumSize(contentSizeOf(*this));
 }
 
 bool AppController::isOverSize() const {
-    return sizerFor(*this).isOverSize(contentSizeOf(*this));
+    return windowSizer().isOverSize(contentSizeOf(*this));
 }
 
 bool AppController::isMinimumSize() const {
@@ -126,7 +131,7 @@ bool AppController::isMinimumSize() const {
 }
 
 QPointF AppController::visibleOrigin(int* unchanged) const {
-    const VisibleOriginResult result = sizerFor(*this).visibleOrigin(windowFrame(showWindow));
+    const VisibleOriginResult result = windowSizer().visibleOrigin(windowFrame(showWindow));
     if (unchanged) {
         *unchanged = result.unchanged ? 1 : 0;
     }
@@ -134,7 +139,7 @@ QPointF AppController::visibleOrigin(int* unchanged) const {
 }
 
 QPointF AppController::centeredOrigin() const {
-    return sizerFor(*this).centeredOrigin(windowFrame(showWindow).size());
+    return windowSizer().centeredOrigin(windowFrame(showWindow).size());
 }
 
 void AppController::changeWindowOriginTo(QPointF origin) {

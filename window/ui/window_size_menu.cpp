@@ -57,8 +57,7 @@ void applyLimitedSize(AppController& controller, QSizeF size) {
 
 // The content's width with the height the ratio gives it.
 QSizeF contentWidthAtRatio(const AppController& controller) {
-    return {double(controller.contentView->width()),
-            roundedBelow(controller.contentView->width() / controller.cRatio)};
+    return controller.windowSizer().sizeAtWidth(controller.contentView->width());
 }
 
 // Leaving full screen, the content returns to the window at the width it had
@@ -68,7 +67,7 @@ QSizeF normalWidthAtRatio(const AppController& controller) {
     if (!normal.isValid()) {
         return contentWidthAtRatio(controller);
     }
-    return {double(normal.width()), roundedBelow(normal.width() / controller.cRatio)};
+    return controller.windowSizer().sizeAtWidth(normal.width());
 }
 
 // Full screen is for watching: a paused movie starts.
@@ -132,7 +131,9 @@ void AppController::changeWindowRatioTo(const QString& value, QAction* sender) {
 }
 
 void AppController::clickStoARMenu(QAction* sender) {
-    cRatio = naturalSize.width() / naturalSize.height();
+    const QSizeF natural = naturalSizeOfTrack(static_cast<int>(naturalSize.width()),
+                                              static_cast<int>(naturalSize.height()));
+    cRatio = natural.width() / natural.height();
     changeWindowRatioTo(kSourceAspectRatio, sender);
 }
 
@@ -192,7 +193,7 @@ void AppController::clickZoomButton(QObject*) {
         return;
     }
     const std::optional<Frame> target =
-        zoomRestoreFrame(beforeShowWindowSizeString, WindowSizer(cRatio, visibleFrameOfWindow(showWindow)));
+        zoomRestoreFrame(beforeShowWindowSizeString, windowSizer());
     // A kept frame is used once; a damaged one is dropped too, so the next zoom can fall back.
     beforeShowWindowSizeString = kUnsavedFrame;
     if (!target) {
