@@ -598,11 +598,10 @@ public:
     void resetPlayedState();  // takes resetMutex, then movieMutex for the playing entry
     void clickMoveToTrashMenu();
 
-    // Calls into concerns whose members are not declared yet
-    // (playlist/ui/playlist_view_bridges.cpp).
+    // The loaded movie as the playlist window needs it (playlist/ui/playlist_view_bridges.cpp).
     // playlistLabels: of the loaded caption set; none while no set is loaded.
     std::optional<QStringList> loadedCaptionPlaylistLabels(bool longestStream);
-    // A reset of the playing entry: pause it and go to position 0 (movieMutex held).
+    // A reset of the playing entry: pause it and go to position 0, either mode (movieMutex held).
     void pauseAndRewindLoadedMovie();
 
     // ==== window geometry, positions, input (window/ui) ====

@@ -6,6 +6,9 @@
 #include "playlist/ui/my_cell.h"
 #include "playlist/ui/my_table_view.h"
 #include "playlist/ui/playlist_view_model.h"
+#include "subtitles/caption_encodings.h"
+#include "subtitles/my_subtitle.h"
+#include "tests/test_support.h"
 #include "tests/playlist_window/playlist_window_fixture.h"
 
 #include <QAbstractButton>
@@ -106,6 +109,22 @@ TEST_F(PlaylistView, PlayingRowIsFramedAndSelectedRowsGetTheGradient) {
     // Near the top the gradient is almost white.
     EXPECT_GT(selected.pixelColor(rowRect(0).x() + 200, rowRect(0).y() + 2).lightness(), 230);
     EXPECT_LT(painted.pixelColor(rowRect(0).x() + 200, rowRect(0).y() + 2).lightness(), 60);
+}
+
+TEST_F(PlaylistView, PlayingRowNamesTheLoadedCaptionsOthersTheFilesBesideThem) {
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv"});
+    for (const QUrl& url : urls)
+        ASSERT_TRUE(test_support::writeFile(url.toLocalFile().replace(QStringLiteral(".mkv"), QStringLiteral(".srt")),
+                                            "1\n00:00:01,000 --> 00:00:02,000\nHello\n"));
+    setPlaylist(urls, {"1:40", "1:40"}, {false, false}, 0);
+    EXPECT_EQ(drawingOf(0).boxes.size(), 2u);  // size and type: no caption set loaded yet
+    EXPECT_EQ(drawingOf(1).boxes.back().text, QStringLiteral("SRT"));
+
+    controller_->iSubtitle = std::make_shared<MySubtitle>();
+    controller_->iSubtitle->openSubtitleFileURL(urls[0], captions::openingEncodingsForMenuPosition(0), true, QUrl());
+    ASSERT_EQ(controller_->iSubtitle->count(), 1);
+    controller_->reloadListTV(false);
+    EXPECT_EQ(drawingOf(0).boxes.back().text, QStringLiteral("SRT"));
 }
 
 TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlayingEntry) {
