@@ -90,6 +90,16 @@ TEST_F(WindowGeometry, WidescreenChoiceOnFourThreeMovieAndItsSizeSteps) {
     EXPECT_EQ(mainGeometry(), minimum);
 }
 
+TEST_F(WindowGeometry, SizeStepsAnnounceTheSizeStarredAtNaturalSize) {
+    ASSERT_TRUE(loadMovie());  // 640 x 480 at its own ratio
+    const auto message = [this] { return controller().rootForeMsgTextLayer->text.text(); };
+    trigger("increaseMenuItem");
+    ASSERT_TRUE(controller().rootForeMsgTextLayer);
+    EXPECT_EQ(message(), "853 x 640");
+    trigger("decreaseMenuItem");
+    EXPECT_EQ(message(), "640 x 480 *");
+}
+
 TEST_F(WindowGeometry, SizeStepsNeedAMovie) {
     controller().sizeWindowForMovie(tracksOfSize(960, 540));
     trigger("increaseMenuItem");

@@ -4,12 +4,15 @@
 
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
+#include "tests/test_support.h"
 #include "window/saved_frame.h"
 #include "window/ui/window_frames.h"
 #include "window/window_positions.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +28,8 @@ protected:
         return Defaults::standard().stringForKey(frameKey(role, screens() > 1 ? 1 : 2));
     }
     std::optional<Frame> storedFrame(WindowRole role) const { return parseSavedFrame(stored(role)); }
+    // 57 points, unless the inspector's own layout keeps it taller.
+    double inspectorStripHeight() { return std::max(57, controller().iWindow->minimumHeight()); }
 };
 
 TEST_F(WindowPositionsController, FirstStartPutsOnlyTheInspectorInTheCorner) {
@@ -33,7 +38,7 @@ TEST_F(WindowPositionsController, FirstStartPutsOnlyTheInspectorInTheCorner) {
     const Frame playlistBefore = windowFrame(controller().listWindow);
     controller().restoreWindowPositionsAfterRunning();
     const Frame corner = windowFrame(inspector);
-    EXPECT_EQ(corner.height, 57);
+    EXPECT_EQ(corner.height, inspectorStripHeight());
     EXPECT_EQ(corner.maxX(), visible().maxX() - 10);
     EXPECT_EQ(corner.maxY(), visible().maxY() - 10);
     EXPECT_EQ(windowFrame(controller().showWindow), mainBefore);
@@ -82,10 +87,12 @@ TEST_F(WindowPositionsController, OffScreenPlaylistStoredAtItsRescuePlace) {
 TEST_F(WindowPositionsController, InspectorStoredAsStripKeepingTopEdge) {
     const Frame screen = visible();
     controller().iWindow->show();
-    const Frame inspector{screen.x + 200, screen.y + 300, 330, 200};
-    setWindowFrame(controller().iWindow, inspector);
+    setWindowFrame(controller().iWindow, {screen.x + 200, screen.y + 300, 330, 200});
+    const Frame inspector = windowFrame(controller().iWindow);  // as far as its own size rules let it
     controller().storeWindowPositionsBeforeQuit();
-    EXPECT_EQ(storedFrame(WindowRole::Inspector), (Frame{inspector.x, inspector.maxY() - 57, 330, 57}));
+    const double strip = inspectorStripHeight();
+    EXPECT_EQ(storedFrame(WindowRole::Inspector),
+              (Frame{inspector.x, inspector.maxY() - strip, inspector.width, strip}));
 }
 
 TEST_F(WindowPositionsController, InMemoryCopiesRecordOnlyWithSeveralScreens) {
@@ -110,6 +117,36 @@ TEST_F(WindowPositionsController, RestoringWhilePlayingMovesToTheStoredPlaces) {
     // Stored origin, current size; the playlist keeps its stored top edge.
     EXPECT_EQ(windowFrame(controller().showWindow), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
     EXPECT_EQ(windowFrame(controller().listWindow), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
+}
+
+TEST_F(WindowPositionsController, ScreenCountChangeRestoresTheSetUpsPlaces) {
+    const Frame stored{visible().x + 100, visible().y + 200, 800, 450};
+    Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
+    controller().beforeCountScreen = screens() + 1;  // as if a screen had just gone
+    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    EXPECT_EQ(controller().beforeCountScreen, screens());
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == stored; }, 2000));
+}
+
+TEST_F(WindowPositionsController, ScreenCountChangeWhilePlayingKeepsTheSize) {
+    const Frame stored{visible().x + 100, visible().y + 200, 800, 450};
+    Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
+    setWindowFrame(controller().showWindow, {visible().x + 300, visible().y + 300, 640, 360});
+    controller().isAutoPlayed = true;
+    controller().beforeCountScreen = screens() + 1;
+    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    const Frame expected{stored.x, stored.y, 640, 360};
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == expected; }, 2000));
+}
+
+TEST_F(WindowPositionsController, UnchangedSingleScreenMovesNothing) {
+    const Frame before = windowFrame(controller().showWindow);
+    Defaults::standard().setObject(QStringLiteral("5 5 700 400"), frameKey(WindowRole::Main, screens()));
+    controller().beforeCountScreen = screens();
+    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windowFrame(controller().showWindow), before);
+    EXPECT_EQ(controller().isEnableStoreTempPositions, screens() > 1);
 }
 
 }  // namespace

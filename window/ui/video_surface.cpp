@@ -58,6 +58,9 @@ void VideoSurface::resizeGL(int, int) {
 
 void VideoSurface::askEngine() {
     if (!isVisible() || (!engine_.isAsynchronous() && !displayRequested_)) return;
+    // Without an OpenGL context (no display driver, Qt's offscreen platform)
+    // there is nothing to draw into; the movie plays on, unseen.
+    if (!context() || !context()->isValid()) return;
     displayRequested_ = false;
     makeCurrent();
     const bool draw = engine_.canDrawInCGLContext(context(), pixelSize());
