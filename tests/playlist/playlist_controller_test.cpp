@@ -75,7 +75,7 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     }
     AppController c;
     c.awakeFromNib();
-    c.reOpenFile();  // Play with nothing loaded
+    c.clickPlayPauseButton();  // Play with nothing loaded reopens what was opened last
     ASSERT_TRUE(alerts->shown.empty());
     EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     EXPECT_EQ(c.reOpenURL.path(), episode(3));
