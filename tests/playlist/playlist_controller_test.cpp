@@ -13,6 +13,7 @@
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QAction>
@@ -134,6 +135,33 @@ TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
     EXPECT_EQ(c.reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
     c.clickPrevFileButton();         // the first entry: nothing happens
     EXPECT_EQ(c.reOpenURL.path(), episode(1));
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
+    const QString one = dir.filePath("Season 1");
+    const QString two = dir.filePath("Season 2");
+    for (const QString& folder : {one, two}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(episode(1), folder + "/Ep 1.mkv"));
+    }
+    {
+        AppController c;
+        c.awakeFromNib();
+        drop(c, {two, one});
+        EXPECT_EQ(c.plist->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
+        EXPECT_EQ(c.reOpenURL.path(), one + "/Ep 1.mkv");
+        NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
+        c.cleanBeforeLoading();
+    }
+    ASSERT_TRUE(QFile::remove(one + "/Ep 1.mkv"));
+    AppController c;
+    c.awakeFromNib();
+    c.clickPlayPauseButton();
+    ASSERT_TRUE(alerts->shown.empty());
+    EXPECT_EQ(c.plist->groups.indexList, 1);
+    EXPECT_EQ(c.reOpenURL.path(), two + "/Ep 1.mkv");
+    EXPECT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     c.cleanBeforeLoading();
 }
 
