@@ -68,6 +68,14 @@ std::shared_ptr<Layer> makeControlBarPanel() {
     return panel;
 }
 
+// Qt's offscreen and minimal platforms have no OpenGL compositing for widgets
+// (a QOpenGLWidget crashes them): there the picture area stays empty and the
+// movie plays unseen, which is what scripts and widget tests want.
+bool canShowOpenGLWidgets() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 // A plain auxiliary window; its concern fills it.
 QWidget* makeAuxiliaryWindow(const QString& objectName, const QString& title, QWidget* owner) {
     auto* window = new QWidget(owner, Qt::Window);
@@ -133,7 +141,10 @@ void AppController::awakeFromNib() {
     // 15. Notification wiring, then each concern connects its controls.
     registerNotificationHandlers();
     installLoadingAndTransport();
+    installNativeInspectorPreferences();
     installPlaylistAndLibrary();
+    installPlaylistWindow();
+    installCaptionControls();
     installWindowGeometryAndInput();
     installDesktopIntegration();
 }
@@ -192,7 +203,7 @@ void AppController::setupLayers() {
     // concerns when they first have something to show.
     // The one engine, and the surface it draws into at the bottom of the content.
     myGLLayer = std::make_unique<MyCAOpenGLLayer>();
-    pictureView = new VideoSurface(*myGLLayer, contentView);
+    pictureView = canShowOpenGLWidgets() ? new VideoSurface(*myGLLayer, contentView) : new QWidget(contentView);
     pictureView->setObjectName(QStringLiteral("pictureView"));
     pictureView->lower();
     static_cast<ContentView*>(contentView)->setFullViews({pictureView, layerView, dragView});
