@@ -90,14 +90,15 @@ QString SingleInstance::defaultServerName() {
     return QStringLiteral("zembrix-player-%1-%2").arg(static_cast<qulonglong>(::getuid())).arg(QString::fromLatin1(digest));
 }
 
-bool SingleInstance::handOffToRunningInstance(const QStringList& absolutePaths, int timeoutMs) {
+bool SingleInstance::handOffToRunningInstance(const QStringList& absolutePaths, int connectTimeoutMs,
+                                              int answerTimeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!socket.waitForConnected(connectTimeoutMs)) return false;
     socket.write(encodeRequest(absolutePaths));
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    if (!socket.waitForBytesWritten(answerTimeoutMs)) return false;
     // Only an answer proves the running player read the request.
-    if (!socket.waitForReadyRead(timeoutMs)) return false;
+    if (!socket.waitForReadyRead(answerTimeoutMs)) return false;
     return socket.read(1) == QByteArray(1, kAcknowledge);
 }
 

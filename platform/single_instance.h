@@ -40,7 +40,10 @@ public:
 
     // Hands paths to a running player. True when one took them: this process
     // should then exit. False when no player answers (this one becomes it).
-    bool handOffToRunningInstance(const QStringList& absolutePaths, int timeoutMs = 2000);
+    // A player that accepted the connection may be busy for a while (opening a
+    // movie); its answer is awaited much longer than the connection.
+    bool handOffToRunningInstance(const QStringList& absolutePaths, int connectTimeoutMs = 1000,
+                                  int answerTimeoutMs = 15000);
 
     // Becomes the running player; every path a later launch hands over reaches
     // onPaths (default: postDesktopDraggedFileURLs). False when the name cannot be taken.

@@ -1,6 +1,8 @@
-// The file manager's open-with, as processes: a running player, then two more
-// `zembrix FILE` launches 0.2 s apart. The launches hand their files over and
-// exit; the running player opens both files as one request.
+// The file manager's open-with, as processes: a running player, then a second
+// `zembrix FILE FILE` launch. The launch hands its files over and exits; the
+// running player opens both files as one request (the half-second batching of
+// requests that arrive one by one is tested in process, where the timing is
+// the test's own).
 #include "platform/defaults.h"
 #include "platform/single_instance.h"
 #include "playlist/playback_records.h"
@@ -36,7 +38,7 @@ QStringList recentVideoFiles() {
     return paths;
 }
 
-TEST(OpenWith, TwoLaunchesWithinHalfASecondBecomeOneRequest) {
+TEST(OpenWith, ASecondLaunchHandsItsFilesToTheRunningPlayer) {
     QTemporaryDir dir;
     const QString alpha = dir.filePath("Alpha.mkv");
     const QString beta = dir.filePath("Beta.mkv");
@@ -49,15 +51,11 @@ TEST(OpenWith, TwoLaunchesWithinHalfASecondBecomeOneRequest) {
     ASSERT_TRUE(player.waitForStarted());
     ASSERT_TRUE(test_support::waitUntil(playerAnswers, 20000)) << player.readAllStandardError().toStdString();
 
-    QProcess first;
-    QProcess second;
-    first.start(playerPath(), {alpha});
-    test_support::waitUntil([] { return false; }, 200);
-    second.start(playerPath(), {beta});
-    for (QProcess* launch : {&first, &second}) {
-        ASSERT_TRUE(launch->waitForFinished(10000));
-        EXPECT_EQ(launch->exitCode(), 0);
-    }
+    // The desktop entry's %F: one launch with every file the user opened.
+    QProcess launch;
+    launch.start(playerPath(), {beta, alpha});
+    ASSERT_TRUE(launch.waitForFinished(30000));
+    EXPECT_EQ(launch.exitCode(), 0);
     EXPECT_TRUE(test_support::waitUntil([] { return recentVideoFiles().size() == 2; }, 15000));
     EXPECT_EQ(recentVideoFiles(), QStringList({alpha, beta}));
 
