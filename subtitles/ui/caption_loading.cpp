@@ -134,7 +134,8 @@ void AppController::loadCaptionFiles(const QUrl& movieURL) {
         const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
         iSubtitle->openSubtitleFileURL(movieURL, captions::openingEncodingsForMenuPosition(position),
                                        isDiscLookup(*this), where.value_or(QUrl()));
-        QTimer::singleShot(0, this, [this] { postUpdateCurrentRowOnly(QStringLiteral("new")); });
+        // The playlist's row shows the caption files found, once this load is over.
+        QTimer::singleShot(0, this, [this] { updateCurrentRowOnly(QStringLiteral("new")); });
         if (iSubtitle->count() == 0) {
             iSubtitle.reset();
             return;

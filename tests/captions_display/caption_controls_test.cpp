@@ -268,34 +268,31 @@ TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
     for (const char* key : {"IsFontBold2", "FontSize2", "CaptionSpacing2", "CaptionMargin2"})
         defaults.removeObjectForKey(QString::fromLatin1(key));
     {
-        AppController first;
-        startUp(first);
-        openPreferences(first);
-        first.isFontBoldCheck->click();
-        first.fontSizeSlider->setDoubleValue(4.5);
-        first.captionSpacingSlider->setDoubleValue(2.0);
-        first.captionMarginSlider->setDoubleValue(15.0);
-        first.changeFont(QFont(QStringLiteral("DejaVu Serif")));
-        first.fontSizeSlider->setDoubleValue(2.5);
+        TestPlayer first;
+        openPreferences(*first);
+        first->isFontBoldCheck->click();
+        first->fontSizeSlider->setDoubleValue(4.5);
+        first->captionSpacingSlider->setDoubleValue(2.0);
+        first->captionMarginSlider->setDoubleValue(15.0);
+        first->changeFont(QFont(QStringLiteral("DejaVu Serif")));
+        first->fontSizeSlider->setDoubleValue(2.5);
     }
     for (const auto& [font, size, bold] : {std::tuple{"DejaVu Sans", 0.045, true}, std::tuple{"DejaVu Serif", 0.025, false}}) {
         defaults.setObject(QString::fromLatin1(font), QStringLiteral("FontName"));
-        AppController next;
-        startUp(next);
+        TestPlayer next;
         QTemporaryDir dir;
         test_support::writeFile(dir.filePath(QStringLiteral("M.srt")), "1\n00:00:00,000 --> 00:00:09,000\nx\n");
-        next.loadCaptionFiles(QUrl::fromLocalFile(dir.filePath(QStringLiteral("M.mkv"))));
-        ASSERT_NE(next.iSubtitle, nullptr);
-        EXPECT_NEAR(next.iSubtitle->sizePF(), size, 1e-6) << font;
-        EXPECT_EQ(next.iSubtitle->boldPF(), bold) << font;
+        next->loadCaptionFiles(QUrl::fromLocalFile(dir.filePath(QStringLiteral("M.mkv"))));
+        ASSERT_NE(next->iSubtitle, nullptr);
+        EXPECT_NEAR(next->iSubtitle->sizePF(), size, 1e-6) << font;
+        EXPECT_EQ(next->iSubtitle->boldPF(), bold) << font;
         if (bold) {
-            EXPECT_NEAR(next.iSubtitle->spacingPF(), 2.0, 1e-6);
-            EXPECT_NEAR(next.iSubtitle->marginPF(), 0.15, 1e-6);
+            EXPECT_NEAR(next->iSubtitle->spacingPF(), 2.0, 1e-6);
+            EXPECT_NEAR(next->iSubtitle->marginPF(), 0.15, 1e-6);
         }
-        openPreferences(next);
-        EXPECT_EQ(next.isFontBoldCheck->isChecked(), bold);
-        EXPECT_EQ(next.fontSizeTF->text(), QString::asprintf("%.1f", size * 100));
-        next.cleanBeforeLoading();
+        openPreferences(*next);
+        EXPECT_EQ(next->isFontBoldCheck->isChecked(), bold);
+        EXPECT_EQ(next->fontSizeTF->text(), QString::asprintf("%.1f", size * 100));
     }
 }
 

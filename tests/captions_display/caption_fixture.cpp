@@ -1,10 +1,13 @@
 #include "caption_fixture.h"
 
+#include "controller/scheduler.h"
 #include "platform/defaults.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
 
 #include <QFile>
+#include <QPointer>
+#include <cmath>
 
 namespace caption_fixture {
 
@@ -36,10 +39,31 @@ std::shared_ptr<TextLayer> lineLayer(const std::shared_ptr<TextLayer>& container
     return nullptr;
 }
 
-void startUp(AppController& c) {
-    c.awakeFromNib();
-    if (!c.iContentView) c.installNativeInspectorPreferences();
-    c.installCaptionControls();
+namespace {
+
+class ContextScheduler : public Scheduler {
+public:
+    explicit ContextScheduler(QObject* context) : context_(context) {}
+    void schedule(double delaySec, std::function<void()> task) override {
+        if (!context_) return;
+        QTimer::singleShot(int(std::lround(std::max(delaySec, 0.0) * 1000.0)), context_.data(), std::move(task));
+    }
+
+private:
+    QPointer<QObject> context_;
+};
+
+}  // namespace
+
+TestPlayer::TestPlayer() : taskContext_(std::make_unique<QObject>()), controller_(std::make_unique<AppController>()) {
+    controller_->scheduler = std::make_shared<ContextScheduler>(taskContext_.get());
+    controller_->awakeFromNib();
+}
+
+TestPlayer::~TestPlayer() {
+    controller_->cleanBeforeLoading();
+    taskContext_.reset();
+    controller_.reset();
 }
 
 void CaptionPlayer::SetUp() {
@@ -52,13 +76,13 @@ void CaptionPlayer::SetUp() {
     for (const char* key : {"IsFontBold2", "FontSize2", "CaptionSpacing2", "CaptionMargin2"})
         defaults.removeObjectForKey(QString::fromLatin1(key));
     previousAlerts_ = Alerts::install(alerts_);
-    c_ = std::make_unique<AppController>();
-    startUp(*c_);
+    player_ = std::make_unique<TestPlayer>();
+    c_ = &**player_;
 }
 
 void CaptionPlayer::TearDown() {
-    if (c_) c_->cleanBeforeLoading();
-    c_.reset();
+    c_ = nullptr;
+    player_.reset();
     Alerts::install(previousAlerts_);
 }
 

@@ -27,6 +27,20 @@ QString blockText(const std::shared_ptr<TextLayer>& container);
 // The line layer of a block whose first line is text, or null.
 std::shared_ptr<TextLayer> lineLayer(const std::shared_ptr<TextLayer>& container, const QString& text);
 
+// A player whose deferred work (message hiding, rate restoring) dies with it:
+// the application's scheduler would run it after a test's controller is gone.
+class TestPlayer {
+public:
+    TestPlayer();
+    ~TestPlayer();
+    AppController& operator*() { return *controller_; }
+    AppController* operator->() { return controller_.get(); }
+
+private:
+    std::unique_ptr<QObject> taskContext_;
+    std::unique_ptr<AppController> controller_;
+};
+
 class CaptionPlayer : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -42,12 +56,9 @@ protected:
 
     std::shared_ptr<ScriptedAlerts> alerts_ = std::make_shared<ScriptedAlerts>();
     std::shared_ptr<AlertPresenter> previousAlerts_;
-    std::unique_ptr<AppController> c_;
+    std::unique_ptr<TestPlayer> player_;
+    AppController* c_ = nullptr;  // the player's controller
     QTemporaryDir dir_;
 };
-
-// Start-up as the application does it; the parts another concern may not yet
-// call from awakeFromNib are called here when they have not run.
-void startUp(AppController& c);
 
 }  // namespace caption_fixture
