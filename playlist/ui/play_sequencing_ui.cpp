@@ -68,7 +68,6 @@ void AppController::continueOpenPlaylist() {
         beginPlaylistActivity();
         returnPlaylistToFileList();
         adoptCurrentEntry();
-        plist->playlistMode = 1;
         showFileListMode();
         if (!plist->plist1.isEmpty()) {
             if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;

@@ -1,6 +1,7 @@
-// Calls from the playlist into concerns whose members are not all declared
-// yet (the playlist window, the overlays, the inspector, captions, native
-// mode), each behind one member, doing what needs nothing of the concern.
+// Calls from the playlist into the other concerns (the playlist window, the
+// overlays, the inspector, captions, native mode), each behind one member;
+// where a concern has not declared its member yet (native mode), the member
+// does the part that needs nothing of it.
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
 #include "app/ui/loading_indicator.h"
@@ -8,10 +9,16 @@
 #include "controller/ui/movie_control_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
+#include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QLabel>
+
+namespace {
+// Rows of the file list, in points.
+constexpr float kFileListRowHeight = 38.0f;
+}  // namespace
 
 bool AppController::isMovieLoaded() { return myGLLayer && myGLLayer->isAlsoHaveMovie(); }
 
@@ -40,16 +47,24 @@ void AppController::beginPlaylistActivity() {
     startLoadingIndicator();
 }
 
-void AppController::returnPlaylistToFileList() {}
-
-void AppController::reloadPlaylistTable(bool) {
-    if (countPercentageQuater == 1) countPercentageQuater = 0;
+void AppController::returnPlaylistToFileList() {
+    performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
 }
 
-void AppController::showPlaylistItemCount(qsizetype) {}
+void AppController::reloadPlaylistTable(bool clearSelection) {
+    if (countPercentageQuater == 1) countPercentageQuater = 0;
+    reloadListTV(clearSelection);
+}
+
+void AppController::showPlaylistItemCount(qsizetype count) {
+    setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(count));
+}
 
 void AppController::showFileListMode() {
+    plist->playlistMode = 1;
     playlistMode = 1;
+    setChangePlaylistButtonState(1);
+    setListTVRowHeight(kFileListRowHeight);
     reloadPlaylistTable(true);
 }
 
@@ -70,13 +85,18 @@ void AppController::showNothingPlayable() {
     stopLoadingIndicator();
 }
 
-void AppController::reloadCaptionsOfCurrentMovie() {}
+void AppController::reloadCaptionsOfCurrentMovie() { changeAndApplyTextEncoding(); }
 
 bool AppController::isAutoPlayMenuOn() const {
     const QAction* item = menuAction(QStringLiteral("autoPlayMenuItem"));
     return item && item->isChecked();
 }
 
-int AppController::firstSelectedPlaylistRow() const { return -1; }
+int AppController::firstSelectedPlaylistRow() const {
+    const QList<int> rows = selectedRowsOfListTV();
+    return rows.isEmpty() ? -1 : rows.first();
+}
 
-void AppController::selectPlaylistRowAlone(int) {}
+void AppController::selectPlaylistRowAlone(int row) {
+    selectRowsOfListTV(row < 0 ? QList<int>() : QList<int>{row});
+}

@@ -142,10 +142,7 @@ void AppController::storePlaybackRecordsAtQuit() {
 }
 
 void AppController::loadReOpenURL(bool automaticStartPlay) {
-    cleanBeforeLoading();
-    // The clean-up rebuilds the durations; until it calls this itself, it is
-    // done here (cheap: the durations are remembered per file).
-    updateSizeOfFileInPlayList();
+    cleanBeforeLoading();  // also rebuilds the durations
     isAutomaticStartPlay = automaticStartPlay;
     publishCurrentEntry();
     loadMovieFile(*plist->current.reOpenURL);
