@@ -1,12 +1,12 @@
 // Calls from the playlist into the other concerns (the playlist window, the
 // overlays, the inspector, captions, native mode), each behind one member;
-// where a concern has not declared its member yet (native mode), the member
-// does the part that needs nothing of it.
+// each does what the playlist needs of the concern and nothing more.
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
 #include "app/ui/loading_indicator.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/native_media.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
@@ -20,10 +20,15 @@ namespace {
 constexpr float kFileListRowHeight = 38.0f;
 }  // namespace
 
-bool AppController::isMovieLoaded() { return myGLLayer && myGLLayer->isAlsoHaveMovie(); }
+bool AppController::isMovieLoaded() { return isAnyMovieLoaded(); }
 
 std::optional<double> AppController::loadedMoviePosition() {
-    if (!isAutoPlayed || currentDecodingMode() == kNativeDecodingMode) return std::nullopt;
+    if (!isAutoPlayed) return std::nullopt;
+    if (currentDecodingMode() == kNativeDecodingMode) {
+        if (!player) return std::nullopt;
+        std::lock_guard movie(movieMutex);
+        return player->currentTime();
+    }
     if (!myGLLayer || !myGLLayer->isAlsoHaveMovie()) return std::nullopt;
     return finalCurrentTimeSecForFF();
 }
