@@ -10,13 +10,15 @@
 #include "app/ui/window_notifications.h"
 #include "controller/iso639_codes.h"
 #include "controller/ui/movie_control_view.h"
-#include "controller/ui/title_bar_view.h"
-#include "controller/ui/movie_control_view.h"
+#include "controller/ui/native_media.h"
 #include "controller/ui/title_bar_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "window/ui/my_view.h"
 #include "window/ui/video_surface.h"
+#include "platform/bookmark.h"
 #include "platform/defaults.h"
+#include "playlist/playlist_model.h"
+#include "playlist/sandbox_access.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 
@@ -109,8 +111,9 @@ void AppController::awakeFromNib() {
     buildMainWindow();
     setupLayers();
 
-    // 5. Auxiliary windows, opened as their settings say.
+    // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();
+    restoreWindowPositionsAfterRunning();
     isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
     isPlaylistOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"));
     if (isInspectorOpened) {
@@ -270,6 +273,7 @@ bool AppController::isOSVersionEqualToMajorDotMinorString(const QString& version
 
 void AppController::didFinishLaunching() {
     beforeCountScreen = static_cast<int>(QGuiApplication::screens().size());
+    restoreWindowPositionsAfterRunning();
 }
 
 void AppController::appWillTerminate() {
@@ -277,9 +281,46 @@ void AppController::appWillTerminate() {
     guardBody(QStringLiteral("appWillTerminate"), [&] {
         // 1. From here on, closing windows leaves their stored open state alone.
         isWillTerminateNotified = true;
-        // 2. Let the last timer ticks settle.
+        // 2. No more ticks; the last ones settle.
+        if (isPreventingSleep) releaseDisplaySleepAssertion();
+        for (QTimer* timer : {movieTimer.data(), captionTimer.data()})
+            if (timer) timer->stop();
         QThread::msleep(kTerminateSettleMs);
+        // 3. and 4. The playing movie's position becomes the re-open time; both
+        // players stop.
+        {
+            std::lock_guard movie(movieMutex);
+            if (player) {
+                player->setRate(0.0);
+                if (isAutoPlayed) reOpenCTimeSec = player->currentTime();
+            }
+            if (myGLLayer->isAlsoHaveMovie()) {
+                myGLLayer->setRate(0.0);
+                if (isAutoPlayed) reOpenCTimeSec = finalCurrentTimeSecForFF();
+                if (pictureView) pictureView->hide();
+            }
+        }
+        releaseNativePlayer();
+        myGLLayer->cleanBeforeQuit();
+        // 5. The records, with that position.
+        storePlaybackRecordsAtQuit();
         // 6. Nothing of the movie stays on screen.
+        for (auto* layer : {&rootBackTextLayer, &rootForeTextLayer, &rootTopBackTextLayer, &rootTopForeTextLayer}) {
+            if (*layer) (*layer)->removeFromSuperlayer();
+            layer->reset();
+        }
+        setStringAtFileNameLayer(QString());
         inspectorTitle.clear();
+        // 7. The window frames.
+        storeWindowPositionsBeforeQuit();
+        // 8. Access to what the user opened, and to the where folder, ends with the run.
+        if (plist) {
+            for (const QUrl& url : plist->groups.mustStopSecurityAccessQ) stopAccessingSecurityScopedResource(url);
+            plist->groups.mustStopSecurityAccessQ.clear();
+        }
+        if (where && where->whereURL) {
+            stopAccessingSecurityScopedResource(*where->whereURL);
+            where->whereURL.reset();
+        }
     });
 }
