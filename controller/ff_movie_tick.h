@@ -5,7 +5,8 @@
 // end of the movie and hand over to the next entry.
 //
 // A template over the controller like ff_transport.h; besides what that
-// header lists, C provides the fields isAutomaticStartPlay, reOpenURL,
+// header lists, C provides the fields isMultiPlay, keyCountClick,
+// isAutomaticStartPlay, reOpenURL,
 // reOpenCTimeSec, reOpenDone, countPercentageQuater, countEnergy,
 // isPreventingSleep, countMouse, oldPoint, isHiddenOfMousePointer, isInWindow,
 // countFinalForFF, cTimeSecForFF, and the members isMovieControlViewShown(),

@@ -6,8 +6,8 @@
 // runs is tested against a fake controller and a fake engine with a manual
 // clock. The controller type C provides:
 //   fields   movieMutex, seekingMutex, myGLLayer (engine), countPlay, prevRate,
-//            isAutoPlayed, isEndForFF, isMultiPlay, currentPlayPercentage,
-//            playlistMode, isPlaylistOpened, keyCountClick
+//            isAutoPlayed, isEndForFF, isAlarmedSkippingOnFF,
+//            currentPlayPercentage, playlistMode, isPlaylistOpened
 //   controls playPauseButtonState(), setPlayPauseButtonState(int),
 //            timeSliderMaxValue(), setTimeSliderMaxValue(double),
 //            timeSliderValue(), setTimeSliderValue(double),

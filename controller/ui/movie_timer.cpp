@@ -23,13 +23,17 @@ QTimer* makeRepeatingTimer(QObject* owner, int intervalMs) {
 }  // namespace
 
 void AppController::startMovieTimerAndCaptionTimer() {
+    const bool ff = currentDecodingMode() == kFFDecodingMode;
+    void (AppController::*tick)() = ff ? &AppController::updateDataAboutMovieForFF : &AppController::updateDataAboutMovieForNT;
     movieTimer = makeRepeatingTimer(this, kMovieTimerMs);
-    if (currentDecodingMode() == kFFDecodingMode) {
-        connect(movieTimer, &QTimer::timeout, this, &AppController::updateDataAboutMovieForFF);
-    } else {
-        connect(movieTimer, &QTimer::timeout, this, &AppController::updateDataAboutMovieForNT);
-    }
+    connect(movieTimer, &QTimer::timeout, this, tick);
     movieTimer->start();
+    // The first tick starts playback; it runs at the next turn of the run loop
+    // instead of a whole period later, so a movie starts as soon as it is open.
+    QPointer<QTimer> started = movieTimer;
+    QTimer::singleShot(0, this, [this, started, tick] {
+        if (started && started == movieTimer) (this->*tick)();
+    });
 }
 
 void AppController::updateDataAboutMovieForFF() { ff_transport::updateDataAboutMovieForFF(*this); }
