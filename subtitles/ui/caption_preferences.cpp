@@ -10,6 +10,7 @@
 #include "subtitles/ui/caption_control_rules.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -34,9 +35,26 @@ void showQuietly(PreferenceSlider* slider, QLabel* field, double value, const ch
     if (field) field->setText(QString::asprintf(format, value));
 }
 
+// The family's own name for the face of this weight and slant ("Book" rather
+// than "Normal"): the font panel selects the first face of its list for a
+// style name the family does not have.
+void nameTheFace(QFont& font) {
+    const QString family = font.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    if (styles.contains(QFontDatabase::styleString(font))) return;
+    QString best;
+    for (const QString& style : styles) {
+        if (QFontDatabase::italic(family, style) != font.italic() || QFontDatabase::weight(family, style) != font.weight())
+            continue;
+        if (best.isEmpty() || style.size() < best.size()) best = style;
+    }
+    if (!best.isEmpty()) font.setStyleName(best);
+}
+
 QFont storedCaptionFont(double pointSize) {
     QFont font = captions::captionFontFromName(Defaults::standard().stringForKey(kFontNameSetting));
     font.setPointSizeF(pointSize);
+    nameTheFace(font);
     return font;
 }
 

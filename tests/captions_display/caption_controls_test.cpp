@@ -8,6 +8,7 @@
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/preferences_slider.h"
 #include "platform/defaults.h"
+#include "platform/localized.h"
 #include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
@@ -15,6 +16,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QTimer>
 
@@ -201,7 +205,14 @@ TEST_F(CaptionControls, AnotherFontHasItsOwnValuesAndANewFaceStartsFromTheFamily
     openPreferences(*c_);
     c_->fontSizeSlider->setDoubleValue(4.0);
 
-    c_->changeFont(QFont(QStringLiteral("DejaVu Serif")));  // another family: its own (fall-back) values
+    c_->fontNameButton->click();  // the font panel, on the caption font
+    ASSERT_TRUE(c_->fontPanel);
+    EXPECT_TRUE(c_->fontPanel->isVisible());
+    EXPECT_EQ(c_->fontPanel->currentFont().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(c_->fontPanel->currentFont().styleName(), QStringLiteral("Book"));  // its regular face
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setStyleName(QStringLiteral("Book"));
+    c_->fontPanel->setCurrentFont(serif);  // another family: its own (fall-back) values
     EXPECT_EQ(Defaults::standard().stringForKey(QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
     EXPECT_NEAR(c_->iSubtitle->sizePF(), 0.03f, 1e-6);
     EXPECT_EQ(c_->fontSizeTF->text(), QStringLiteral("3.0"));
@@ -241,6 +252,25 @@ TEST_F(CaptionControls, TheAlternativeDefaultColourReloadsTheCaptions) {
     // The red segment keeps its colour.
     const int red = kKoreanFirstLine.indexOf(QString::fromUtf8("빨강"));
     EXPECT_EQ(*koreanLine()->text.attributesAt(red).fillColor, QColor(255, 0, 0));
+}
+
+TEST_F(CaptionControls, NoReloadForAMovieThatIsNotInThePlaylist) {
+    const QString movie = dir_.filePath(QStringLiteral("Loose.mp4"));
+    QFile::copy(test_support::mediaPath(QStringLiteral("captions_gray.mp4")), movie);
+    test_support::writeFile(dir_.filePath(QStringLiteral("Loose.smi")), twoClassSami());
+    c_->cleanBeforeLoading();
+    c_->loadMovieFile(QUrl::fromLocalFile(movie));  // not through the playlist
+    if (!c_->iSubtitle) c_->loadCaptionFiles(QUrl::fromLocalFile(movie));
+    ASSERT_TRUE(c_->captionTimer && c_->captionTimer->isActive());
+    item("anotherDefaultColorMenuItem")->trigger();
+    item("changeTextEncodingMenuItem")->trigger();
+    ASSERT_EQ(alerts_->shown.size(), 2u);
+    EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("NOTCHANGEDEFCOL")));
+    EXPECT_EQ(alerts_->shown[1].title, localized(QStringLiteral("NOTCHANGEENC")));
+    EXPECT_EQ(alerts_->shown[1].text, localized(QStringLiteral("NOTCHANGEENCCONT")));
+    EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("AnotherDefaultColor")), 0);
+    EXPECT_FALSE(item("anotherDefaultColorMenuItem")->isChecked());
+    EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 3);
 }
 
 TEST_F(CaptionControls, AnotherTextEncodingReloadsTheCaptions) {
