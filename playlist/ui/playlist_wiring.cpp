@@ -83,8 +83,6 @@ void AppController::installPlaylistAndLibrary() {
                        [this](const Notification& n) { openDesktopDragFile(n); });
     center.addObserver(this, QStringLiteral("NSApplicationDidFinishLaunchingNotification"), nullptr,
                        [this](const Notification&) { checkWhereFolderExistsAfterLaunch(); });
-    center.addObserver(this, QStringLiteral("NSApplicationWillTerminateNotification"), nullptr,
-                       [this](const Notification&) { storePlaybackRecordsAtQuit(); });
 
     restoreWhereFolder();
     singleInstance = std::make_shared<SingleInstance>();
