@@ -4,7 +4,6 @@
 // indexes 1 and 2, top block at 5 and 6).
 #include "app/ui/app_controller.h"
 
-#include "app/settings.h"
 #include "controller/ui/native_media.h"
 #include "platform/exception_log.h"
 #include "subtitles/caption_layout.h"
@@ -94,12 +93,9 @@ QMap<QString, QList<std::shared_ptr<TextLayer>>> AppController::textLayerDic(qin
 
 void AppController::updateShowOfCaption() {
     if (!iSubtitle || !rootLayer) return;
-    double seconds = 0.0;
-    if (currentDecodingMode() == kFFDecodingMode) {
-        seconds = finalCurrentTimeSecForFF();
-    } else if (player) {
-        seconds = player->currentTime();
-    }
+    // The native player exists only while native mode plays, so the tick need
+    // not read the decoding-mode setting from the store twenty times a second.
+    const double seconds = player ? player->currentTime() : finalCurrentTimeSecForFF();
     const qint32 ms = qint32(std::trunc(seconds * 1000.0));
     const auto blocks = textLayerDic(ms, rootLayer, captionViewSize());
     if (blocks.isEmpty()) return;
