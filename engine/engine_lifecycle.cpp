@@ -1,6 +1,8 @@
 // Creating the engine and returning it to idle between movies.
 #include "engine/my_caopengl_layer.h"
 
+#include "engine/hardware_h264_decoder.h"
+
 extern "C" {
 #include <libavutil/log.h>
 }
@@ -18,6 +20,8 @@ MyCAOpenGLLayer::~MyCAOpenGLLayer() { cleanBeforeQuit(); }
 void MyCAOpenGLLayer::cleanBeforeQuit() { cleanBeforeOpenFile(); }
 
 void MyCAOpenGLLayer::cleanVDADecoder() {
+    // A given-up pixel thread may still hold the decoder: its callbacks end here.
+    if (decoder) decoder->destroy();
     decoder.reset();
     naluSizeByteInExtraData = 0;
 }

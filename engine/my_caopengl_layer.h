@@ -248,15 +248,28 @@ public:
     // ==== end of decoding, output and presentation ====
 
     // ==== hardware H.264 decoding and reordering ====
-    // Defined by the hardware decoding files; the weak stand-ins answer "no
-    // hardware decoder" so the software path plays.
+    // The hardware decoder (hardware_h264_decoder.h) answers in decoding order;
+    // the engine puts its pictures back into display order, by PTS when the
+    // timestamp probe found the time stamps sound (flagMessPTS 0), else by
+    // picture type, and times them with the decoding time stamps received.
 
+    // Creates the decoder for the open video stream (main, at open).
     bool tryCreateVDADecoder();
+    // The timestamp probe on a private open of the file: sets flagMessPTS (main, at open).
     void checkPTS(const QString& path);
     // Flushes the decoder, discarding pending pictures (seek).
     void flushVDADecoder();
+    // One picture for the one-frame display after a seek (main, workers stopped).
     bool decodingJustOneVideoFrameForVDADecoder(AVPacket* packet);
     void addBitmapDataToQueueUsingVDADecoderOnThreadOnlyOne(EngineWorker& worker);
+    // The picture-type text of a packet of the open video stream (pixel, main).
+    QString pictureTypeFromPacketData(const std::uint8_t* data, int size);
+    // The output callback's work (hw): the picture of one submitted frame.
+    void callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture imageBuffer, const QVariantMap& frameInfo);
+    // The two reorderings and the merge (hw).
+    void properImageBufferAndPTS(Picture picture, std::int64_t pts, std::int64_t dts);
+    void properImageBuffer(Picture picture, std::int64_t pts, std::int64_t dts, const QString& pic);
+    void useAllBQueuePStack();
 
     // ==== end of hardware H.264 decoding and reordering ====
 
@@ -436,4 +449,28 @@ private:
     Yuv420pNormalizer drawNormalizer;                // draw: hardware pictures to a bitmap
     PlaybackStatistics statistics;                   // its own lock
     // ==== end of decoding, output and presentation: state ====
+
+    // ==== hardware H.264 decoding and reordering: state ====
+    friend class HardwareTestPeer;  // the hardware tests read and set inner state through it
+    enum class HoldingRelease { One, UntilEmpty, Everything };
+    // pixel thread
+    WorkerPass hardwarePixelPass(EngineWorker& worker);
+    WorkerPass releaseHeldPicturesAtEnd();
+    bool submitFrameAndWait(EngineWorker& worker, const std::vector<std::uint8_t>& sample,
+                            const QVariantMap& frameInfo);
+    // The packet as the decoder takes it (4-byte lengths); empty when it has no data.
+    std::vector<std::uint8_t> sampleDataForDecoder(const AVPacket& packet) const;
+    // reordering (hw; the pixel thread at the end of the stream)
+    void insertHoldingDTS(std::int64_t dts);
+    void releaseHoldingPixelBuffers(HoldingRelease release, std::int64_t dts);
+    void settleHeldPictures(bool keepTopReference);
+    void moveQueuedBPicture();
+    void moveStackPicture(bool fromTop);
+    void releaseEverythingHeld();
+    // Copied at decoder creation (main), read by hw: the callback touches no FFmpeg context.
+    std::atomic<int> hardwareReorderDepth{0};
+    AVRational hardwareVideoTimeBase{1, 1};
+    int hardwarePassesWithoutPackets = 0;            // pixel thread
+    bool isHeldPicturesReleasedAtEnd = false;        // pixel thread
+    // ==== end of hardware H.264 decoding and reordering: state ====
 };

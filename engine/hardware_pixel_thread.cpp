@@ -1,0 +1,84 @@
+// The hardware pixel thread: reads video packets like the software one, hands
+// each to the hardware decoder with its frame information and waits for that
+// frame's picture before the next, so one frame is in flight at a time. The
+// reordering runs in the decoder's callback (hardware_reordering.cpp).
+//
+// Once the container is exhausted the pictures still held for reordering are
+// given out: nothing else would release the last ones of the movie.
+#include "engine/frame_reordering.h"
+#include "engine/hardware_h264_decoder.h"
+#include "engine/my_caopengl_layer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kMaxQueuedPictures = 15;          // pictures waiting for display
+// A submitted frame's callback is awaited this long ...
+constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
+// ... looking this often.
+constexpr auto kCallbackWaitPoll = std::chrono::milliseconds(1);
+// Passes (0.25 s) with every packet read before the held pictures are given
+// out: only the end of the container, or a stall of the reading, leaves
+// nothing unread that long.
+constexpr int kIdlePassesBeforeRelease = 25;
+
+}  // namespace
+
+void MyCAOpenGLLayer::addBitmapDataToQueueUsingVDADecoderOnThreadOnlyOne(EngineWorker& worker) {
+    worker.runLoop([this, &worker] { return hardwarePixelPass(worker); });
+}
+
+WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
+    if (rate_.load() == 0.0 || !vCodecCtx || !decoder) return WorkerPass::Idle;
+    const double fps = videoFrameRate();
+    const double now = currentTimeSec();
+    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
+    const int wanted = std::min(framesLeft, kMaxQueuedPictures);
+    if (wanted <= 0 || pixelBufferQueue.count() >= wanted) return WorkerPass::Idle;
+    const bool nothingQueued = pixelBufferQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
+    SharedPacket packet;
+    if (nothingQueued || !getVideoPacket(packet)) return releaseHeldPicturesAtEnd();
+    hardwarePassesWithoutPackets = 0;
+    if (isLatePacketToDrop(*packet)) {
+        removeVideoPacket();
+        return WorkerPass::Idle;
+    }
+    const QString pic = flagMessPTS() == kFlagMessPTSUnusable ? pictureTypeFromPacketData(packet->data, packet->size)
+                                                              : QStringLiteral("X");
+    const QVariantMap frameInfo{{kMyPICKey, pic},
+                                {kMyPTSKey, qint64(packet->pts)},
+                                {kMyDTSKey, qint64(packet->dts == AV_NOPTS_VALUE ? 0 : packet->dts)}};
+    const std::vector<std::uint8_t> sample = sampleDataForDecoder(*packet);
+    removeVideoPacket();
+    if (sample.empty()) return WorkerPass::Again;
+    return submitFrameAndWait(worker, sample, frameInfo) ? WorkerPass::Again : WorkerPass::Idle;
+}
+
+// Answers false when the worker was cancelled while it waited.
+bool MyCAOpenGLLayer::submitFrameAndWait(EngineWorker& worker, const std::vector<std::uint8_t>& sample,
+                                         const QVariantMap& frameInfo) {
+    const std::shared_ptr<HardwareH264Decoder> hardware = decoder;
+    countVDA.store(1);
+    if (!hardware->decode(sample.data(), sample.size(), frameInfo)) {
+        countVDA.store(0);  // refused: no callback comes, the packet is gone
+        return true;
+    }
+    isHeldPicturesReleasedAtEnd = false;
+    return worker.unleased([this, &worker] {
+        const auto started = std::chrono::steady_clock::now();
+        while (countVDA.load() != 0 && !worker.isCancelled() &&
+               std::chrono::steady_clock::now() - started < kCallbackWaitBound)
+            std::this_thread::sleep_for(kCallbackWaitPoll);
+    });
+}
+
+WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd() {
+    if (isHeldPicturesReleasedAtEnd || ++hardwarePassesWithoutPackets < kIdlePassesBeforeRelease)
+        return WorkerPass::Idle;
+    releaseEverythingHeld();
+    isHeldPicturesReleasedAtEnd = true;
+    return WorkerPass::Idle;
+}
