@@ -10,7 +10,9 @@
 #include "controller/ui/value_slider.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
+#include "subtitles/my_subtitle.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,12 +21,6 @@ namespace {
 
 void hideIfShown(const std::shared_ptr<TextLayer>& layer) {
     if (layer && !layer->hidden) layer->hidden = true;
-}
-
-void removeLayer(std::shared_ptr<TextLayer>& layer) {
-    if (!layer) return;
-    layer->removeFromSuperlayer();
-    layer.reset();
 }
 
 }  // namespace
@@ -37,9 +33,13 @@ void AppController::hideMessageLayersIfShown() {
 
 void AppController::showMessageForSeconds(const QString& text, double seconds) { showMessageThenHide(text, seconds); }
 
-void AppController::resetSortedIdxOfCaptions() {}
+void AppController::resetSortedIdxOfCaptions() {
+    if (iSubtitle) iSubtitle->resetSortedIdx();
+}
 
-void AppController::postUpdateCurrentRowOnly(const QString&) {}
+void AppController::postUpdateCurrentRowOnly(const QString& tag) {
+    performOnNextTurn([this, tag] { updateCurrentRowOnly(tag); });
+}
 
 // The played flag reaches the playlist's element at once (adopting the
 // current entry marks it), the Move to Trash item follows, the playlist
@@ -67,34 +67,34 @@ void AppController::showPictureOfEngine(bool shown) {
 
 void AppController::clearOverlaysAndListsBeforeLoading() {
     setStringAtFileNameLayer(QString());
-    removeLayer(rootBackTextLayer);
-    removeLayer(rootForeTextLayer);
-    removeLayer(rootTopBackTextLayer);
-    removeLayer(rootTopForeTextLayer);
+    if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
+    removeAllTextLayer();
+    clearInspectorBeforeLoading();
+    removeCaptionLists();
     if (countDownTextLayer && !countDownTextLayer->hidden) {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
         countDownTextLayer->hidden = true;
     }
-    if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
     if (plist) updateSizeOfFileInPlayList();
     setNeedsDisplay();
 }
 
-// The playlist's part of the end of a load: its position label and controls,
-// the Move to Trash item for played entries.
+// The playlist's part of the end of a load: the table shows the entry with
+// its neighbours and the count, then the position label, the inspector's
+// name, the playlist controls and, for played entries, Move to Trash.
 void AppController::showLoadedEntryInPlaylist(bool loaded) {
     const int count = playlistEntryCount();
     if (countPercentageQuater == 1) countPercentageQuater = 0;
-    reloadPlaylistTable(true);
-    QString position = QStringLiteral(" ");
-    if (loaded && count >= 2) position = QString::asprintf("%d/%d  ", indexPlay + 1, count);
-    movieControlBar()->playlistPositionLabel->setText(position);
+    reloadListTV(true);
+    scrollRowIntoViewWithNeighbours(indexPlay);
+    if (count > 0) setStringAtItemCountField(QString::asprintf("%d/%d", indexPlay + 1, count));
+    movieControlBar()->playlistPositionLabel->setText(QStringLiteral(" "));
     if (!loaded) {
         inspectorTitle = displayNameOfEntry(reOpenURL);
         if (count >= 2 && !isPlaylistOpened) showPlaylistWindowAfterFailure();
         return;
     }
-    setEnableControlAboutPlayList(count >= 2);
+    if (count > 0) showPositionOfCurrentEntry();
     QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"));
     if (trash && plist) trash->setEnabled(plist->plist1.playDone().contains(true));
 }
@@ -109,12 +109,17 @@ void AppController::showPlaylistWindowAfterFailure() {
 }
 
 void AppController::fillInspectorAfterOpen(const QUrl& url) {
-    const QString name = displayNameOfEntry(url);
-    inspectorTitle = name;
-    showFileNameOnOverlay(name);
+    inspectorTitle = displayNameOfEntry(url);
+    showFileNameOnOverlay(inspectorTitle);
+    fillInspectorForLoadedMovie(url);
 }
 
-void AppController::loadCaptionsAndStartTimers(const QUrl&) { startMovieTimerAndCaptionTimer(); }
+// The caption load ends by starting the timers.
+void AppController::loadCaptionsAndStartTimers(const QUrl& url) {
+    loadCaptionFiles(url);
+    displaySoundTracksForFF();
+    displayCaptionLists();
+}
 
 void AppController::setEnableControlsForLoad(bool loaded) {
     if (loaded) {
