@@ -189,7 +189,8 @@ public:
     float prevRate = 0.0f;                        // rate before a burst of seeks (seekingMutex)
     bool isMultiPlay = false;                     // native mode plays at a rate other than 0 and 1
     quint32 energyAssertionID = 0;                // the screen-saver inhibition's cookie
-    // The last step of every caption load (encodingMutex held): starts the timers.
+    // The last step of every caption load (encodingMutex held): the movie
+    // timer; the caption load then starts its caption timer when it has captions.
     void startMovieTimerAndCaptionTimer();
     void updateDataAboutMovieForFF();
     void updateCurrentTimeAndSliderBeforeShowMovieController();
