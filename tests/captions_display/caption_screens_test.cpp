@@ -192,7 +192,18 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     expectOutlined(shot, english2, isWhite, 20, "white unified English");
     EXPECT_TRUE(inkIn(shot, {0, shot.height() / 3}).empty());
 
-    // 4. Hidden: no caption ink anywhere once the message has gone.
+    // 4. A larger window: larger fonts, still outlined.
+    c_->showWindow->resize(1600, 900);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 1600; }, 2000));
+    c_->setFrameSizeToCaption(c_->captionViewSize());
+    c_->iSubtitle->resetSortedIdx();
+    shot = screenshot(*c_, QStringLiteral("captions_unified_large.png"));
+    EXPECT_EQ(lineLayer(c_->rootForeTextLayer, kKoreanFirstLine)->text.attributesAt(0).font->pixelSize(), 48);
+    const Band large = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
+    expectOutlined(shot, large, isWhite, 40, "white large Korean");
+    expectOutlined(shot, large, isRed, 8, "red large Korean");
+
+    // 5. Hidden: no caption ink anywhere once the message has gone.
     c_->menuAction(QStringLiteral("hideCaptionMenuItem"))->trigger();
     QTest::qWait(1700);
     shot = screenshot(*c_, QStringLiteral("captions_hidden.png"));
