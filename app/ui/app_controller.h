@@ -281,7 +281,7 @@ public:
     void doingNotPlayable();
     void observePlayerItemStatusFailed(const QString& description);  // "player.currentItem.status" = failed
     void observePlayerLayerReadyForDisplay();                         // "playerLayer.readyForDisplay" = YES
-    void finallyLoadMovieFileForNT();                                 // takes movieMutex
+    void finallyLoadMovieFileForNT();  // movieMutex for the tracks, size and picture, released before the caption load
     QString unSupportedAudioCodecsInVideoFileOnNativeMode() const;    // null when there are none
     void updateDataAboutMovieForNT();
     // Clean-up before a load: the player paused, its picture hidden and

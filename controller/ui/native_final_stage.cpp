@@ -40,6 +40,8 @@ QString AppController::unSupportedAudioCodecsInVideoFileOnNativeMode() const {
     return ::unSupportedAudioCodecsInVideoFileOnNativeMode(myGLLayer->tracks());
 }
 
+// Runs on the main thread only, so the ready report cannot enter it twice at
+// once; isProcessSoundFormat keeps a repeated report out.
 void AppController::finallyLoadMovieFileForNT() {
     if (isProcessSoundFormat || !player) return;
     // Set before the alert: the ready report may come again while it is open.
@@ -55,12 +57,17 @@ void AppController::finallyLoadMovieFileForNT() {
         if (load != nativeLoad || !player) return;  // another entry was opened while the alert was up
     }
 
-    std::lock_guard movie(movieMutex);
-    chooseTracksToPlay(*player);
-    const QVariantMap tracks = myGLLayer->tracks();
-    countSoundCaption = std::max<int>(1, static_cast<int>(tracks.value(QStringLiteral("audiotrack")).toMap().size()));
-    sizeWindowForMovie(tracks);
-    if (playerView) playerView->show();
+    {
+        // The caption load below takes encodingMutex, which ranks before the
+        // movie lock: the lock covers the player's tracks, size and picture.
+        std::lock_guard movie(movieMutex);
+        chooseTracksToPlay(*player);
+        const QVariantMap tracks = myGLLayer->tracks();
+        countSoundCaption =
+            std::max<int>(1, static_cast<int>(tracks.value(QStringLiteral("audiotrack")).toMap().size()));
+        sizeWindowForMovie(tracks);
+        if (playerView) playerView->show();
+    }
     setEnableControlAboutPlay(true);
     loadCaptionsAndStartTimers(player->url());
     // The caption load starts the movie timer with the tick of the mode in

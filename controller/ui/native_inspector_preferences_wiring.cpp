@@ -43,6 +43,7 @@ void observeClose(AppController& c, QWidget* window, void (AppController::*handl
 }  // namespace
 
 void AppController::installNativeInspectorPreferences() {
+    if (iContentView) return;  // once per controller
     installPlayerView(*this);
     inspector::build(*this);
     preferences::build(*this);

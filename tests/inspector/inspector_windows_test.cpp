@@ -9,6 +9,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "tests/native/scoped_scheduler.h"
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
@@ -31,10 +32,13 @@ protected:
         defaults.setObject(false, QStringLiteral("IsShowPlaylist"));
         defaults.setObject(true, QStringLiteral("IsShowMessage"));
         previous_ = Alerts::install(alerts_);
+        c_.scheduler = std::make_shared<ScopedScheduler>();
         c_.awakeFromNib();
-        c_.installNativeInspectorPreferences();
+        c_.installNativeInspectorPreferences();  // once: a second call makes nothing twice
     }
     void TearDown() override {
+        // Work posted for the next turn runs while its controller still exists.
+        test_support::waitUntil([] { return false; }, 100);
         c_.cleanBeforeLoading();
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
@@ -108,6 +112,17 @@ TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
     EXPECT_EQ(c_.soundButtons->checkedId(), 0);
     EXPECT_EQ(c_.reOpenAudioIdx, 0);
     EXPECT_TRUE(rowTexts().value(1).endsWith(QStringLiteral("Korean")));
+}
+
+TEST_F(InspectorWindowsTest, StatisticsLineShowsTheEnginesFiguresWhilePlaying) {
+    c_.iWindow->show();
+    load(QStringLiteral("inspector_two_audio.mkv"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c_.isAutoPlayed; }, 3000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return c_.statisticsLabel->text().contains(QStringLiteral(" shown")); }, 3000))
+        << c_.statisticsLabel->text().toStdString();
+    c_.cleanBeforeLoading();
+    c_.clearInspectorBeforeLoading();
+    EXPECT_EQ(c_.statisticsLabel->text(), QStringLiteral("---"));
 }
 
 TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {

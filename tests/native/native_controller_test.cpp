@@ -11,6 +11,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "tests/native/fake_native_media.h"
+#include "tests/native/scoped_scheduler.h"
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
@@ -33,11 +34,14 @@ protected:
         Defaults::standard().setObject(0, QStringLiteral("DecodingPopUpItem"));
         Defaults::standard().setObject(true, QStringLiteral("IsShowMessage"));
         previous_ = Alerts::install(alerts_);
+        c_.scheduler = std::make_shared<ScopedScheduler>();
         c_.awakeFromNib();
-        c_.installNativeInspectorPreferences();
+        c_.installNativeInspectorPreferences();  // once: a second call makes nothing twice
         c_.makeNativeMedia = fakes_.factory();
     }
     void TearDown() override {
+        // Work posted for the next turn runs while its controller still exists.
+        test_support::waitUntil([] { return false; }, 100);
         clean();
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
@@ -231,7 +235,9 @@ TEST_F(NativeControllerTest, TheItemFailingAfterLoadingOffersFFmpeg) {
 TEST_F(NativeControllerTest, FirstTickResumesExactlyAtTheStartAndPlays) {
     load(QStringLiteral("resume.mp4"));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
-    c_.movieTimer->stop();  // the test ticks by hand
+    c_.movieTimer->stop();  // the test ticks by hand, from the first tick on
+    c_.isAutoPlayed = false;
+    media().seeks.clear();
     media().landShortOfZeroBy = 0.48;  // the framework's rough seek stops at a key frame
     c_.reOpenCTimeSec = 0.0;
     c_.updateDataAboutMovieForNT();

@@ -10,6 +10,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "tests/native/scoped_scheduler.h"
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
@@ -28,10 +29,13 @@ protected:
     void SetUp() override {
         Defaults::standard().setObject(0, QStringLiteral("DecodingPopUpItem"));
         previous_ = Alerts::install(alerts_);
+        c_.scheduler = std::make_shared<ScopedScheduler>();
         c_.awakeFromNib();
-        c_.installNativeInspectorPreferences();
+        c_.installNativeInspectorPreferences();  // once: a second call makes nothing twice
     }
     void TearDown() override {
+        // Work posted for the next turn runs while its controller still exists.
+        test_support::waitUntil([] { return false; }, 100);
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
         Alerts::install(previous_);
