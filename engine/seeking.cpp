@@ -91,6 +91,7 @@ double MyCAOpenGLLayer::seekContainer(double target) {
     const double clock = currentTimeSec();
     for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
         auto ts = static_cast<std::int64_t>(target / av_q2d(timeBase));
+        bool isNearEnd = false;
         if (entries >= kIndexEntriesForRules) {
             if (target <= kNearStartSec) {
                 ts = avformat_index_get_entry(stream, isUglyKeyframe_ ? 2 : 0)->timestamp;
@@ -99,9 +100,14 @@ double MyCAOpenGLLayer::seekContainer(double target) {
             if (target >= endTarget) {
                 target = endTarget;
                 ts = avformat_index_get_entry(stream, entries - 3)->timestamp;
+                isNearEnd = true;
             }
         }
-        const int flags = AVSEEK_FLAG_FRAME | (target <= clock ? AVSEEK_FLAG_BACKWARD : 0);
+        // An index that lists every picture (MP4) rarely has a key frame after
+        // its third entry from the end: a forward seek there fails, and the
+        // retries would walk back into the near-start zone and land at 0.
+        const bool backward = isNearEnd || target <= clock;
+        const int flags = AVSEEK_FLAG_FRAME | (backward ? AVSEEK_FLAG_BACKWARD : 0);
         if (av_seek_frame(pFormatCtx.get(), videoStreamIdx, ts, flags) >= 0) break;
         target = std::max(0.0, target - kSeekRetryStepSec);
     }
