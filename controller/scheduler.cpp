@@ -1,10 +1,9 @@
 #include "controller/scheduler.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
 
 void RunLoopScheduler::schedule(double delaySec, std::function<void()> task) {
     const int ms = static_cast<int>(std::lround(std::max(delaySec, 0.0) * 1000.0));
-    QTimer::singleShot(ms, QCoreApplication::instance(), std::move(task));
+    QTimer::singleShot(ms, &context_, std::move(task));
 }

@@ -3,6 +3,7 @@
 // hiding delays) are tested with a manual clock instead of sleeping.
 #pragma once
 
+#include <QObject>
 #include <functional>
 
 class Scheduler {
@@ -13,7 +14,12 @@ public:
 };
 
 // The application's scheduler: single-shot Qt timers on the main thread.
+// Pending tasks die with the scheduler, so a task that captures its owner
+// never runs after the owner is gone.
 class RunLoopScheduler : public Scheduler {
 public:
     void schedule(double delaySec, std::function<void()> task) override;
+
+private:
+    QObject context_;
 };
