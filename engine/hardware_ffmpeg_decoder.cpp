@@ -144,8 +144,8 @@ void FfmpegDecodingOrderDecoder::decodeFrame(const Job& job) {
     Picture picture = sent >= 0 && hasAllocated_ ? pictureOfFrame(job.frameInfo) : nullptr;
     av_frame_unref(allocated_.get());
     hasAllocated_ = false;
-    configuration_.callback(configuration_.callbackContext, job.frameInfo,
-                            picture ? kHardwareDecodeOK : kHardwareDecodeFailed, 0, std::move(picture));
+    const int status = picture ? kHardwareDecodeOK : kHardwareDecodeFailed;
+    configuration_.callback(configuration_.callbackContext, job.frameInfo, status, 0, std::move(picture));
 }
 
 // The frame's own picture, at the stream's display size, marked with the

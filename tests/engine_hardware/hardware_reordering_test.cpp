@@ -1,0 +1,137 @@
+// The engine's two reorderings and its output callback, fed pictures whose
+// PTS is their identity, as the hardware decoder would in decoding order.
+#include "engine/frame_reordering.h"
+#include "engine/hardware_h264_decoder.h"
+#include "tests/engine_hardware/hardware_test_peer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HardwareReorderingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine.createHoldingArraysWhenAbsent();
+        peer.setVideoTimeBase({1, 1});  // times in seconds equal the stamps
+    }
+    MyCAOpenGLLayer engine;
+    HardwareTestPeer peer{engine};
+};
+
+TEST_F(HardwareReorderingTest, ByPTSWithDepthOne) {
+    peer.setFlagMessPTS(kFlagMessPTSSound);
+    peer.setReorderDepth(1);
+    // Decoding order 0, 3, 1, 2 (DTS 0 to 3), then 4.
+    engine.properImageBufferAndPTS(testPicture(0), 0, 0);
+    EXPECT_TRUE(peer.takeReleased().empty());
+    engine.properImageBufferAndPTS(testPicture(3), 3, 1);
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{0, 0.0}}));
+    EXPECT_DOUBLE_EQ(peer.nextVideoFramePtsSec(), 1.0);
+    engine.properImageBufferAndPTS(testPicture(1), 1, 2);
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{1, 1.0}}));
+    engine.properImageBufferAndPTS(testPicture(2), 2, 3);
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{2, 2.0}}));
+    engine.properImageBufferAndPTS(testPicture(4), 4, 4);
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{3, 3.0}}));
+}
+
+// The container's DTS run behind the PTS by the reorder delay: the pictures
+// keep their own PTS as display times, not the smaller DTS.
+TEST_F(HardwareReorderingTest, ByPTSTimesPicturesByTheirOwnPTS) {
+    peer.setFlagMessPTS(kFlagMessPTSSound);
+    peer.setReorderDepth(1);
+    engine.properImageBufferAndPTS(testPicture(2), 2, -1);
+    engine.properImageBufferAndPTS(testPicture(4), 4, 0);
+    engine.properImageBufferAndPTS(testPicture(3), 3, 1);
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{2, 2.0}, {3, 3.0}}));
+}
+
+// Decoding order I0 P3 B1 B2 P6, DTS 0 to 4 in arrival order.
+std::vector<ReleasedPicture> pictureTypeRun(MyCAOpenGLLayer& engine, HardwareTestPeer& peer, const QString& b2) {
+    peer.setFlagMessPTS(kFlagMessPTSUnusable);
+    peer.setReorderDepth(2);
+    engine.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
+    engine.properImageBuffer(testPicture(3), 0, 1, QStringLiteral("P 41 9A 24 D8"));
+    engine.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
+    engine.properImageBuffer(testPicture(2), 0, 3, b2);
+    EXPECT_TRUE(peer.takeReleased().empty());  // I0 held, P3 on the stack, B1 and B2 queued
+    engine.properImageBuffer(testPicture(6), 0, 4, QStringLiteral("P 41 9A 48 78"));
+    return peer.takeReleased();
+}
+
+TEST_F(HardwareReorderingTest, ByPictureTypeMergesTheBGroup) {
+    EXPECT_EQ(pictureTypeRun(engine, peer, QStringLiteral("B 01 9E 43 F4")),
+              (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}, {3, 3.0}}));
+}
+
+TEST_F(HardwareReorderingTest, ByPictureTypeSetsADisagreeingLastBAfterTheReference) {
+    EXPECT_EQ(pictureTypeRun(engine, peer, QStringLiteral("B 01 AE 43 F4")),
+              (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {3, 2.0}, {2, 3.0}}));
+}
+
+// "X" pictures (the probe did not decide) come out in decoding order.
+TEST_F(HardwareReorderingTest, UnclassifiedPicturesKeepDecodingOrder) {
+    peer.setFlagMessPTS(kFlagMessPTSUnprobed);
+    peer.setReorderDepth(0);
+    std::vector<ReleasedPicture> released;
+    for (int i = 0; i < 4; ++i) {
+        engine.properImageBuffer(testPicture(i), 0, i, QStringLiteral("X"));
+        for (const ReleasedPicture& r : peer.takeReleased()) released.push_back(r);
+    }
+    peer.releaseEverythingHeld();
+    for (const ReleasedPicture& r : peer.takeReleased()) released.push_back(r);
+    EXPECT_EQ(released, (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}, {3, 3.0}}));
+}
+
+// The end of the stream gives out what waits for a later reference picture.
+TEST_F(HardwareReorderingTest, EndOfStreamReleasesEverythingHeld) {
+    peer.setFlagMessPTS(kFlagMessPTSUnusable);
+    peer.setReorderDepth(2);
+    engine.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
+    engine.properImageBuffer(testPicture(2), 0, 1, QStringLiteral("P 41 9A 24 D8"));
+    engine.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
+    ASSERT_TRUE(peer.takeReleased().empty());
+    peer.releaseEverythingHeld();
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}}));
+}
+
+void callback(MyCAOpenGLLayer& engine, Picture picture, const QVariantMap& info) {
+    engine.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), info);
+}
+
+TEST_F(HardwareReorderingTest, CallbackKeepsTheOneFrameDisplaysPicture) {
+    peer.setFlagMessPTS(kFlagMessPTSSound);
+    peer.setSeekingVideo(true);
+    peer.setCountVDA(1);
+    const Picture picture = testPicture(7);
+    callback(engine, picture, {});
+    EXPECT_EQ(peer.keptPicture(), picture);
+    EXPECT_EQ(peer.countVDA(), 0);
+    EXPECT_EQ(peer.heldPictures(), 0);
+    // A frame of the pixel thread arriving before the seek's picture is drawn is reordered.
+    callback(engine, testPicture(8), {{kMyPICKey, "X"}, {kMyPTSKey, qint64(8)}, {kMyDTSKey, qint64(8)}});
+    EXPECT_EQ(peer.keptPicture(), picture);
+    EXPECT_EQ(peer.heldPictures(), 1);
+}
+
+TEST_F(HardwareReorderingTest, CallbackWithoutPictureOnlyAnswersTheFrame) {
+    peer.setCountVDA(1);
+    callback(engine, nullptr, {{kMyPICKey, "X"}, {kMyPTSKey, qint64(1)}, {kMyDTSKey, qint64(1)}});
+    EXPECT_EQ(peer.countVDA(), 0);
+    EXPECT_EQ(peer.heldPictures(), 0);
+}
+
+// Frames without DTS: the PTS stands in, and without either the next picture time.
+TEST_F(HardwareReorderingTest, CallbackFillsAMissingDTS) {
+    peer.setFlagMessPTS(kFlagMessPTSUnusable);
+    peer.setReorderDepth(0);
+    peer.setVideoTimeBase({1, 25});
+    peer.setNextVideoFramePtsSec(2.0);
+    const qint64 none = AV_NOPTS_VALUE;
+    callback(engine, testPicture(1), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, none}, {kMyDTSKey, qint64(0)}});
+    callback(engine, testPicture(2), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, qint64(75)}, {kMyDTSKey, qint64(0)}});
+    // 2.0 s is 50 ticks of 1/25; the second picture's PTS 75 is 3.0 s.
+    EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{1, 2.0}, {2, 3.0}}));
+}
+
+}  // namespace
