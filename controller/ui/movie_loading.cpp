@@ -8,11 +8,13 @@
 #include "controller/open_result.h"
 #include "controller/status_thread.h"
 #include "controller/ui/icon_button.h"
+#include "controller/ui/inspector_window.h"
 #include "controller/ui/movie_control_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
+#include "platform/main_thread.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -59,6 +61,7 @@ void AppController::cleanBeforeLoading() {
         cTimeSecForFF = 0.0;
         isEndForFF = false;
         stopHandleAVStatusThread();
+        performOnNextTurn([this] { removeCountDownTextLayer(); });
         QThread::msleep(kSettleBeforeTeardownMs);
         releaseNativePlayer();
 
@@ -122,6 +125,7 @@ void AppController::loadMovieFile(const QUrl& url) {
     if (!isOpenSuccess(result)) {
         if (countPercentageQuater == 1) countPercentageQuater = 0;
         showLoadedEntryInPlaylist(false);
+        setInspectorContentHeight(inspector::kCollapsedHeight);
         showFileNameOnOverlay(QStringLiteral("Zembrix"));
         alertOpenFailure(result);
         return;
