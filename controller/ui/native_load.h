@@ -7,8 +7,8 @@
 // that moment (the clean-up stops it), and a mark of an earlier load must
 // never silence a later one.
 //
-// Thread: created and read on the main thread; isAVForceCancel is set by the
-// watchdog's thread.
+// Thread: created, read and released on the main thread; isAVForceCancel is
+// set by the watchdog's thread.
 #pragma once
 
 #include "controller/ui/native_media.h"
@@ -21,7 +21,9 @@
 
 struct NativeLoad {
     std::shared_ptr<NativeMedia> media;
-    std::atomic<bool> isAVForceCancel{false};
+    // Shared with the watchdog, which never holds the load itself: the
+    // platform player inside must be destroyed on the main thread.
+    std::shared_ptr<std::atomic<bool>> isAVForceCancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Runs fn on the controller's (main) thread at its next turn; a controller

@@ -37,65 +37,70 @@ QString failureInformative(const QString& description, const QString& unsupporte
                                   localized(QStringLiteral("QTLSFFADVANCE")));
 }
 
+// The completion of the key loading: it only reads the asset and hands the
+// outcome to its handler at the next turn. A load abandoned meanwhile ends here.
+void completeNativeLoading(AppController& c, const std::weak_ptr<NativeLoad>& weak) {
+    const std::shared_ptr<NativeLoad> done = weak.lock();
+    if (!done || done != c.nativeLoad) return;
+    c.removeCountDownTextLayer();
+    const NativeMedia& media = *done->media;
+    std::function<void()> outcome;
+    switch (media.loadingStatus()->status()) {
+    case NativeLoadStatus::Cancelled: outcome = [&c] { c.doingCancelled(); }; break;
+    case NativeLoadStatus::Loaded:
+        if (media.hasProtectedContent()) {
+            outcome = [&c] { c.doingProtected(); };
+        } else if (!media.isPlayable()) {
+            outcome = [&c] { c.doingNotPlayable(); };
+        } else {
+            outcome = [&c] { c.doingLoaded(); };
+        }
+        break;
+    default: outcome = [&c, description = media.errorDescription()] { c.doingFailed(description); }; break;
+    }
+    postToController(&c, [&c, weak, outcome] {
+        if (weak.lock() == c.nativeLoad && c.nativeLoad) outcome();
+    });
+}
+
+// What the watchdog may touch from its thread: the load's status and its
+// cancel mark, and posts to the controller; never the load itself.
+NativeWatchdogHooks watchdogHooks(AppController& c, const std::shared_ptr<NativeLoad>& load) {
+    NativeWatchdogHooks hooks;
+    const std::shared_ptr<NativeLoadingStatus> status = load->media->loadingStatus();
+    hooks.statusOfTracks = [status] { return static_cast<int>(status->status()); };
+    hooks.cancelLoading = [status] { status->cancelLoading(); };
+    hooks.showCountDown = [&c, weak = std::weak_ptr<NativeLoad>(load)](int number) {
+        postToController(&c, [&c, weak, number] {
+            if (weak.lock() == c.nativeLoad && c.nativeLoad) c.displayCountDownNumber(QString::asprintf("%d", number));
+        });
+    };
+    hooks.markForceCancel = [mark = load->isAVForceCancel] { *mark = true; };
+    // Posted rather than waited for: the main thread may be waiting for this
+    // very thread to end.
+    hooks.stopLoadingIndicator = [&c] { postToController(&c, [&c] { c.stopLPI(); }); };
+    hooks.now = steadySeconds;
+    hooks.sleep = sleepUnlessCancelled;
+    return hooks;
+}
+
 }  // namespace
 
 void AppController::loadMovieFileForNT(const QUrl& url) {
     auto load = std::make_shared<NativeLoad>();
     load->media = makeNativeMedia ? makeNativeMedia(url) : makeNativeMediaQt(url);
     nativeLoad = load;
-    const std::weak_ptr<NativeLoad> weak = load;
-    // The completion of the key loading: it only reads the asset and hands
-    // the outcome to its handler at the next turn.
-    load->media->loadValuesAsynchronously([this, weak] {
-        const std::shared_ptr<NativeLoad> done = weak.lock();
-        if (!done || done != nativeLoad) return;
-        removeCountDownTextLayer();
-        const NativeMedia& media = *done->media;
-        std::function<void()> outcome;
-        switch (media.loadingStatus()->status()) {
-        case NativeLoadStatus::Cancelled: outcome = [this] { doingCancelled(); }; break;
-        case NativeLoadStatus::Loaded:
-            if (media.hasProtectedContent()) {
-                outcome = [this] { doingProtected(); };
-            } else if (!media.isPlayable()) {
-                outcome = [this] { doingNotPlayable(); };
-            } else {
-                outcome = [this] { doingLoaded(); };
-            }
-            break;
-        default: outcome = [this, description = media.errorDescription()] { doingFailed(description); }; break;
-        }
-        postToController(this, [this, weak, outcome] {
-            if (weak.lock() == nativeLoad && nativeLoad) outcome();
-        });
-    });
-
+    load->media->loadValuesAsynchronously(
+        [this, weak = std::weak_ptr<NativeLoad>(load)] { completeNativeLoading(*this, weak); });
     stopHandleAVStatusThread();
     removeCountDownTextLayer();
     isAVForceCancel = false;
-    NativeWatchdogHooks hooks;
-    const std::shared_ptr<NativeLoadingStatus> status = load->media->loadingStatus();
-    hooks.statusOfTracks = [status] { return static_cast<int>(status->status()); };
-    hooks.cancelLoading = [status] { status->cancelLoading(); };
-    hooks.showCountDown = [this, weak](int number) {
-        postToController(this, [this, weak, number] {
-            if (weak.lock() == nativeLoad && nativeLoad) displayCountDownNumber(QString::asprintf("%d", number));
-        });
-    };
-    hooks.markForceCancel = [weak] {
-        if (const std::shared_ptr<NativeLoad> abandoned = weak.lock()) abandoned->isAVForceCancel = true;
-    };
-    // Posted rather than waited for: the main thread may be waiting for this
-    // very thread to end.
-    hooks.stopLoadingIndicator = [this] { postToController(this, [this] { stopLPI(); }); };
-    hooks.now = steadySeconds;
-    hooks.sleep = sleepUnlessCancelled;
-    handleAVStatusThread =
-        std::make_shared<StatusThread>([hooks](const StatusThread::State& state) { handleAVStatus(state, hooks); });
+    handleAVStatusThread = std::make_shared<StatusThread>(
+        [hooks = watchdogHooks(*this, load)](const StatusThread::State& state) { handleAVStatus(state, hooks); });
 }
 
 void AppController::doingCancelled() {
-    const bool forced = nativeLoad && nativeLoad->isAVForceCancel;
+    const bool forced = nativeLoad && *nativeLoad->isAVForceCancel;
     if (!isProcessSoundFormat && !forced) {
         const QString informative =
             bulletText(localized(QStringLiteral("QTLSFFNTCPU")), localized(QStringLiteral("QTLSFFADVANCE")));

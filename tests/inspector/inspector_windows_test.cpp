@@ -37,9 +37,9 @@ protected:
         c_.installNativeInspectorPreferences();  // once: a second call makes nothing twice
     }
     void TearDown() override {
-        // Work posted for the next turn runs while its controller still exists.
-        test_support::waitUntil([] { return false; }, 100);
         c_.cleanBeforeLoading();
+        // Work the clean-up posted for the next turn runs while its controller exists.
+        test_support::waitUntil([] { return false; }, 100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(InspectorWindowsTest, ThreeTracksGrowTheContentAndNameTheirLanguages) {
-    load(QStringLiteral("inspector_three_audio.mkv"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
     EXPECT_EQ(c_.fileNameLabel->text(), QStringLiteral("inspector_three_audio"));
     EXPECT_EQ(c_.fpsLabel->text(), QStringLiteral("25.000"));
     EXPECT_TRUE(c_.bitrateLabel->text().endsWith(QStringLiteral(" Mbps")));
@@ -92,7 +92,7 @@ TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("MYOpenGLLayerAudioCodecError"), nullptr,
                                                     [&codecErrors](const Notification&) { ++codecErrors; });
     c_.reOpenAudioIdx = 2;
-    load(QStringLiteral("inspector_three_audio.mkv"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
     EXPECT_EQ(c_.soundButtons->checkedId(), 2);
     EXPECT_EQ(c_.reOpenAudioIdx, 2);
 
@@ -107,7 +107,7 @@ TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
 
 TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
     c_.reOpenAudioIdx = 5;
-    load(QStringLiteral("inspector_two_audio.mkv"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_two_audio.mkv")));
     EXPECT_EQ(c_.inspectorContentHeight(), 163);
     EXPECT_EQ(c_.soundButtons->checkedId(), 0);
     EXPECT_EQ(c_.reOpenAudioIdx, 0);
@@ -116,7 +116,7 @@ TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
 
 TEST_F(InspectorWindowsTest, StatisticsLineShowsTheEnginesFiguresWhilePlaying) {
     c_.iWindow->show();
-    load(QStringLiteral("inspector_two_audio.mkv"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_two_audio.mkv")));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isAutoPlayed; }, 3000));
     EXPECT_TRUE(test_support::waitUntil([&] { return c_.statisticsLabel->text().contains(QStringLiteral(" shown")); }, 3000))
         << c_.statisticsLabel->text().toStdString();

@@ -40,9 +40,9 @@ protected:
         c_.makeNativeMedia = fakes_.factory();
     }
     void TearDown() override {
-        // Work posted for the next turn runs while its controller still exists.
-        test_support::waitUntil([] { return false; }, 100);
         clean();
+        // Work the clean-up posted for the next turn runs while its controller exists.
+        test_support::waitUntil([] { return false; }, 100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }
@@ -127,7 +127,7 @@ TEST_F(NativeControllerTest, TheCleanUpStopsTheWatchdogAndMarksItsLoad) {
     ASSERT_TRUE(test_support::waitUntil([&] { return !countDownText().trimmed().isEmpty(); }, 4000));
     const std::shared_ptr<NativeLoad> abandoned = c_.nativeLoad;
     c_.cleanBeforeLoading();
-    EXPECT_TRUE(abandoned->isAVForceCancel);  // set by the watchdog, without waiting for this thread
+    EXPECT_TRUE(*abandoned->isAVForceCancel);  // set by the watchdog, without waiting for this thread
     EXPECT_EQ(abandoned->media->loadingStatus()->status(), NativeLoadStatus::Cancelled);
     EXPECT_EQ(c_.handleAVStatusThread, nullptr);
     settle(300);

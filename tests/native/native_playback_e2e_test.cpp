@@ -34,10 +34,10 @@ protected:
         c_.installNativeInspectorPreferences();  // once: a second call makes nothing twice
     }
     void TearDown() override {
-        // Work posted for the next turn runs while its controller still exists.
-        test_support::waitUntil([] { return false; }, 100);
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
+        // Work the clean-up posted for the next turn runs while its controller exists.
+        test_support::waitUntil([] { return false; }, 100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(NativePlaybackTest, APlainMovieShowsItsPictureAndItsTimeMoves) {
-    load(QStringLiteral("native_clip.mp4"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("native_clip.mp4")));
     ASSERT_TRUE(waitForPlayback()) << "alerts: " << alerts_->shown.size();
     EXPECT_TRUE(alerts_->shown.empty());
     EXPECT_EQ(c_.playPauseButtonState(), 1);
@@ -89,7 +89,7 @@ TEST_F(NativePlaybackTest, APlainMovieShowsItsPictureAndItsTimeMoves) {
 }
 
 TEST_F(NativePlaybackTest, AnAC3TrackIsNamedOnceAndThePicturePlays) {
-    load(QStringLiteral("native_ac3.mp4"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("native_ac3.mp4")));
     ASSERT_TRUE(test_support::waitUntil([&] { return !alerts_->shown.empty(); }, kLoadTimeoutMs));
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("FFADERROR")));
     EXPECT_TRUE(alerts_->shown[0].text.contains(QStringLiteral("(AC3)"))) << alerts_->shown[0].text.toStdString();
@@ -99,7 +99,7 @@ TEST_F(NativePlaybackTest, AnAC3TrackIsNamedOnceAndThePicturePlays) {
 
 TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
     c_.reOpenAudioIdx = 1;
-    load(QStringLiteral("native_two_audio.mp4"));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("native_two_audio.mp4")));
     ASSERT_TRUE(waitForPlayback());
     ASSERT_NE(c_.soundButtons, nullptr);
     EXPECT_EQ(c_.soundButtons->checkedId(), 1);
