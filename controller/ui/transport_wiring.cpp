@@ -59,6 +59,11 @@ void AppController::installLoadingAndTransport() {
         connect(action, &QAction::triggered, this, item.action);
         if (item.alwaysEnabled) action->setEnabled(true);
     }
+    // The bar's window buttons do what their menu items do.
+    const std::pair<QAbstractButton*, const char*> windowButtons[] = {
+        {bar->showInspectorButton, "showInspectorMenuItem"}, {bar->showPlaylistButton, "showPlaylistMenuItem"}};
+    for (const auto& [button, item] : windowButtons)
+        if (QAction* action = menuAction(QString::fromLatin1(item))) connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     if (QAction* change = menuAction(QStringLiteral("changeDecodingMenuItem"))) {
         connect(change, &QAction::triggered, this, [this, change] { clickChangeDecoding(change); });
         change->setEnabled(true);
