@@ -48,8 +48,7 @@ QWidget* makeRows(QWidget* parent, const QStringList& texts, QButtonGroup*& grou
 void buildSoundList(AppController& c, const QStringList& texts, void (AppController::*choose)()) {
     const int count = static_cast<int>(texts.size());
     c.setInspectorContentHeight(soundListContentHeight(count));
-    c.soundLabelMatrix = inspector::makeLine(c.iContentView, localized(QStringLiteral("AUDIOLABEL")), inspector::kHeadingX,
-                                             soundListTopOffset(), inspector::headingWidth(), Qt::AlignRight);
+    c.soundLabelMatrix = inspector::makeHeading(c.iContentView, localized(QStringLiteral("AUDIOLABEL")), soundListTopOffset());
     c.soundLabelMatrix->setObjectName(QStringLiteral("soundLabelMatrix"));
     c.soundLabelMatrix->hide();
     if (count < 2) {

@@ -50,12 +50,6 @@ const QString kPanelStyle = QStringLiteral("background-color: rgb(38, 38, 40);")
 const QString kLineStyle = QStringLiteral("color: white; background: transparent;");
 const QString kHeadingStyle = QStringLiteral("color: rgb(190, 190, 195); background: transparent;");
 
-QLabel* makeHeading(QWidget* parent, const QString& text, int top) {
-    QLabel* heading = makeLine(parent, text, kHeadingX, top, headingWidth(), Qt::AlignRight);
-    heading->setStyleSheet(kHeadingStyle);
-    return heading;
-}
-
 QLabel* makeValueLine(QWidget* parent, const QString& heading, int row) {
     const int top = kFirstLineTop + kLinePitch * row;
     makeHeading(parent, heading, top);
@@ -101,6 +95,12 @@ QFont smallControlFont() {
     QFont font = QApplication::font();
     font.setPointSizeF(font.pointSizeF() * kSmallFontScale);
     return font;
+}
+
+QLabel* makeHeading(QWidget* parent, const QString& text, int top) {
+    QLabel* heading = makeLine(parent, text, kHeadingX, top, headingWidth(), Qt::AlignRight);
+    heading->setStyleSheet(kHeadingStyle);
+    return heading;
 }
 
 QLabel* makeLine(QWidget* parent, const QString& text, int x, int top, int width, Qt::Alignment alignment) {

@@ -31,6 +31,8 @@ QFont smallControlFont();
 // A line of the inspector: white text of the small font, at a rectangle of
 // the content given from its top-left.
 QLabel* makeLine(QWidget* parent, const QString& text, int x, int top, int width, Qt::Alignment alignment);
+// A heading of the left column ("Audio:", "Captions:"), right-aligned, in grey.
+QLabel* makeHeading(QWidget* parent, const QString& text, int top);
 
 // Makes iContentView and the fixed lines inside iWindow.
 void build(AppController& c);

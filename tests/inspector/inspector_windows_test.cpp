@@ -10,6 +10,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "tests/native/scoped_scheduler.h"
+#include "tests/native/window_screenshot.h"
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,10 +118,13 @@ TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
 
 TEST_F(InspectorWindowsTest, StatisticsLineShowsTheEnginesFiguresWhilePlaying) {
     c_.iWindow->show();
-    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_two_audio.mkv")));
+    ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isAutoPlayed; }, 3000));
-    EXPECT_TRUE(test_support::waitUntil([&] { return c_.statisticsLabel->text().contains(QStringLiteral(" shown")); }, 3000))
+    // Pictures reach the screen and the line follows them while the movie plays.
+    const QRegularExpression counting(QStringLiteral("^[1-9][0-9]* shown \u00b7 [0-9]+ late \u00b7 A/V [0-9]+/[0-9]+ ms"));
+    EXPECT_TRUE(test_support::waitUntil([&] { return counting.match(c_.statisticsLabel->text()).hasMatch(); }, 4000))
         << c_.statisticsLabel->text().toStdString();
+    EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_ff.png")));
     c_.cleanBeforeLoading();
     c_.clearInspectorBeforeLoading();
     EXPECT_EQ(c_.statisticsLabel->text(), QStringLiteral("---"));

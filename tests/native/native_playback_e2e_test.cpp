@@ -11,13 +11,12 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "tests/native/scoped_scheduler.h"
+#include "tests/native/window_screenshot.h"
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QDir>
 #include <QLabel>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,15 +56,6 @@ protected:
         return test_support::waitUntil(
             [&] { return c_.isAutoPlayed && c_.player && c_.player->currentTime() > 0.5; }, kLoadTimeoutMs);
     }
-    void saveScreenshot(QWidget* window, const QString& name) {
-        const QString folder = qEnvironmentVariable("ZEMBRIX_BINARY_DIR") + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        window->show();
-        window->raise();
-        test_support::waitUntil([] { return false; }, 300);
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + name)) << name.toStdString();
-    }
-
     std::shared_ptr<ScriptedAlerts> alerts_ = std::make_shared<ScriptedAlerts>();
     std::shared_ptr<AlertPresenter> previous_;
     AppController c_;
@@ -110,9 +100,9 @@ TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
     EXPECT_TRUE(c_.soundButtons->button(1)->text().endsWith(QStringLiteral("German")));
 
     c_.setStringAtInspector(QStringLiteral("A rather long episode name of some series S01E05 - The Title.mp4"));
-    saveScreenshot(c_.iWindow, QStringLiteral("inspector.png"));
+    EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_native.png")));
     c_.clickPreferenceMenu(nullptr);
-    saveScreenshot(c_.pWindow, QStringLiteral("preferences.png"));
+    EXPECT_TRUE(saveWindowScreenshot(c_.pWindow, QStringLiteral("preferences.png")));
 }
 
 }  // namespace
