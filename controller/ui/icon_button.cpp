@@ -1,4 +1,5 @@
 #include "controller/ui/icon_button.h"
+#include <QPixmap>
 
 #include <QPainter>
 
@@ -78,4 +79,15 @@ void IconButton::paintEvent(QPaintEvent*) {
     }
     painter.drawPixmap(target.translated(0, 1), halo);
     painter.drawPixmap(target, pixmap);
+}
+
+QIcon menuDotsIcon() {
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i) painter.drawEllipse(QPointF(24, 10 + i * 14), 4.5, 4.5);
+    return QIcon(pixmap);
 }

@@ -29,3 +29,6 @@ private:
     int extent_ = 20;
     bool hovered_ = false;
 };
+
+// Three dots, the image of the button that opens the player's menu.
+QIcon menuDotsIcon();

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -101,8 +102,15 @@ QWidget* MovieControlView::buildPanel() {
     showPlaylistButton = makeButton(QStringLiteral("showPlaylistButton"), QStringLiteral("x_playlist"), panel_, kSmallIcon);
     playlistPositionLabel = makeLabel(QStringLiteral("playlistPositionLabel"), QStringLiteral(" "), panel_, Qt::AlignLeft);
     playlistPositionLabel->setMinimumWidth(playlistPositionLabel->fontMetrics().horizontalAdvance(QStringLiteral("000/000  ")));
+    menuButton = new IconButton(QStringLiteral("menuButton"), QString(), panel_);
+    menuButton->setIcon(menuDotsIcon());
+    menuButton->setIconExtent(kSmallIcon);
+    connect(menuButton, &IconButton::clicked, this, [this] {
+        if (menu_) menu_->popup(menuButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu_->sizeHint().height()));
+    });
     auto* left = new QHBoxLayout;
     left->setSpacing(2);
+    left->addWidget(menuButton);
     left->addWidget(showInspectorButton);
     left->addWidget(showPlaylistButton);
     left->addWidget(playlistPositionLabel);

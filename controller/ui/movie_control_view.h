@@ -13,6 +13,7 @@
 
 class IconButton;
 class QLabel;
+class QMenu;
 class ValueSlider;
 
 class MovieControlView : public QWidget {
@@ -25,6 +26,8 @@ public:
 
     // The muted look of the mute button follows the volume shown.
     void refreshMuteButton();
+    // The player's menu, opened by the bar's menu button.
+    void setMenu(QMenu* menu) { menu_ = menu; }
 
     ValueSlider* timeSlider = nullptr;
     QLabel* currentTimeLabel = nullptr;
@@ -41,6 +44,7 @@ public:
     IconButton* showInspectorButton = nullptr;
     IconButton* showPlaylistButton = nullptr;
     QLabel* playlistPositionLabel = nullptr;
+    IconButton* menuButton = nullptr;       // opens the player's menu
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,4 +52,5 @@ protected:
 private:
     QWidget* buildPanel();
     QWidget* panel_ = nullptr;
+    QMenu* menu_ = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "controller/ui/icon_button.h"
 
 #include <QLinearGradient>
-#include <QMenu>
 #include <QPainter>
 
 namespace {
@@ -15,7 +14,6 @@ constexpr int kButtonExtent = 16;
 constexpr int kFirstButtonX = 7;
 constexpr int kButtonStride = 20;
 constexpr int kButtonTop = 8;
-constexpr int kMenuButtonRightMargin = 8;
 // Enough shade for the buttons, little enough to leave the picture alone.
 constexpr int kShadeTopAlpha = 110;
 
@@ -24,18 +22,6 @@ IconButton* makeWindowButton(const QString& objectName, const QString& image, QW
     button->setIconExtent(kButtonExtent);
     button->resize(kButtonExtent, kButtonExtent);
     return button;
-}
-
-// Three dots: the menu has no image of its own.
-QIcon menuIcon() {
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    for (int i = 0; i < 3; ++i) painter.drawEllipse(QPointF(24, 10 + i * 14), 4.5, 4.5);
-    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -51,24 +37,9 @@ TitleBarView::TitleBarView(QWidget* parent) : QWidget(parent) {
         button->move(x, kButtonTop);
         x += kButtonStride;
     }
-    menuButton = new IconButton(QStringLiteral("menuButton"), QString(), this);
-    menuButton->setIcon(menuIcon());
-    menuButton->setIconExtent(kButtonExtent);
-    menuButton->resize(menuButton->sizeHint());
-    connect(menuButton, &IconButton::clicked, this, [this] {
-        if (menu_) menu_->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
-    });
 }
-
-void TitleBarView::setMenu(QMenu* menu) { menu_ = menu; }
 
 QSize TitleBarView::sizeHint() const { return {640, kBarHeight}; }
-
-void TitleBarView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    menuButton->move(width() - kMenuButtonRightMargin - menuButton->width(),
-                     (kBarHeight - menuButton->height()) / 2);
-}
 
 void TitleBarView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class IconButton;
-class QMenu;
 
 class TitleBarView : public QWidget {
     Q_OBJECT
@@ -17,19 +16,15 @@ public:
     explicit TitleBarView(QWidget* parent = nullptr);
 
     // The player's menu, opened by the menu button.
-    void setMenu(QMenu* menu);
 
     QSize sizeHint() const override;
 
     IconButton* closeBT = nullptr;
     IconButton* minBT = nullptr;
     IconButton* zoomBT = nullptr;
-    IconButton* menuButton = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QMenu* menu_ = nullptr;
 };

@@ -29,7 +29,7 @@ void AppController::installLoadingAndTransport() {
     closeBT = titleBar()->closeBT;
     minBT = titleBar()->minBT;
     zoomBT = titleBar()->zoomBT;
-    titleBar()->setMenu(mainMenu());
+    bar->setMenu(mainMenu());
     if (!decodingLabel) decodingLabel = makeInspectorLine(QStringLiteral("decodingLabel"), {}, iWindow);
     if (!h264Label) h264Label = makeInspectorLine(QStringLiteral("h264Label"), QStringLiteral(" "), iWindow);
     setDecodingLabelText(currentDecodingMode() == kFFDecodingMode ? QStringLiteral("FF") : QStringLiteral("NT"));

@@ -97,7 +97,6 @@ TEST(TitleBarView, WindowButtonsWhereTheirPointerAreaIs) {
     QSignalSpy closed(bar.closeBT, &QAbstractButton::clicked);
     QTest::mouseClick(bar.closeBT, Qt::LeftButton);
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_GT(bar.menuButton->x(), 800);
     savePicture(bar, QStringLiteral("title_bar_view.png"));
 }
 
