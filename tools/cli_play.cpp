@@ -7,11 +7,11 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "tools/cli_command.h"
+#include "tools/offscreen_presenter.h"
 
 #include <QJsonObject>
 #include <sys/resource.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -20,8 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kPresenterRateHz = 60.0;           // the draw question's rate, like a 60 Hz display
-constexpr QSize kPresenterSize{1920, 1080};         // the off-screen surface's size
 constexpr auto kEndPollInterval = std::chrono::milliseconds(20);
 // The output unit stops itself at the end of the movie; it counts as the end
 // once it has stayed stopped this long (it also stops briefly while the
@@ -54,33 +52,6 @@ bool parseOptions(const QStringList& args, PlayOptions* options) {
     }
     return !options->path.isEmpty();
 }
-
-// Asks the draw question at a steady rate on its own thread while the engine
-// draws continuously, and "draws" (off-screen: counts) after each YES.
-class OffscreenPresenter {
-public:
-    explicit OffscreenPresenter(MyCAOpenGLLayer& engine) : engine_(engine), thread_([this] { run(); }) {}
-    ~OffscreenPresenter() {
-        quit_.store(true);
-        thread_.join();
-    }
-
-private:
-    void run() {
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kPresenterRateHz));
-        auto next = Clock::now();
-        while (!quit_.load()) {
-            next += period;
-            std::this_thread::sleep_until(next);
-            if (engine_.isAsynchronous() && engine_.canDrawInCGLContext(nullptr, kPresenterSize))
-                engine_.drawInCGLContext(nullptr, kPresenterSize);
-        }
-    }
-
-    MyCAOpenGLLayer& engine_;
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
-};
 
 double cpuSecondsUsed() {
     rusage usage{};
