@@ -355,8 +355,9 @@ public:
     void setInspectorContentHeight(int height);
     void setStringAtInspector(const QString& name);
     void displayFpsBitrateVideoFormat(const QUrl& url);
-    void displaySoundTracksForFF();
+    void displaySoundTracksForFF();               // each replaces the list shown before
     void displaySoundTracksForNT();
+    void removeSoundMatrices();                   // the caption cell and the list, released
     QString formatStringOfAudioTrackAtIndex(int row) const;
     void soundMatrixActionForFF();
     void soundMatrixActionForNT();

@@ -46,6 +46,7 @@ QWidget* makeRows(QWidget* parent, const QStringList& texts, QButtonGroup*& grou
 
 // The list for texts, one per track; choose runs when the user picks a row.
 void buildSoundList(AppController& c, const QStringList& texts, void (AppController::*choose)()) {
+    c.removeSoundMatrices();
     const int count = static_cast<int>(texts.size());
     c.setInspectorContentHeight(soundListContentHeight(count));
     c.soundLabelMatrix = inspector::makeHeading(c.iContentView, localized(QStringLiteral("AUDIOLABEL")), soundListTopOffset());
@@ -89,6 +90,14 @@ int chosenTrack(const AppController& c) {
 }
 
 }  // namespace
+
+void AppController::removeSoundMatrices() {
+    for (QWidget* list : {static_cast<QWidget*>(soundLabelMatrix), soundMatrix})
+        if (list) list->deleteLater();
+    soundLabelMatrix = nullptr;
+    soundMatrix = nullptr;
+    soundButtons = nullptr;  // a child of soundMatrix
+}
 
 QString AppController::formatStringOfAudioTrackAtIndex(int row) const {
     const QVariantMap& tracks = myGLLayer->tracks();

@@ -171,10 +171,6 @@ void AppController::fillInspectorForLoadedMovie(const QUrl& url) {
 void AppController::clearInspectorBeforeLoading() {
     for (QLabel* line : {fpsLabel, bitrateLabel, csizeLabel, videoLabel, statisticsLabel})
         if (line) line->setText(inspector::kNoValue);
-    for (QWidget* list : {static_cast<QWidget*>(soundLabelMatrix), soundMatrix})
-        if (list) list->deleteLater();
-    soundLabelMatrix = nullptr;
-    soundMatrix = nullptr;
-    soundButtons = nullptr;  // a child of soundMatrix
+    removeSoundMatrices();
     soundTracks.clear();
 }

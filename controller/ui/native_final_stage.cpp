@@ -11,7 +11,6 @@
 #include "platform/alerts.h"
 #include "platform/localized.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <mutex>
 
@@ -69,11 +68,7 @@ void AppController::finallyLoadMovieFileForNT() {
         if (playerView) playerView->show();
     }
     setEnableControlAboutPlay(true);
-    loadCaptionsAndStartTimers(player->url());
-    // The caption load starts the movie timer with the tick of the mode in
-    // force; this keeps native mode ticking wherever that connection is made.
-    if (movieTimer)
-        connect(movieTimer, &QTimer::timeout, this, &AppController::updateDataAboutMovieForNT, Qt::UniqueConnection);
+    loadCaptionFiles(player->url());  // it ends by starting the timers, with the tick of the mode in force
     displaySoundTracksForNT();
     displayCaptionLists();
 }
