@@ -92,6 +92,9 @@ QWidget* makeAuxiliaryWindow(const QString& objectName, const QString& title, QW
 AppController::AppController() = default;
 
 AppController::~AppController() {
+    // Work posted for the next run-loop turn captured this controller: run it
+    // now, while everything it touches is still alive, rather than after.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     // dealloc: mirror the start-up.
     NotificationCenter::defaultCenter().removeObserver(this);
     delete showWindow;
@@ -285,6 +288,7 @@ void AppController::appWillTerminate() {
         if (isPreventingSleep) releaseDisplaySleepAssertion();
         for (QTimer* timer : {movieTimer.data(), captionTimer.data()})
             if (timer) timer->stop();
+        stopHandleAVStatusThread();
         QThread::msleep(kTerminateSettleMs);
         // 3. and 4. The playing movie's position becomes the re-open time; both
         // players stop.
