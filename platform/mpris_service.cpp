@@ -2,6 +2,7 @@
 
 #include "platform/mpris_adaptors.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -23,16 +24,22 @@ MprisService::~MprisService() {
     if (!registered_) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(QString::fromLatin1(kObjectPath));
-    bus.unregisterService(QString::fromLatin1(kServiceName));
+    bus.unregisterService(serviceName_);
 }
 
 bool MprisService::registerOnSessionBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return false;
     if (!bus.registerObject(QString::fromLatin1(kObjectPath), this)) return false;
-    if (!bus.registerService(QString::fromLatin1(kServiceName))) {
-        bus.unregisterObject(QString::fromLatin1(kObjectPath));
-        return false;
+    // A second player takes the instance name the MPRIS convention gives it.
+    serviceName_ = QString::fromLatin1(kServiceName);
+    if (!bus.registerService(serviceName_)) {
+        serviceName_ += QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid());
+        if (!bus.registerService(serviceName_)) {
+            bus.unregisterObject(QString::fromLatin1(kObjectPath));
+            serviceName_.clear();
+            return false;
+        }
     }
     registered_ = true;
     last_ = takeSnapshot();

@@ -59,6 +59,9 @@ public:
 
     // Registers on the session bus; false (and nothing else) without one.
     bool registerOnSessionBus();
+    // The name taken on the bus: kServiceName, or its ".instance<pid>" form
+    // when another player already has it.
+    const QString& serviceName() const { return serviceName_; }
 
     const MprisPlayerPort& port() const { return port_; }
     const QStringList& supportedMimeTypes() const { return mimeTypes_; }
@@ -82,4 +85,5 @@ private:
     Snapshot last_;
     QTimer poll_;
     bool registered_ = false;
+    QString serviceName_;
 };

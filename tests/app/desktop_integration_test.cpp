@@ -90,7 +90,7 @@ protected:
 
     // Calls on the bus and keeps the event loop turning so our own service answers.
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& args = {}) {
-        QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(MprisService::kServiceName),
+        QDBusMessage message = QDBusMessage::createMethodCall(service->serviceName(),
                                                               QString::fromLatin1(MprisService::kObjectPath),
                                                               interface, method);
         message.setArguments(args);
@@ -168,7 +168,7 @@ TEST_F(MprisTest, CommandsReachThePlayerAndVolumeIsClamped) {
 
 TEST_F(MprisTest, AnnouncesChangesItDidNotCause) {
     SignalCatcher catcher;
-    ASSERT_TRUE(client->connect(QString(), QString::fromLatin1(MprisService::kObjectPath),
+    ASSERT_TRUE(client->connect(service->serviceName(), QString::fromLatin1(MprisService::kObjectPath),
                                 QStringLiteral("org.freedesktop.DBus.Properties"),
                                 QStringLiteral("PropertiesChanged"), &catcher,
                                 SLOT(caught(QString, QVariantMap, QStringList))));

@@ -32,9 +32,18 @@ protected:
         player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         player.start(QStringLiteral(ZEMBRIX_APP_PATH), {});
         ASSERT_TRUE(player.waitForStarted());
-        ASSERT_TRUE(waitFor([] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                QStringLiteral("org.mpris.MediaPlayer2.zembrix"));
+        // The player's own name: the plain one, or its instance form when
+        // another player (another test) holds the plain one.
+        ASSERT_TRUE(waitFor([&] {
+            QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+            for (const QString& name : bus->registeredServiceNames().value()) {
+                if (name.startsWith(QLatin1String("org.mpris.MediaPlayer2.zembrix")) &&
+                    bus->servicePid(name).value() == static_cast<uint>(player.processId())) {
+                    serviceName = name;
+                    return true;
+                }
+            }
+            return false;
         })) << "the player never appeared on the bus";
     }
     void TearDown() override {
@@ -45,11 +54,11 @@ protected:
     }
 
     QDBusInterface mpris(const QString& interface) {
-        return QDBusInterface(QStringLiteral("org.mpris.MediaPlayer2.zembrix"), QStringLiteral("/org/mpris/MediaPlayer2"),
+        return QDBusInterface(serviceName, QStringLiteral("/org/mpris/MediaPlayer2"),
                               interface.isEmpty() ? QStringLiteral("org.mpris.MediaPlayer2") : interface);
     }
     QVariant property(const QString& name) {
-        QDBusInterface props(QStringLiteral("org.mpris.MediaPlayer2.zembrix"), QStringLiteral("/org/mpris/MediaPlayer2"),
+        QDBusInterface props(serviceName, QStringLiteral("/org/mpris/MediaPlayer2"),
                              QStringLiteral("org.freedesktop.DBus.Properties"));
         QDBusReply<QDBusVariant> reply = props.call(QStringLiteral("Get"), QStringLiteral("org.mpris.MediaPlayer2.Player"), name);
         return reply.isValid() ? reply.value().variant() : QVariant();
@@ -70,6 +79,7 @@ protected:
 
     QTemporaryDir home;
     QProcess player;
+    QString serviceName;
 };
 
 TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
