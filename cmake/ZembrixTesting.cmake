@@ -47,6 +47,11 @@ function(zembrix_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Tests on the shared X display take turns: screenshots and pointer events
+  # of one would otherwise land on another's windows.
+  if(T_XVFB)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK x-display)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
