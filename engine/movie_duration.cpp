@@ -1,10 +1,10 @@
 // The duration probe the playlist uses: opens a file on its own, touching no
 // engine state, and tells whether the engine could play it.
 #include "engine/my_caopengl_layer.h"
+#include "engine/track_description.h"
 
 namespace {
 
-constexpr double kDurationTimeBase = 1000000.0;  // container durations are in microseconds
 constexpr double kNotPlayable = -100.0;
 
 // An audio stream the engine cannot play: no decoder, or a channel count the
@@ -31,5 +31,5 @@ double MyCAOpenGLLayer::durationSecOfMovieFile(const QString& path) {
         hasUnusableAudio = hasUnusableAudio || isUnusableAudio(parameters);
     }
     if (!hasVideo || !hasAudio || hasUnusableAudio) return kNotPlayable;
-    return static_cast<double>(container->duration) / kDurationTimeBase;
+    return containerDurationSec(*container);
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// FFmpeg's time base for container durations (microseconds).
-constexpr double kDurationTimeBase = 1000000.0;
-
 QString withErrorText(const char* code, int error) {
     return QStringLiteral("%1: %2.").arg(QLatin1String(code), ffmpegErrorText(error));
 }
@@ -28,7 +25,7 @@ QString MyCAOpenGLLayer::openMovieFile(const QString& path) {
     if (!failure.isEmpty()) return failure;
     decideHardwareDecoding(path);
     describeTracks();
-    fileDurationSec_ = static_cast<double>(pFormatCtx->duration) / kDurationTimeBase;
+    fileDurationSec_ = containerDurationSec(*pFormatCtx);
     audioBytesPerChannel = hasFourBytesPerSample(aCodecCtx->sample_fmt) ? 4 : 2;
     return QStringLiteral("+1000");
 }

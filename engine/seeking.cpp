@@ -87,7 +87,10 @@ double MyCAOpenGLLayer::seekContainer(double target) {
     AVStream* stream = pFormatCtx->streams[videoStreamIdx];
     const AVRational timeBase = stream->time_base;
     const int entries = avformat_index_get_entries_count(stream);
-    const double endTarget = fileDurationSec_ + startTimeSec() - kNearEndMarginSec;
+    // A movie shorter than the margin has its near-end zone from the start,
+    // never before it; one whose container tells no duration has none.
+    const bool hasKnownEnd = fileDurationSec_ > 0.0;
+    const double endTarget = std::max(0.0, fileDurationSec_ + startTimeSec() - kNearEndMarginSec);
     const double clock = currentTimeSec();
     for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
         auto ts = static_cast<std::int64_t>(target / av_q2d(timeBase));
@@ -97,7 +100,7 @@ double MyCAOpenGLLayer::seekContainer(double target) {
                 ts = avformat_index_get_entry(stream, isUglyKeyframe_ ? 2 : 0)->timestamp;
                 target = 0.0;
             }
-            if (target >= endTarget) {
+            if (hasKnownEnd && target >= endTarget) {
                 target = endTarget;
                 ts = avformat_index_get_entry(stream, entries - 3)->timestamp;
                 isNearEnd = true;

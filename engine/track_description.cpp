@@ -53,6 +53,12 @@ double rationalToDouble(AVRational value) {
     return static_cast<double>(value.num) / static_cast<double>(value.den);
 }
 
+double containerDurationSec(const AVFormatContext& container) {
+    constexpr double kDurationTimeBase = 1000000.0;  // container durations are in microseconds
+    if (container.duration == AV_NOPTS_VALUE || container.duration < 0) return 0.0;
+    return static_cast<double>(container.duration) / kDurationTimeBase;
+}
+
 QVariantMap describeAudioStream(const AVStream& stream, bool* isQuad) {
     const AVCodecParameters& parameters = *stream.codecpar;
     const ChannelLabel label = channelLabelFromDescription(describeChannelLayout(parameters.ch_layout));

@@ -45,3 +45,8 @@ std::vector<IndexEntryDistance> indexEntryDistances(AVStream& stream);
 
 // Numerator over denominator as doubles (x/0 stays infinite or not a number).
 double rationalToDouble(AVRational value);
+
+// The container's duration in seconds; 0.0 when FFmpeg could not tell one
+// (time stamps it could not make sense of leave it unset, and unset divided
+// as microseconds would read as minus 292,000 years).
+double containerDurationSec(const AVFormatContext& container);

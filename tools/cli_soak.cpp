@@ -56,6 +56,8 @@ constexpr std::int64_t kHeapGrowthBoundKiB = 16 * 1024;
 constexpr std::int64_t kResidentGrowthBoundKiB = 96 * 1024;
 // Threads beyond those an opened movie has: the three workers and the output's.
 constexpr int kPlaybackThreads = 4;
+// How long a joined thread may still be listed.
+constexpr std::chrono::milliseconds kThreadExitWait{500};
 constexpr double kAutoPlayChance = 0.75;
 constexpr float kMaxSliderVolume = 5.0f;
 const char* const kAudioCodecErrorNotification = "MYOpenGLLayerAudioCodecError";
@@ -275,7 +277,7 @@ void SoakRun::closeMovie() {
 
 // The engine is idle: every worker gone, memory back near the first idle moment.
 bool SoakRun::checkIdle() {
-    const int threads = threadCount();
+    const int threads = idleThreads < 0 ? threadCount() : settledThreadCount(idleThreads, kThreadExitWait);
     const std::int64_t heapKiB = heapInUseBytes() / 1024;
     const std::int64_t residentNowKiB = residentKiB();
     if (idleThreads < 0) {
@@ -391,7 +393,7 @@ bool SoakRun::pauseAndObserve(int milliseconds) {
 
 bool SoakRun::observe() {
     const Observation now{Clock::now(), position(), engine.rate() == 1.0};
-    const int threads = threadCount();
+    const int threads = settledThreadCount(threadLimit, kThreadExitWait);
     maxThreads = std::max(maxThreads, threads);
     if (threads > threadLimit) return fail(QStringLiteral("%1 threads, at most %2 expected").arg(threads).arg(threadLimit));
     if (!PositionRange{0.0, duration + kEndSlackSec}.contains(now.position))

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <malloc.h>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZEMBRIX_SANITIZER_HEAP 1
@@ -54,4 +55,15 @@ bool isHeapFromSanitizer() {
 
 int threadCount() {
     return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+int settledThreadCount(int expected, std::chrono::milliseconds within) {
+    constexpr auto kPoll = std::chrono::milliseconds(5);
+    const auto until = std::chrono::steady_clock::now() + within;
+    int count = threadCount();
+    while (count > expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(kPoll);
+        count = threadCount();
+    }
+    return count;
 }

@@ -2,6 +2,7 @@
 // memory, heap in use and threads. Linux only (/proc and glibc).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Resident set size now and at its peak, in KiB (VmRSS and VmHWM).
@@ -15,3 +16,7 @@ std::int64_t heapInUseBytes();
 bool isHeapFromSanitizer();
 // Threads of the process (entries of /proc/self/task).
 int threadCount();
+// The thread count once it has come down to at most expected, or after
+// within: a joined thread's entry lingers for a moment after the join returns
+// (the kernel wakes the joiner before it removes the thread).
+int settledThreadCount(int expected, std::chrono::milliseconds within);

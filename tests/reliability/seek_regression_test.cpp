@@ -60,6 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
                     SeekCase{"rel_keys_each_second.mkv", 4.5, 3.5},
                     SeekCase{"rel_keys_each_second.mkv", 2.5, 2.5}));
 
+// A movie shorter than the near-end margin: its near-end zone starts at 0, not
+// before the start, so no seek puts the clock at a negative time.
+TEST(ShortMovieSeek, NeverPutsTheClockBeforeTheStart) {
+    MyCAOpenGLLayer engine;
+    ASSERT_EQ(engine.openMovieFile(test_support::mediaPath("rel_one_second.mp4")), QLatin1String("+1000"));
+    ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
+    for (const double t : {0.0, 0.5, 0.9}) {
+        engine.setCurrentTimeSec(t, true);
+        EXPECT_GE(engine.currentTimeSec(), 0.0) << "seek to " << t;
+        EXPECT_LE(engine.currentTimeSec(), t + kClockStepSec) << "seek to " << t;
+    }
+}
+
+// Time stamps FFmpeg cannot make sense of leave the container's duration
+// unknown: the engine reports 0 (not minus 292,000 years), and seeks neither
+// land at a negative time nor all go to the near-end zone.
+TEST(UnknownDurationSeek, StaysOnTheMoviesTimeLine) {
+    MyCAOpenGLLayer engine;
+    const QString path = test_support::mediaPath("rel_negative_times.mkv");
+    ASSERT_EQ(engine.openMovieFile(path), QLatin1String("+1000"));
+    EXPECT_EQ(engine.fileDurationSec(), 0.0);
+    EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(path), 0.0);
+    ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
+    engine.setCurrentTimeSec(1.0, true);
+    EXPECT_GE(engine.currentTimeSec(), 0.0);
+    EXPECT_LE(engine.currentTimeSec(), 1.0 + kClockStepSec);
+}
+
 // The reported symptom end to end: play --seek 3 goes on from near the end.
 TEST(PlayWithSeek, GoesOnFromTheSeekPosition) {
     QProcess cli;
