@@ -1,8 +1,13 @@
-# Runs FFmpeg once for one test medium; a medium already made is kept. The file
+# Runs FFmpeg once for one test medium; a medium already made with the same
+# arguments is kept. The file
 # is written under a temporary name (same extension, so FFmpeg picks the same
 # container) and renamed, so an interrupted run never leaves half a medium.
-if(EXISTS ${OUT})
-  return()
+# The arguments are kept beside the medium, so a changed recipe makes it anew.
+if(EXISTS ${OUT} AND EXISTS ${OUT}.args)
+  file(READ ${OUT}.args made_with)
+  if(made_with STREQUAL ARGS)
+    return()
+  endif()
 endif()
 get_filename_component(dir ${OUT} DIRECTORY)
 get_filename_component(name ${OUT} NAME)
@@ -15,3 +20,4 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ffmpeg failed (${rc}) making ${name}")
 endif()
 file(RENAME ${partial} ${OUT})
+file(WRITE ${OUT}.args "${ARGS}")
