@@ -15,7 +15,7 @@ Defaults& Defaults::standard() {
 }
 
 QString Defaults::standardDatabasePath() {
-    // The base directory specification says a relative value is to be ignored.
+    // XDG base directory rules: a relative value is to be ignored.
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/zembrix/settings.sqlite3");

@@ -37,7 +37,7 @@ void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
 }
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong positionUs) {
-    // The specification of the interface asks to ignore a position for another
+    // MPRIS asks to ignore a position for another
     // track (a stale client) and one outside the track.
     const MprisTrack track = service_->port().track();
     if (track.trackId.isEmpty() || trackId.path() != track.trackId || positionUs < 0) return;
