@@ -31,7 +31,9 @@ struct FileBytes {
 
 FileBytes readWholeFile(const QString& path) {
     const QByteArray local = QFile::encodeName(path);
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a named pipe under a caption's name would otherwise hold
+    // the open until some writer appears; fstat below refuses it at once.
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const bool refused = errno == EACCES || errno == EPERM;
         return {refused ? FileBytes::Status::PermissionDenied : FileBytes::Status::Unreadable, {}};
