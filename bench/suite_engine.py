@@ -174,16 +174,20 @@ def seek(ctx):
         ["target", "zembrix seek ms", "zembrix landed at s", "mpv seek ms", "ratio (goal ≤ 1.0)"])
     for t in targets[1:]:
         seek_ours, seek_theirs = ours[t] - ours[0.0], theirs[t] - theirs[0.0]
-        verdict, why = _seek_ratio(seek_ours, seek_theirs, landed[t], t)
+        value, why = _seek_ratio(seek_ours, seek_theirs, landed[t], t)
         section.rows.append([f"{t:g} s ({t / SEEK_FILE_SECONDS:.0%})", seek_ours, landed[t], seek_theirs,
-                             verdict if verdict is not None else why.split(":")[0]])
-        section.goals.append(Goal(f"4. seek to {t / SEEK_FILE_SECONDS:.0%}: ratio", verdict, 1.0, False,
-                                  why_unmeasured=why))
+                             value if value is not None else why.split(":")[0]])
+        goal = Goal(f"4. seek to {t / SEEK_FILE_SECONDS:.0%}: ratio", value, 1.0, False, why_unmeasured=why)
+        if why.startswith("within noise") and seek_ours < SEEK_NOISE_FLOOR_MS:
+            goal.verdict_text = (f"met within noise: both seeks under {SEEK_NOISE_FLOOR_MS:g} ms "
+                                 f"(zembrix {seek_ours:.0f} ms, mpv {seek_theirs:.0f} ms)")
+        section.goals.append(goal)
     if any(abs(landed[t] - t) > SEEK_LANDING_TOLERANCE_SEC for t in targets[1:]):
         section.notes.append("A seek that lands more than 1 s from its target shows no ratio: its time is not "
                              "the time of a seek to that picture.")
     section.raw = {"zembrix": {f"{t:g}": [cli_json(r) for r in runs[f"zembrix {t:g}"]] for t in targets},
-                   "mpvMs": {f"{t:g}": [mpv_first_picture(r) * 1000 for r in runs[f"mpv {t:g}"]] for t in targets}}
+                   "mpvInternalMs": {f"{t:g}": [mpv_internal_first_picture(r) * 1000 for r in runs[f"mpv {t:g}"]]
+                                     for t in targets}}
     return section
 
 

@@ -24,7 +24,7 @@ def google_benchmark(ctx, name, extra=()):
     run = ctx.runner.run([binary, "--benchmark_format=json", f"--benchmark_min_time={ctx.mode.google_min_time}",
                           *extra], env=ctx.env())
     # A case with a fixed iteration count is named "BM_Case/iterations:3".
-    return {b["name"].split("/")[0]: b for b in json.loads(run.stdout)["benchmarks"]}
+    return {b["name"].split("/iterations:")[0]: b for b in json.loads(run.stdout)["benchmarks"]}
 
 
 def ms(entry, key="real_time"):
@@ -70,7 +70,23 @@ def captions(ctx):
         section.goals.append(Goal(f"5. captions {name}: ratio", ratio(*wall), 1.0, False))
         section.raw[name] = {s: [{"wall": r.wall, "cpu": r.cpu, "maxRssMiB": r.max_rss_mib} for r in rs]
                              for s, rs in runs.items()}
+    section.notes += _lookup_notes(ctx)
     return section
+
+
+LOOKUP_SIZES = ("300", "3000", "30000")   # cues in the entry, as the lookup cases are named
+
+
+def _lookup_notes(ctx):
+    cases = google_benchmark(ctx, "caption_lookup_bench")
+    if not cases:
+        return []
+    def figures(case, scale, unit):
+        values = [cases.get(f"{case}/{n}") for n in LOOKUP_SIZES]
+        return " / ".join(f"{ms(v) * scale:.3g}" if v else "–" for v in values) + f" {unit}"
+    return [f"The caption lookup in process (`caption_lookup_bench`, entries of 300 / 3,000 / 30,000 cues): "
+            f"{figures('BM_LookupPerTickDuringPlayback', 1e6, 'ns')} per 50 ms tick during playback; the first "
+            f"lookup after a seek to the middle: {figures('BM_LookupAfterSeekToTheMiddle', 1e3, 'µs')}."]
 
 
 # ---- 6. library ----

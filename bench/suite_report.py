@@ -11,6 +11,7 @@ class Goal:
     higher_is_better: bool
     unit: str = ""
     why_unmeasured: str = ""
+    verdict_text: str = ""   # a verdict that no comparison with the bound gives (a figure within noise)
 
     def met(self):
         if self.value is None:
@@ -18,6 +19,8 @@ class Goal:
         return self.value >= self.bound if self.higher_is_better else self.value <= self.bound
 
     def verdict(self):
+        if self.verdict_text:
+            return self.verdict_text
         if self.value is None:
             return f"not measured: {self.why_unmeasured}"
         relation = "≥" if self.higher_is_better else "≤"
