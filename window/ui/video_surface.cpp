@@ -25,6 +25,10 @@ VideoSurface::~VideoSurface() {
         makeCurrent();
         engine_.surfaceWillLoseContext();
         doneCurrent();
+        // QOpenGLWidget's own destructor destroys the context after this one
+        // has ended: its aboutToBeDestroyed must not reach a VideoSurface that
+        // is gone.
+        disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, nullptr);
     }
 }
 
