@@ -46,7 +46,7 @@ def decode(ctx):
     movies = decode_movies(ctx.mode.decode_seconds_1080p, ctx.mode.decode_seconds_4k)
     threads = str(ctx.threads)
     section = Section(
-        "Decode and convert",
+        "1. Decode and convert",
         f"`zembrix-cli bench-decode FILE --threads {threads}` (read, decode with the engine's settings, convert "
         f"every picture into the bitmap the player draws: packed 4:2:2 for 8-bit, RGBA 16-bit for 10-bit) against "
         f"`ffmpeg -threads {threads} -i FILE -map 0:v -pix_fmt uyvy422 -f null -`. Pictures per second from the "
@@ -81,7 +81,7 @@ def vars_of(run):
 def playback(ctx):
     seconds = ctx.mode.play_seconds
     section = Section(
-        "Real-time playback cost, headless",
+        "2. Real-time playback cost, headless",
         f"`zembrix-cli play FILE --seconds {seconds:g}` (real engine, headless audio output, off-screen presenter "
         f"at 60 Hz) against `mpv --no-config --vo=null --ao=null --length={seconds:g}`: CPU seconds and peak "
         f"resident memory of the whole process (wait4, as GNU time -v), pictures dropped (zembrix: dropped as "
@@ -128,7 +128,7 @@ def first_picture(ctx):
     ours = startup_ms + open_ms
     theirs = median([mpv_first_picture(r) for r in runs["mpv"]]) * 1000
     section = Section(
-        "Time to first picture, headless",
+        "3. Time to first picture, headless",
         f"zembrix: the process's start-up (wall time of `zembrix-cli --version`, which loads the same binary and "
         f"libraries) plus the engine's own open-to-first-picture figure from `zembrix-cli play FILE --seconds 0`. "
         f"mpv: from spawn to the line a small script prints at mpv's first `playback-restart` with "
@@ -163,7 +163,7 @@ def seek(ctx):
     landed = {t: median([cli_json(r)["positionSec"] for r in runs[f"zembrix {t:g}"]]) for t in targets}
     theirs = {t: median([mpv_internal_first_picture(r) for r in runs[f"mpv {t:g}"]]) * 1000 for t in targets}
     section = Section(
-        "Seek to a picture",
+        "4. Seek to a picture",
         f"A {SEEK_FILE_SECONDS} s file ({movie.label}). zembrix: the engine's open-to-first-picture time of "
         f"`zembrix-cli play FILE --seek T --seconds 0` minus the same with no seek (the seek, `setCurrentTimeSec` "
         f"with one-frame display, runs between open and the first picture); the position the engine reports "
@@ -205,7 +205,7 @@ def _seek_ratio(ours_ms, theirs_ms, landed_sec, target_sec):
 def av_sync(ctx):
     seconds = ctx.mode.sync_seconds
     section = Section(
-        "A/V sync",
+        "7. A/V sync",
         f"`zembrix-cli play FILE --seconds {seconds:g}`, one run per file: the engine's mean and largest "
         f"|picture time − clock| at presentation, pictures dropped as late, audio callbacks that found no samples "
         f"while audio was due. The off-screen presenter asks for a picture 60 times a second.",

@@ -47,7 +47,7 @@ def captions(ctx):
     rounds = ctx.mode.short_rounds * 2
     in_process = google_benchmark(ctx, "captions_open_bench") or {}
     section = Section(
-        "Captions",
+        "5. Captions",
         f"`zembrix-cli captions FILE` (find, read, decode, classify, parse, clean and style, print the dump) "
         f"against `ffmpeg -i FILE -f srt -y /dev/null` (with `-sub_charenc CP949` for the code page 949 file), "
         f"on the files of `bench/captions_make_files.py`: a 2-hour SAMI file of 3,000 syncs in the classes KRCC "
@@ -105,7 +105,7 @@ LIBRARY_CASES = [
 def library(ctx):
     cases = google_benchmark(ctx, "playlist_bench")
     section = Section(
-        "Library",
+        "6. Library",
         "`playlist_bench` (Google Benchmark, in process): a folder of 1,000 episodes with the records store filled "
         "to the bounds pruning keeps it in (5,000 folder records, 8,000 file records), except where a small store "
         "is named. A change of entry saves the records of the entry left and the entry entered and refreshes the "
@@ -128,7 +128,7 @@ def library(ctx):
 def inner_loops(ctx):
     cases = google_benchmark(ctx, "conversion_bench")
     section = Section(
-        "Inner loops: picture conversion on one core",
+        "Inner loops: picture conversion on one core (no goal)",
         "`conversion_bench` (Google Benchmark): one picture converted into a bitmap allocated once, on one core. "
         "These explain the decode figures of section 1; no reference tool, no goal.",
         ["case", "wall ms per picture", "CPU ms per picture"])

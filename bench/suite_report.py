@@ -78,8 +78,8 @@ def render(title, machine_lines, sections, elapsed_lines):
     out = [f"# {title}", ""]
     out += [f"- {line}" for line in machine_lines]
     out.append("")
-    for number, section in enumerate(sections, 1):
-        out += [f"## {number}. {section.title}", "", section.how, "", table(section.header, section.rows), ""]
+    for section in sections:
+        out += [f"## {section.title}", "", section.how, "", table(section.header, section.rows), ""]
         out += [f"{note}" for note in section.notes]
         if section.notes:
             out.append("")

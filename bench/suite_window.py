@@ -125,7 +125,7 @@ def _window_section(ctx, movie, runs):
                "mpv": max((mpv_dropped(r) or 0) for r in runs["mpv"])}
     pinned = f"pinned to cores {','.join(map(str, sorted(ctx.cores)))}" if ctx.cores else "not pinned"
     section = Section(
-        "Playback in a window (Xvfb, software OpenGL)",
+        "2. Real-time playback cost in a window (Xvfb, software OpenGL)",
         f"{movie.label} shown 1:1 on a {SCREEN} Xvfb screen ({pinned}, X server on the same cores): the player "
         f"(`zembrix FILE`, a fresh store each run, headless audio), `ffplay -autoexit FILE` (SDL's dummy audio "
         f"driver) and `mpv --no-config --vo=gpu --gpu-sw=yes --ao=null`, each stopped with SIGTERM {seconds:g} s "
