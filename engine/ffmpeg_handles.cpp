@@ -1,6 +1,7 @@
 #include "engine/ffmpeg_handles.h"
 
 #include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,6 +16,14 @@ int interruptCallback(void* opaque) {
     return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0;
 }
 
+// A named pipe or a socket under a movie's name: opening it for reading waits
+// for a writer that may never come, and the playlist's duration probe runs on
+// the main thread.
+bool isPipeOrSocket(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 }  // namespace
 
 FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
@@ -24,6 +33,11 @@ SharedFrame makeSharedFrame() { return SharedFrame(av_frame_alloc(), AvFrameFree
 SharedPacket makeSharedPacket() { return SharedPacket(av_packet_alloc(), AvPacketFree()); }
 
 FormatContextRef openFormatContext(const QString& path, int* error) {
+    const QByteArray localPath = path.toUtf8();
+    if (isPipeOrSocket(localPath)) {
+        *error = AVERROR(EINVAL);
+        return nullptr;
+    }
     auto holder = std::make_shared<FormatHolder>();
     holder->context = avformat_alloc_context();
     if (!holder->context) {
@@ -33,7 +47,7 @@ FormatContextRef openFormatContext(const QString& path, int* error) {
     holder->context->interrupt_callback.callback = interruptCallback;
     holder->context->interrupt_callback.opaque = &holder->interruptRequested;
     // avformat_open_input frees the context and nulls the pointer on failure.
-    *error = avformat_open_input(&holder->context, path.toUtf8().constData(), nullptr, nullptr);
+    *error = avformat_open_input(&holder->context, localPath.constData(), nullptr, nullptr);
     if (*error < 0) return nullptr;
     return FormatContextRef(holder, holder->context);
 }
