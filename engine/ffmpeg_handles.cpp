@@ -1,27 +1,42 @@
 #include "engine/ffmpeg_handles.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Owns a container together with the flag its interrupt callback reads.
+// Owns a container together with the flag its interrupt callback reads, and
+// the descriptor of a named pipe it reads from (FFmpeg leaves that open).
 struct FormatHolder {
     AVFormatContext* context = nullptr;
     std::atomic<bool> interruptRequested{false};
-    ~FormatHolder() { avformat_close_input(&context); }
+    int pipeDescriptor = -1;
+    ~FormatHolder() {
+        avformat_close_input(&context);
+        if (pipeDescriptor >= 0) ::close(pipeDescriptor);
+    }
 };
 
 int interruptCallback(void* opaque) {
     return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0;
 }
 
-// A named pipe or a socket under a movie's name: opening it for reading waits
-// for a writer that may never come, and the playlist's duration probe runs on
-// the main thread.
-bool isPipeOrSocket(const QByteArray& path) {
+bool isNamedPipe(const QByteArray& path) {
     struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    return ::stat(path.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Opening a named pipe for reading waits for a writer, which may never come
+// (a pipe under a movie's name in a folder the playlist probes on the main
+// thread). It is opened without waiting instead, then read as usual: a pipe
+// nobody writes to reads as ended at once. Answers the descriptor, or -1.
+int openPipeWithoutWaiting(const QByteArray& path) {
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }
 
 }  // namespace
@@ -33,11 +48,6 @@ SharedFrame makeSharedFrame() { return SharedFrame(av_frame_alloc(), AvFrameFree
 SharedPacket makeSharedPacket() { return SharedPacket(av_packet_alloc(), AvPacketFree()); }
 
 FormatContextRef openFormatContext(const QString& path, int* error) {
-    const QByteArray localPath = path.toUtf8();
-    if (isPipeOrSocket(localPath)) {
-        *error = AVERROR(EINVAL);
-        return nullptr;
-    }
     auto holder = std::make_shared<FormatHolder>();
     holder->context = avformat_alloc_context();
     if (!holder->context) {
@@ -46,8 +56,13 @@ FormatContextRef openFormatContext(const QString& path, int* error) {
     }
     holder->context->interrupt_callback.callback = interruptCallback;
     holder->context->interrupt_callback.opaque = &holder->interruptRequested;
+    QByteArray url = path.toUtf8();
+    if (isNamedPipe(url)) {
+        holder->pipeDescriptor = openPipeWithoutWaiting(url);
+        if (holder->pipeDescriptor >= 0) url = "pipe:" + QByteArray::number(holder->pipeDescriptor);
+    }
     // avformat_open_input frees the context and nulls the pointer on failure.
-    *error = avformat_open_input(&holder->context, localPath.constData(), nullptr, nullptr);
+    *error = avformat_open_input(&holder->context, url.constData(), nullptr, nullptr);
     if (*error < 0) return nullptr;
     return FormatContextRef(holder, holder->context);
 }

@@ -34,8 +34,8 @@ SharedPacket makeSharedPacket();
 // A container opened with avformat_open_input. Its interrupt callback reads a
 // flag owned together with the context, so a blocked read can be ended from
 // another thread (requestReadInterrupt) for as long as anybody holds the context.
-// On failure returns null and stores FFmpeg's code in *error; a named pipe or
-// socket is refused at once (EINVAL) instead of waiting for a writer.
+// On failure returns null and stores FFmpeg's code in *error. A named pipe is
+// opened without waiting for a writer: one that nobody writes to fails at once.
 FormatContextRef openFormatContext(const QString& path, int* error);
 void requestReadInterrupt(const FormatContextRef& context, bool interrupt);
 
