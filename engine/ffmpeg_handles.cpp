@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,13 +29,19 @@ bool isNamedPipe(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+// How long a named pipe may take to bring its first bytes.
+constexpr int kPipeWriterWaitMs = 1000;
+
 // Opening a named pipe for reading waits for a writer, which may never come
 // (a pipe under a movie's name in a folder the playlist probes on the main
-// thread). It is opened without waiting instead, then read as usual: a pipe
-// nobody writes to reads as ended at once. Answers the descriptor, or -1.
+// thread). It is opened without waiting instead and given a moment for its
+// first bytes, then read as usual: a pipe nobody writes to reads as ended.
+// Answers the descriptor, or -1.
 int openPipeWithoutWaiting(const QByteArray& path) {
     const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return -1;
+    pollfd firstBytes{descriptor, POLLIN, 0};
+    ::poll(&firstBytes, 1, kPipeWriterWaitMs);
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return descriptor;
 }
