@@ -412,6 +412,10 @@ private:
     bool isLatePacketToDrop(const AVPacket& packet);
     double pictureTimeOf(std::int64_t dts, std::int64_t pts);
     void queueDecodedPicture(AVFrame* frame, double fps);
+    // Pixel thread: converts a decoded frame and queues it for ptsSec, whatever a seek waits for.
+    void queueBitmapOfFrame(AVFrame* frame, double ptsSec);
+    // Either thread: the bitmap of a decoded frame in the current mode (null when its layout is not the mode's).
+    SharedBytes bitmapOfDecodedFrame(AVFrame* frame);
     bool decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps);
     WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, double fps);
     // What pictures become in the current pixel format mode and 10-bit setting.

@@ -52,10 +52,19 @@ PictureConversion MyCAOpenGLLayer::pictureConversionForMode() const {
     return pictureConversionFor(pixelFormatMode(), is10bitMode());
 }
 
-void MyCAOpenGLLayer::addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double) {
+SharedBytes MyCAOpenGLLayer::bitmapOfDecodedFrame(AVFrame* frame) {
     if (pixelFormatMode() == kPixelFormatMode420_8 && frame->interlaced_frame)
         pixelFormatMode_.store(kPixelFormatMode420_8Interlaced);
-    SharedBytes bitmap = convertFrameToBitmap(frame, pictureConversionForMode(), yuv420pNormalizer);
+    return convertFrameToBitmap(frame, pictureConversionForMode(), yuv420pNormalizer);
+}
+
+void MyCAOpenGLLayer::queueBitmapOfFrame(AVFrame* frame, double ptsSec) {
+    if (SharedBytes bitmap = bitmapOfDecodedFrame(frame))
+        addBitmapData(std::move(bitmap), ptsSec, frame->width, frame->height);
+}
+
+void MyCAOpenGLLayer::addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double) {
+    SharedBytes bitmap = bitmapOfDecodedFrame(frame);
     if (!bitmap) return;
     if (!isSeekingVideo.load()) {
         addBitmapData(std::move(bitmap), ptsSec, frame->width, frame->height);

@@ -78,8 +78,12 @@ double MyCAOpenGLLayer::pictureTimeOf(std::int64_t dts, std::int64_t pts) {
     return pts == AV_NOPTS_VALUE ? next : pts * tick;
 }
 
-void MyCAOpenGLLayer::queueDecodedPicture(AVFrame* frame, double fps) {
-    addBitmapDataToQueueWithAVFrame(frame, pictureTimeOf(frame->pkt_dts, frame->pts), fps);
+// The pixel thread runs again as soon as a seek has decoded its picture, often
+// before the presenter has taken that picture: its own pictures are always
+// queued, never taken for the seek's (which would lose them, and show a later
+// picture than the seek's).
+void MyCAOpenGLLayer::queueDecodedPicture(AVFrame* frame, double) {
+    queueBitmapOfFrame(frame, pictureTimeOf(frame->pkt_dts, frame->pts));
 }
 
 // Feeds one packet and converts every picture the decoder returns. The packet

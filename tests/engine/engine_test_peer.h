@@ -16,6 +16,7 @@ public:
     // The size of the kept bitmap, or 0 x 0 when none is kept.
     std::pair<float, float> keptBitmapSize() const;
     std::int32_t videoPackets() const { return engine_.videoPacketQueue.count(); }
+    std::int32_t queuedBitmaps() const { return engine_.bitmapDataQueue.count(); }
     std::int32_t audioPackets() const { return engine_.audioPacketQueue.count(); }
     std::int32_t videoStreamIdx() const { return engine_.videoStreamIdx; }
     std::int32_t audioStreamIdx() const { return engine_.audioStreamIdx; }

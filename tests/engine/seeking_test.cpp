@@ -96,6 +96,20 @@ TEST_F(Seeking, WhilePausedOnePictureIsShownAtTheNewPosition) {
     EXPECT_TRUE(peer.hasHoldingArrays());
 }
 
+TEST_F(Seeking, PicturesDecodedBeforeTheSeeksPictureIsShownAreQueued) {
+    open("engine_sixty.mp4");
+    peer.setRateValue(1.0);
+    engine.setCurrentTimeSec(30.0, true);
+    // Playing on at once: the pixel thread decodes ahead while the presenter
+    // has not yet taken the seek's picture.
+    engine.restartTimers();
+    EXPECT_TRUE(test_support::waitUntil([&] { return peer.queuedBitmaps() >= 15; }, 5000))
+        << peer.queuedBitmaps() << " queued";
+    EXPECT_TRUE(engine.canDrawInCGLContext(nullptr, QSize(160, 120)));  // the seek's picture
+    EXPECT_FALSE(peer.isSeekingVideo());
+    engine.cleanBeforeOpenFile();
+}
+
 TEST_F(Seeking, PacketThreadReadsNothingWhilePausedAndStopsAtTheAudioLimit) {
     open("engine_sixty.mp4");
     engine.startPacketThread();
