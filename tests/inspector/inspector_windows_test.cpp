@@ -4,6 +4,7 @@
 // stored state, and the preferences' controls. Needs X (the main window
 // holds the OpenGL picture).
 #include "app/ui/app_controller.h"
+#include "app/ui/my_window.h"
 #include "controller/ui/preferences_titles.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,9 +122,12 @@ TEST_F(InspectorWindowsTest, StatisticsLineShowsTheEnginesFiguresWhilePlaying) {
     c_.iWindow->show();
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isAutoPlayed; }, 3000));
+    // On a loaded machine the software OpenGL driver can take seconds to show
+    // the window's first frame; the movie is 8 s long.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c_.showWindow, 8000));
     // Pictures reach the screen and the line follows them while the movie plays.
     const QRegularExpression counting(QStringLiteral("^[1-9][0-9]* shown \u00b7 [0-9]+ late \u00b7 A/V [0-9]+/[0-9]+ ms"));
-    EXPECT_TRUE(test_support::waitUntil([&] { return counting.match(c_.statisticsLabel->text()).hasMatch(); }, 4000))
+    EXPECT_TRUE(test_support::waitUntil([&] { return counting.match(c_.statisticsLabel->text()).hasMatch(); }, 8000))
         << c_.statisticsLabel->text().toStdString();
     EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_ff.png")));
     c_.cleanBeforeLoading();
