@@ -1,5 +1,6 @@
 // Storing and restoring the three windows' frames through the controller. The
-// same cases run on one screen ("Mono" keys) and on two ("Dual" keys).
+// same cases run on one screen ("Mono" keys, under Xvfb) and on two ("Dual"
+// keys, on the offscreen platform's two-screen layout).
 #include "controller_fixture.h"
 
 #include "app/ui/my_window.h"
@@ -30,6 +31,15 @@ protected:
     std::optional<Frame> storedFrame(WindowRole role) const { return parseSavedFrame(stored(role)); }
     // 57 points, unless the inspector's own layout keeps it taller.
     double inspectorStripHeight() { return std::max(57, controller().iWindow->minimumHeight()); }
+    // With several screens a restore while playing prefers this run's in-memory
+    // copies, which start-up filled: clearing them leaves the keys as the source.
+    void forgetInMemoryCopies() {
+        for (QString* copy : {&controller().beforeMainWindowSizeStringInDual,
+                              &controller().beforeInspectorWindowSizeStringInDual,
+                              &controller().beforePlaylistWindowSizeStringInDual}) {
+            *copy = QStringLiteral(" ");
+        }
+    }
 };
 
 TEST_F(WindowPositionsController, FirstStartPutsOnlyTheInspectorInTheCorner) {
@@ -113,10 +123,26 @@ TEST_F(WindowPositionsController, RestoringWhilePlayingMovesToTheStoredPlaces) {
     Defaults::standard().setObject(savedFrameString(listPlace), frameKey(WindowRole::Playlist, screens()));
     setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
     setWindowFrame(controller().listWindow, {screen.x + 10, screen.y + 10, 300, 200});
+    forgetInMemoryCopies();
     controller().restoreTempWindowPositionsWhenPlaying();
     // Stored origin, current size; the playlist keeps its stored top edge.
     EXPECT_EQ(windowFrame(controller().showWindow), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
     EXPECT_EQ(windowFrame(controller().listWindow), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
+}
+
+TEST_F(WindowPositionsController, RestoringWhilePlayingOnSeveralScreensPrefersTheRunsCopy) {
+    if (screens() < 2) {
+        GTEST_SKIP() << "the in-memory copies exist only with several screens";
+    }
+    const Frame screen = visible();
+    Defaults::standard().setObject(savedFrameString({screen.x + 40, screen.y + 80, 960, 540}),
+                                   frameKey(WindowRole::Main, screens()));
+    const Frame moved{screen.x + 200, screen.y + 150, 800, 450};
+    setWindowFrame(controller().showWindow, moved);
+    controller().storeTempWindowPositionsOnDualWhenPlaying();
+    setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
+    controller().restoreTempWindowPositionsWhenPlaying();
+    EXPECT_EQ(windowFrame(controller().showWindow), moved);
 }
 
 TEST_F(WindowPositionsController, ScreenCountChangeRestoresTheSetUpsPlaces) {
@@ -133,6 +159,7 @@ TEST_F(WindowPositionsController, ScreenCountChangeWhilePlayingKeepsTheSize) {
     Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
     setWindowFrame(controller().showWindow, {visible().x + 300, visible().y + 300, 640, 360});
     controller().isAutoPlayed = true;
+    forgetInMemoryCopies();
     controller().beforeCountScreen = screens() + 1;
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     const Frame expected{stored.x, stored.y, 640, 360};
