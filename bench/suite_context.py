@@ -12,6 +12,7 @@ class Mode:
     name: str
     rounds: int               # alternated rounds of the comparisons that take seconds
     short_rounds: int         # alternated rounds of the sub-second comparisons
+    caption_rounds: int       # alternated rounds of each caption file (the shortest runs of all)
     decode_seconds_1080p: float
     decode_seconds_4k: float
     play_seconds: float       # headless playback
@@ -23,24 +24,24 @@ class Mode:
     inner_loops: bool         # also run the one-core conversion cases
 
 
-QUICK = Mode("quick", rounds=2, short_rounds=3, decode_seconds_1080p=2, decode_seconds_4k=1, play_seconds=5,
-             window_seconds=9, window_settle=5, window_rounds=1, sync_seconds=6, google_min_time=0.05,
-             inner_loops=False)
-FULL = Mode("full", rounds=3, short_rounds=7, decode_seconds_1080p=6, decode_seconds_4k=2, play_seconds=20,
-            window_seconds=20, window_settle=6, window_rounds=2, sync_seconds=60, google_min_time=0.3,
-            inner_loops=True)
+QUICK = Mode("quick", rounds=2, short_rounds=3, caption_rounds=4, decode_seconds_1080p=2, decode_seconds_4k=1,
+             play_seconds=4, window_seconds=9, window_settle=4.5, window_rounds=1, sync_seconds=5,
+             google_min_time=0.05, inner_loops=False)
+FULL = Mode("full", rounds=3, short_rounds=7, caption_rounds=14, decode_seconds_1080p=6, decode_seconds_4k=2,
+            play_seconds=20, window_seconds=20, window_settle=6, window_rounds=2, sync_seconds=60,
+            google_min_time=0.3, inner_loops=True)
 
 MPV_SCRIPT = """\
 -- Written by bench/run. Prints the moment of mpv's first playback-restart (its
--- first picture is ready) and, at the end, the pictures dropped by the output
--- and by the decoder.
+-- first picture is ready) with that picture's position, and, at the end, the
+-- pictures dropped by the output and by the decoder.
 local vo_dropped, decoder_dropped, restarted = 0, 0, false
 mp.observe_property("frame-drop-count", "number", function(_, v) if v then vo_dropped = v end end)
 mp.observe_property("decoder-frame-drop-count", "number", function(_, v) if v then decoder_dropped = v end end)
 mp.register_event("playback-restart", function()
   if restarted then return end
   restarted = true
-  io.stdout:write(string.format("first-picture %.6f\\n", mp.get_time()))
+  io.stdout:write(string.format("first-picture %.6f %s\\n", mp.get_time(), tostring(mp.get_property_number("time-pos"))))
   io.stdout:flush()
 end)
 mp.register_event("shutdown", function()

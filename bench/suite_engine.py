@@ -138,8 +138,8 @@ def first_picture(ctx):
          "ratio (goal ≤ 1.0)"],
         rows=[[movie.label, startup_ms, open_ms, ours, theirs, ratio(ours, theirs)]])
     section.goals.append(Goal("3. first picture, headless: ratio", ratio(ours, theirs), 1.0, False))
-    section.notes.append("The player's own window against `mpv --vo=gpu --gpu-sw=yes` is not timed: the window "
-                         "reports its first picture to nobody outside the process.")
+    section.notes.append("The player's own window against `mpv --vo=gpu --gpu-sw=yes` is timed from the screen in "
+                         "the window section (goal 3 there).")
     section.raw = {"startupMs": [r.wall * 1000 for r in runs["start-up"]],
                    "zembrix": [cli_json(r) for r in runs["zembrix"]],
                    "mpvMs": [mpv_first_picture(r) * 1000 for r in runs["mpv"]]}
@@ -148,47 +148,80 @@ def first_picture(ctx):
 
 # ---- 4. seek ----
 
-def seek(ctx):
-    movie = seek_movie()
-    path = ctx.media.path(movie)
-    targets = [0.0] + [SEEK_FILE_SECONDS * f for f in SEEK_FRACTIONS]
+def _seek_sides(ctx, path, targets):
+    """zembrix, mpv's precise seek (its default for --start) and mpv's key-frame seek, for every target."""
     sides = {}
     for t in targets:
         sides[f"zembrix {t:g}"] = (lambda t=t: ctx.runner.run(
             [ctx.cli, "play", path, "--seconds", "0", "--seek", f"{t:g}"], env=ctx.env()))
-        sides[f"mpv {t:g}"] = (lambda t=t: ctx.runner.run(
-            MPV_HEADLESS + ["--frames=1", f"--start={t:g}", f"--script={ctx.mpv_script}", path]))
-    runs = alternate(sides, ctx.mode.short_rounds, warmup=["zembrix 0", "mpv 0"])
+        for kind, hr_seek in (("precise", "yes"), ("key", "no")):
+            if t or kind == "precise":
+                sides[f"mpv {kind} {t:g}"] = (lambda t=t, hr_seek=hr_seek: ctx.runner.run(
+                    MPV_HEADLESS + ["--frames=1", f"--start={t:g}", f"--hr-seek={hr_seek}",
+                                    f"--script={ctx.mpv_script}", path]))
+    return sides
+
+
+def mpv_first_position(run):
+    """Where mpv's first picture stands, in seconds (its script prints it beside the time)."""
+    for line in run.stdout.splitlines():
+        fields = line.split()
+        if fields[:1] == ["first-picture"] and len(fields) > 2 and fields[2] != "nil":
+            return float(fields[2])
+    return None
+
+
+def seek(ctx):
+    movie = seek_movie()
+    path = ctx.media.path(movie)
+    targets = [0.0] + [SEEK_FILE_SECONDS * f for f in SEEK_FRACTIONS]
+    runs = alternate(_seek_sides(ctx, path, targets), ctx.mode.short_rounds, warmup=["zembrix 0", "mpv precise 0"])
     ours = {t: median([cli_json(r)["openToFirstPictureMs"] for r in runs[f"zembrix {t:g}"]]) for t in targets}
     landed = {t: median([cli_json(r)["positionSec"] for r in runs[f"zembrix {t:g}"]]) for t in targets}
-    theirs = {t: median([mpv_internal_first_picture(r) for r in runs[f"mpv {t:g}"]]) * 1000 for t in targets}
+
+    def mpv_ms(kind, t):
+        return median([mpv_internal_first_picture(r) for r in runs[f"mpv {kind} {t:g}"]]) * 1000
     section = Section(
         "4. Seek to a picture",
         f"A {SEEK_FILE_SECONDS} s file ({movie.label}). zembrix: the engine's open-to-first-picture time of "
         f"`zembrix-cli play FILE --seek T --seconds 0` minus the same with no seek (the seek, `setCurrentTimeSec` "
         f"with one-frame display, runs between open and the first picture); the position the engine reports "
         f"afterwards shows where it landed. mpv: `--start=T --frames=1` time to its first playback-restart on "
-        f"mpv's own clock minus the same with no `--start` (mpv's precise seek). Medians of "
-        f"{ctx.mode.short_rounds} alternated runs after one warm-up of each side. Ratio = zembrix ÷ mpv; none "
-        f"where mpv's seek is under {SEEK_NOISE_FLOOR_MS:g} ms (a target on a key frame: both within the noise).",
-        ["target", "zembrix seek ms", "zembrix landed at s", "mpv seek ms", "ratio (goal ≤ 1.0)"])
+        f"mpv's own clock minus the same with no `--start`, once with its precise seek (`--hr-seek=yes`, its "
+        f"default for `--start`: decodes from the key frame before T up to T) and once with its key-frame seek "
+        f"(`--hr-seek=no`: shows the key frame before T, the same work as the engine's seek). Medians of "
+        f"{ctx.mode.short_rounds} alternated runs after one warm-up. The goal's ratio is zembrix ÷ mpv's precise "
+        f"seek, where both show the picture at T; none where mpv's precise seek is under "
+        f"{SEEK_NOISE_FLOOR_MS:g} ms (a target on a key frame: both within the noise).",
+        ["target", "zembrix seek ms", "zembrix landed at s", "mpv precise seek ms", "mpv key-frame seek ms",
+         "mpv key frame at s", "ratio to mpv precise (goal ≤ 1.0)", "ratio to mpv key-frame"])
     for t in targets[1:]:
-        seek_ours, seek_theirs = ours[t] - ours[0.0], theirs[t] - theirs[0.0]
-        value, why = _seek_ratio(seek_ours, seek_theirs, landed[t], t)
-        section.rows.append([f"{t:g} s ({t / SEEK_FILE_SECONDS:.0%})", seek_ours, landed[t], seek_theirs,
-                             value if value is not None else why.split(":")[0]])
-        goal = Goal(f"4. seek to {t / SEEK_FILE_SECONDS:.0%}: ratio", value, 1.0, False, why_unmeasured=why)
-        if why.startswith("within noise") and seek_ours < SEEK_NOISE_FLOOR_MS:
-            goal.verdict_text = (f"met within noise: both seeks under {SEEK_NOISE_FLOOR_MS:g} ms "
-                                 f"(zembrix {seek_ours:.0f} ms, mpv {seek_theirs:.0f} ms)")
-        section.goals.append(goal)
+        seek_ours = ours[t] - ours[0.0]
+        precise, key = mpv_ms("precise", t) - mpv_ms("precise", 0.0), mpv_ms("key", t) - mpv_ms("precise", 0.0)
+        key_at = median([mpv_first_position(r) for r in runs[f"mpv key {t:g}"]])
+        value, why = _seek_ratio(seek_ours, precise, landed[t], t)
+        section.rows.append([f"{t:g} s ({t / SEEK_FILE_SECONDS:.0%})", seek_ours, landed[t], precise, key, key_at,
+                             value if value is not None else why.split(":")[0],
+                             ratio(max(seek_ours, 0.0), key) if key >= SEEK_NOISE_FLOOR_MS else "within noise"])
+        section.goals.append(_seek_goal(t, value, why, seek_ours, precise, key))
     if any(abs(landed[t] - t) > SEEK_LANDING_TOLERANCE_SEC for t in targets[1:]):
-        section.notes.append("A seek that lands more than 1 s from its target shows no ratio: its time is not "
-                             "the time of a seek to that picture.")
+        section.notes.append("A seek that lands more than 1 s from its target shows no ratio to the precise seek: "
+                             "the engine showed another picture than the one asked for.")
     section.raw = {"zembrix": {f"{t:g}": [cli_json(r) for r in runs[f"zembrix {t:g}"]] for t in targets},
-                   "mpvInternalMs": {f"{t:g}": [mpv_internal_first_picture(r) * 1000 for r in runs[f"mpv {t:g}"]]
-                                     for t in targets}}
+                   "mpvInternalMs": {name: [mpv_internal_first_picture(r) * 1000 for r in rs]
+                                     for name, rs in runs.items() if name.startswith("mpv")}}
     return section
+
+
+def _seek_goal(t, value, why, seek_ours, precise, key):
+    goal = Goal(f"4. seek to {t / SEEK_FILE_SECONDS:.0%}: ratio", value, 1.0, False, why_unmeasured=why)
+    if why.startswith("within noise") and seek_ours < SEEK_NOISE_FLOOR_MS:
+        goal.verdict_text = (f"met within noise: both seeks under {SEEK_NOISE_FLOOR_MS:g} ms "
+                             f"(zembrix {seek_ours:.0f} ms, mpv {precise:.0f} ms)")
+    elif why.startswith("wrong picture"):
+        goal.verdict_text = (f"missed: {why} (zembrix {seek_ours:.0f} ms; mpv {precise:.0f} ms to the picture "
+                             f"asked for, {key:.0f} ms to its key frame)")
+    return goal
 
 
 def _seek_ratio(ours_ms, theirs_ms, landed_sec, target_sec):

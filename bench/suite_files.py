@@ -44,7 +44,7 @@ def caption_files(ctx):
 
 def captions(ctx):
     folder = caption_files(ctx)
-    rounds = ctx.mode.short_rounds * 2
+    rounds = ctx.mode.caption_rounds
     in_process = google_benchmark(ctx, "captions_open_bench") or {}
     section = Section(
         "5. Captions",

@@ -45,9 +45,10 @@ class Runner:
         self.log = log or (lambda text: None)
 
     def run(self, argv, env=None, stop_after=None, marks=(), probe=None, probe_at=(), timeout=DEFAULT_TIMEOUT_SEC,
-            check=True):
+            check=True, on_spawn=None):
         """Runs argv to its end (or SIGTERM after stop_after seconds) and measures it; probe(pid) is
-        called at the given seconds after spawn while the process runs."""
+        called at the given seconds after spawn while the process runs, on_spawn(started) right after
+        the spawn with its time.monotonic()."""
         self.log(" ".join(str(a) for a in argv))
         cores = self.cores
         preexec = (lambda: os.sched_setaffinity(0, cores)) if cores else None
@@ -55,6 +56,8 @@ class Runner:
             started = time.monotonic()
             process = subprocess.Popen([str(a) for a in argv], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=err, env=env, preexec_fn=preexec)
+            if on_spawn:
+                on_spawn(started)
             reader = _LineReader(process.stdout, started, marks)
             timers = _stop_timers(process.pid, stop_after, timeout)
             probes = []

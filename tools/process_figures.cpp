@@ -14,7 +14,9 @@
 #endif
 #endif
 #ifdef ZEMBRIX_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (declared here: GCC ships
+// no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
