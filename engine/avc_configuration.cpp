@@ -82,18 +82,36 @@ QString sliceText(const std::uint8_t* unit, std::size_t available) {
     return {};
 }
 
-QString lengthPrefixedPictureType(const std::uint8_t* data, std::size_t size, int lengthSize) {
+// A length field that runs past the packet keeps the bytes that are there.
+std::vector<NalUnitSpan> lengthPrefixedNalUnits(const std::uint8_t* data, std::size_t size, int lengthSize) {
+    std::vector<NalUnitSpan> units;
     std::size_t at = 0;
     while (at + std::size_t(lengthSize) < size) {
         std::size_t length = 0;
         for (int i = 0; i < lengthSize; ++i) length = (length << 8) | data[at + std::size_t(i)];
         at += std::size_t(lengthSize);
-        const QString text = sliceText(data + at, size - at);
-        if (!text.isEmpty()) return text;
+        const std::size_t kept = std::min(length, size - at);
+        if (kept > 0) units.push_back({data + at, kept});
         if (length > size - at) break;
         at += length;
     }
-    return QStringLiteral("Y");
+    return units;
+}
+
+std::uint16_t bigEndian16(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] << 8 | bytes[1]); }
+
+// Appends `count` length-prefixed parameter sets from record[at]; false when one runs past the end.
+bool readRecordSets(const std::vector<std::uint8_t>& record, std::size_t& at, int count,
+                    std::vector<NalUnitSpan>& sets) {
+    for (int i = 0; i < count; ++i) {
+        if (at + 2 > record.size()) return false;
+        const std::size_t length = bigEndian16(&record[at]);
+        at += 2;
+        if (length == 0 || at + length > record.size()) return false;
+        sets.push_back({&record[at], length});
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -139,12 +157,30 @@ std::vector<std::uint8_t> lengthPrefixedSampleFromStartCodes(const std::uint8_t*
     return sample;
 }
 
-QString pictureTypeText(const std::uint8_t* data, std::size_t size, std::int32_t naluSizeByteInExtraData) {
-    if (!data || size == 0) return QStringLiteral("Y");
+std::vector<NalUnitSpan> packetNalUnits(const std::uint8_t* data, std::size_t size,
+                                        std::int32_t naluSizeByteInExtraData) {
+    if (!data || size == 0) return {};
     if (naluSizeByteInExtraData >= 1 && naluSizeByteInExtraData <= 4)
-        return lengthPrefixedPictureType(data, size, naluSizeByteInExtraData);
-    if (naluSizeByteInExtraData < kFirstStartCodeMarker) return QStringLiteral("Y");
-    for (const NalUnitSpan& unit : startCodeNalUnits(data, size)) {
+        return lengthPrefixedNalUnits(data, size, naluSizeByteInExtraData);
+    if (naluSizeByteInExtraData < kFirstStartCodeMarker) return {};
+    return startCodeNalUnits(data, size);
+}
+
+std::vector<NalUnitSpan> recordParameterSets(const std::vector<std::uint8_t>& record) {
+    constexpr std::size_t kSpsCountByte = 5;
+    constexpr std::uint8_t kSpsCountMask = 0x1F;
+    std::vector<NalUnitSpan> sets;
+    if (record.size() < kMinRecordSize || record[0] != kRecordVersion) return sets;
+    std::size_t at = kSpsCountByte + 1;
+    if (!readRecordSets(record, at, record[kSpsCountByte] & kSpsCountMask, sets) || at >= record.size()) return sets;
+    const int ppsCount = record[at++];
+    readRecordSets(record, at, ppsCount, sets);
+    return sets;
+}
+
+QString pictureTypeText(const std::uint8_t* data, std::size_t size, std::int32_t naluSizeByteInExtraData) {
+    // The text shows the bytes that follow the header, even past a short unit's end.
+    for (const NalUnitSpan& unit : packetNalUnits(data, size, naluSizeByteInExtraData)) {
         const QString text = sliceText(unit.data, std::size_t(data + size - unit.data));
         if (!text.isEmpty()) return text;
     }

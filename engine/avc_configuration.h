@@ -49,6 +49,15 @@ std::optional<AvcDecoderConfiguration> avcDecoderConfigurationFromExtradata(cons
 // A start-code packet as a length-prefixed sample with 4-byte big-endian lengths.
 std::vector<std::uint8_t> lengthPrefixedSampleFromStartCodes(const std::uint8_t* data, std::size_t size);
 
+// The NAL units of one packet in the stream's form (naluSizeByteInExtraData:
+// 1 to 4 length-prefixed, 111 or more start codes); none for marker 0.
+std::vector<NalUnitSpan> packetNalUnits(const std::uint8_t* data, std::size_t size,
+                                        std::int32_t naluSizeByteInExtraData);
+
+// The parameter sets of a record, SPS first then PPS, pointing into it; those
+// before a damaged length field.
+std::vector<NalUnitSpan> recordParameterSets(const std::vector<std::uint8_t>& record);
+
 // The picture-type text of a packet ("I 65 88 84 00", "P 41 9A ...", "B 01 9E ...",
 // or "Y" when no slice is found or the stream's form is unknown, marker 0).
 QString pictureTypeText(const std::uint8_t* data, std::size_t size, std::int32_t naluSizeByteInExtraData);

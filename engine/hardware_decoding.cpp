@@ -43,6 +43,8 @@ bool MyCAOpenGLLayer::tryCreateVDADecoder() {
         settings.avcCData = configuration->record;
         settings.callback = vdaDecoderOutputCallback;
         settings.callbackContext = this;
+        pictureOrderCounter = PictureOrderCounter();
+        pictureOrderCounter.addParameterSets(recordParameterSets(configuration->record));
         decoder = createHardwareH264Decoder(settings);
         created = decoder != nullptr;
     });
@@ -88,8 +90,11 @@ std::vector<std::uint8_t> MyCAOpenGLLayer::sampleDataForDecoder(const AVPacket& 
     return lengthPrefixedSampleFromStartCodes(packet.data, std::size_t(packet.size));
 }
 
+// Called with the pixel thread stopped; once the flush returns no callback runs either.
 void MyCAOpenGLLayer::flushVDADecoder() {
     if (decoder) decoder->flush();
+    pictureOrderCounter.restart();
+    lastReleasedPictureOrder.reset();
 }
 
 bool MyCAOpenGLLayer::decodingJustOneVideoFrameForVDADecoder(AVPacket* packet) {

@@ -29,6 +29,11 @@
 inline const QString kMyPICKey = QStringLiteral("MyPICKey");
 inline const QString kMyPTSKey = QStringLiteral("MyPTSKey");
 inline const QString kMyDTSKey = QStringLiteral("MyDTSKey");
+// The picture's order count and whether a new run of counts starts with it
+// (hardware_picture_order.h); present when its slice header could be read and
+// the time stamps are not sound.
+inline const QString kMyPOCKey = QStringLiteral("MyPOCKey");
+inline const QString kMyPOCRunKey = QStringLiteral("MyPOCRunKey");
 
 // status of the callback: 0 decoded; otherwise the frame gave no picture.
 inline constexpr int kHardwareDecodeOK = 0;

@@ -5,6 +5,7 @@
 //
 // Once the container is exhausted the pictures still held for reordering are
 // given out: nothing else would release the last ones of the movie.
+#include "engine/avc_configuration.h"
 #include "engine/frame_reordering.h"
 #include "engine/hardware_h264_decoder.h"
 #include "engine/my_caopengl_layer.h"
@@ -46,15 +47,28 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
         removeVideoPacket();
         return WorkerPass::Idle;
     }
-    const QString pic = flagMessPTS() == kFlagMessPTSUnusable ? pictureTypeFromPacketData(packet->data, packet->size)
-                                                              : QStringLiteral("X");
-    const QVariantMap frameInfo{{kMyPICKey, pic},
-                                {kMyPTSKey, qint64(packet->pts)},
-                                {kMyDTSKey, qint64(packet->dts == AV_NOPTS_VALUE ? 0 : packet->dts)}};
+    const QVariantMap frameInfo = frameInformation(*packet);
     const std::vector<std::uint8_t> sample = sampleDataForDecoder(*packet);
     removeVideoPacket();
     if (sample.empty()) return WorkerPass::Again;
     return submitFrameAndWait(worker, sample, frameInfo) ? WorkerPass::Again : WorkerPass::Idle;
+}
+
+// Without sound time stamps the picture's order count goes with it, read in
+// decoding order here, where every frame passes once.
+QVariantMap MyCAOpenGLLayer::frameInformation(const AVPacket& packet) {
+    const QString pic = flagMessPTS() == kFlagMessPTSUnusable ? pictureTypeFromPacketData(packet.data, packet.size)
+                                                              : QStringLiteral("X");
+    QVariantMap frameInfo{{kMyPICKey, pic},
+                          {kMyPTSKey, qint64(packet.pts)},
+                          {kMyDTSKey, qint64(packet.dts == AV_NOPTS_VALUE ? 0 : packet.dts)}};
+    if (flagMessPTS() == kFlagMessPTSSound) return frameInfo;
+    const auto units = packetNalUnits(packet.data, std::size_t(std::max(packet.size, 0)), naluSizeByteInExtraData);
+    if (const std::optional<PictureOrder> order = pictureOrderCounter.next(units)) {
+        frameInfo.insert(kMyPOCKey, qint64(order->count));
+        frameInfo.insert(kMyPOCRunKey, order->startsRun);
+    }
+    return frameInfo;
 }
 
 // Answers false when the worker was cancelled while it waited.

@@ -7,7 +7,10 @@
 // By PTS: pictures are settled in PTS order. By picture type: B pictures wait
 // in the holding picture queue and reference pictures on the holding picture
 // stack until the next reference picture tells where the group goes
-// (frame_reordering.h plans the merge).
+// (frame_reordering.h plans the merge). Without sound time stamps the
+// picture order count of the slice header settles pictures wherever it can be
+// read, the picture types only where it cannot: x264's default B-pyramid has
+// referenced B pictures, which the types take for reference pictures.
 //
 // Locks: one of the holding locks at a time, never two queue locks at once.
 #include "engine/frame_reordering.h"
@@ -22,6 +25,8 @@ namespace {
 // Microseconds: the base gNextVideoFramePtsSec is rescaled from.
 constexpr AVRational kMicrosecondBase{1, 1000000};
 constexpr double kMicrosecondsPerSecond = 1000000.0;
+// The most pictures an H.264 decoder holds back for display order (its picture buffer).
+constexpr int kMaxReorderDepth = 16;
 
 qint64 infoNumber(const QVariantMap& info, const QString& key) { return info.value(key, 0).toLongLong(); }
 
@@ -51,8 +56,14 @@ void MyCAOpenGLLayer::callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture i
         const auto nextMicroseconds = std::int64_t(gNextVideoFramePtsSec.load() * kMicrosecondsPerSecond);
         dts = pts == AV_NOPTS_VALUE ? av_rescale_q(nextMicroseconds, kMicrosecondBase, hardwareVideoTimeBase) : pts;
     }
-    if (flagMessPTS() == kFlagMessPTSSound) properImageBufferAndPTS(std::move(imageBuffer), pts, dts);
-    else properImageBuffer(std::move(imageBuffer), pts, dts, pic);
+    if (flagMessPTS() == kFlagMessPTSSound) {
+        properImageBufferAndPTS(std::move(imageBuffer), pts, dts);
+    } else if (frameInfo.contains(kMyPOCKey)) {
+        const PictureOrder order{infoNumber(frameInfo, kMyPOCKey), frameInfo.value(kMyPOCRunKey).toBool()};
+        properImageBufferByPictureOrder(std::move(imageBuffer), dts, order);
+    } else {
+        properImageBuffer(std::move(imageBuffer), pts, dts, pic);
+    }
     countVDA.store(0);
 }
 
@@ -60,6 +71,24 @@ void MyCAOpenGLLayer::properImageBufferAndPTS(Picture picture, std::int64_t pts,
     insertHoldingDTS(dts);
     insertHoldingPixelBuffer(std::move(picture), double(pts));
     releaseHoldingPixelBuffers(HoldingRelease::One, dts);
+}
+
+// The order count is the display order the encoder chose, which the picture
+// types only approximate (a referenced B picture reads as a reference one).
+// A new run (an IDR picture) first gives out everything held. A picture that
+// comes after a later one was given out shows that the stream reorders deeper
+// than it announced: the depth grows, so that the rest of the movie is in order.
+void MyCAOpenGLLayer::properImageBufferByPictureOrder(Picture picture, std::int64_t dts, PictureOrder order) {
+    insertHoldingDTS(dts);
+    if (order.startsRun) {
+        releaseHoldingPixelBuffers(HoldingRelease::Everything, dts);
+        lastReleasedPictureOrder.reset();
+    } else if (lastReleasedPictureOrder && order.count < *lastReleasedPictureOrder) {
+        hardwareReorderDepth.store(std::min(hardwareReorderDepth.load() + 1, kMaxReorderDepth));
+    }
+    insertHoldingPixelBuffer(std::move(picture), double(order.count));
+    if (const std::optional<double> released = releaseHoldingPixelBuffers(HoldingRelease::One, dts))
+        lastReleasedPictureOrder = std::int64_t(*released);
 }
 
 void MyCAOpenGLLayer::properImageBuffer(Picture picture, std::int64_t, std::int64_t dts, const QString& pic) {
@@ -148,22 +177,23 @@ void MyCAOpenGLLayer::insertHoldingDTS(std::int64_t dts) {
     holdingDTSMA->insert(std::lower_bound(holdingDTSMA->begin(), holdingDTSMA->end(), value), value);
 }
 
-void MyCAOpenGLLayer::releaseHoldingPixelBuffers(HoldingRelease release, std::int64_t dts) {
+std::optional<double> MyCAOpenGLLayer::releaseHoldingPixelBuffers(HoldingRelease release, std::int64_t dts) {
     const std::int32_t held = holdingPixelBufferQueue.count();
     const bool isDue = held > 1 && held > hardwareReorderDepth.load();
-    if (release != HoldingRelease::Everything && !isDue) return;
+    if (release != HoldingRelease::Everything && !isDue) return std::nullopt;
     const double tick = av_q2d(hardwareVideoTimeBase);
     // Sound time stamps time each picture by its own PTS. The smallest
     // decoding time stamp held would show it as many frames early as the
     // stream's reorder delay (the container's DTS run that far behind).
     const bool byOwnPTS = flagMessPTS() == kFlagMessPTSSound;
     double t = double(dts);
+    std::optional<double> lastKey;
     for (bool first = true;; first = false) {
         TimedPicture held;
         {
             std::lock_guard lock(holdingBitmapDataQueueMutex);
             holdingPixelBufferQueue.resetReadCursor();
-            if (!holdingPixelBufferQueue.get(held)) return;
+            if (!holdingPixelBufferQueue.get(held)) return lastKey;
             removeHoldingPixelBuffer();
             if (holdingDTSMA && !holdingDTSMA->empty()) {
                 t = holdingDTSMA->front();
@@ -173,8 +203,9 @@ void MyCAOpenGLLayer::releaseHoldingPixelBuffers(HoldingRelease release, std::in
         const bool hasOwnPTS = byOwnPTS && held.pts != double(AV_NOPTS_VALUE);
         const double seconds = (hasOwnPTS ? held.pts : t) * tick;
         if (first) gNextVideoFramePtsSec.store(seconds + tick);
+        lastKey = held.pts;
         addPixelBuffer(std::move(held.picture), seconds);
-        if (release == HoldingRelease::One) return;
+        if (release == HoldingRelease::One) return lastKey;
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include "engine/engine_worker.h"
 #include "engine/ffmpeg_handles.h"
+#include "engine/hardware_picture_order.h"
 #include "engine/media_payloads.h"
 #include "engine/media_queue.h"
 #include "platform/named_mutex.h"
@@ -270,6 +271,9 @@ public:
     void properImageBufferAndPTS(Picture picture, std::int64_t pts, std::int64_t dts);
     void properImageBuffer(Picture picture, std::int64_t pts, std::int64_t dts, const QString& pic);
     void useAllBQueuePStack();
+    // Reordering by picture order count, taken instead of the picture types
+    // whenever the slice header gives one (hw).
+    void properImageBufferByPictureOrder(Picture picture, std::int64_t dts, PictureOrder order);
 
     // ==== end of hardware H.264 decoding and reordering ====
 
@@ -464,9 +468,11 @@ private:
                             const QVariantMap& frameInfo);
     // The packet as the decoder takes it (4-byte lengths); empty when it has no data.
     std::vector<std::uint8_t> sampleDataForDecoder(const AVPacket& packet) const;
+    QVariantMap frameInformation(const AVPacket& packet);
     // reordering (hw; the pixel thread at the end of the stream)
     void insertHoldingDTS(std::int64_t dts);
-    void releaseHoldingPixelBuffers(HoldingRelease release, std::int64_t dts);
+    // Answers the holding key (PTS or picture order count) of the last picture given out.
+    std::optional<double> releaseHoldingPixelBuffers(HoldingRelease release, std::int64_t dts);
     void settleHeldPictures(bool keepTopReference);
     void moveQueuedBPicture();
     void moveStackPicture(bool fromTop);
@@ -475,6 +481,8 @@ private:
     std::atomic<int> hardwareReorderDepth{0};
     AVRational hardwareVideoTimeBase{1, 1};
     int hardwarePassesWithoutPackets = 0;            // pixel thread
+    PictureOrderCounter pictureOrderCounter;         // pixel thread; main at open and seek
+    std::optional<std::int64_t> lastReleasedPictureOrder;  // hw; main at seek (no callback runs)
     bool isHeldPicturesReleasedAtEnd = false;        // pixel thread
     // ==== end of hardware H.264 decoding and reordering: state ====
 };

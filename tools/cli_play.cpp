@@ -3,7 +3,8 @@
 // presenter that asks the engine's draw question 60 times a second, then
 // prints the engine's figures as one JSON line. Exit 0 when the movie played,
 // 1 when it could not be opened or started, 2 for a usage error. --8bit
-// plays 10-bit sources as 8-bit pictures (is10bitMode NO).
+// plays 10-bit sources as 8-bit pictures (is10bitMode NO). "hardwareDecoding"
+// tells whether the hardware H.264 decoder took the movie.
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "tools/cli_command.h"
@@ -107,7 +108,9 @@ int runPlay(const QStringList& args) {
     MyCAOpenGLLayer engine;
     engine.setIs10bitMode(options.is10bitMode);
     const QString result = engine.openMovieFile(options.path);
-    QJsonObject report{{QStringLiteral("file"), options.path}, {QStringLiteral("result"), result.left(5)}};
+    QJsonObject report{{QStringLiteral("file"), options.path},
+                       {QStringLiteral("result"), result.left(5)},
+                       {QStringLiteral("hardwareDecoding"), engine.isMacSupportH264Acc()}};
     if (!result.startsWith(QLatin1String("+1000")) || !engine.setDefaultOutputAndTimersBeforeStartWithVolume(kFullVolume)) {
         printJsonLine(report);
         return kCliFailure;

@@ -1,7 +1,7 @@
 // zembrix-cli play through the hardware path (ZEMBRIX_HWDEC=test): the
 // engine's figures for a 10 s movie with B-frames, with sound time stamps and
-// with none, and the software path when no hardware decoder is to be had
-// (engine_hardware_open_test shows which path the switch selects).
+// with none, and the software path when no hardware decoder is to be had;
+// the report says which path played.
 #include "tests/test_support.h"
 
 #include <QJsonDocument>
@@ -36,6 +36,7 @@ class HardwareCliPlayTest : public testing::TestWithParam<CliCase> {};
 TEST_P(HardwareCliPlayTest, FiguresOfAWholeMovie) {
     const QJsonObject report = play(QString::fromLatin1(GetParam().file), GetParam().backEnd);
     ASSERT_EQ(report.value("result").toString(), "+1000");
+    EXPECT_EQ(report.value("hardwareDecoding").toBool(!GetParam().hardware), GetParam().hardware);
     // The hardware path shows the seek's picture again at its time; the software
     // path has consumed it (the picture the seek showed is not counted).
     EXPECT_NEAR(report.value("presented").toDouble(), GetParam().hardware ? kPictures : kPictures - 1, 3);

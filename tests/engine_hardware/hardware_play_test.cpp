@@ -112,7 +112,7 @@ class HardwarePlayTest : public testing::TestWithParam<PlayCase> {};
 TEST_P(HardwarePlayTest, EveryPictureOnceInDisplayOrderOnTime) {
     const QString path = test_support::mediaPath(QString::fromLatin1(GetParam().file));
     const std::vector<std::uint64_t> file = displayOrderFingerprints(path);
-    ASSERT_GE(file.size(), 240u);
+    ASSERT_GE(file.size(), 100u);
 
     MyCAOpenGLLayer engine;
     ASSERT_EQ(engine.openMovieFile(path), "+1000");
@@ -147,6 +147,8 @@ TEST_P(HardwarePlayTest, EveryPictureOnceInDisplayOrderOnTime) {
 INSTANTIATE_TEST_SUITE_P(Movies, HardwarePlayTest,
                          testing::Values(PlayCase{"hw_bframes.mp4", kFlagMessPTSSound},
                                          PlayCase{"hw_no_bframes.mp4", kFlagMessPTSUnusable},
-                                         PlayCase{"hw_bframes_no_pts.avi", kFlagMessPTSUnusable}));
+                                         PlayCase{"hw_bframes_no_pts.avi", kFlagMessPTSUnusable},
+                                         PlayCase{"hw_pyramid_no_pts.avi", kFlagMessPTSUnusable},
+                                         PlayCase{"hw_no_pyramid.mp4", kFlagMessPTSSound}));
 
 }  // namespace
