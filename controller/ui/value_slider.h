@@ -1,5 +1,5 @@
 // The sliders of the control bar (time and volume): a thin rounded track whose
-// played part is lit, and a round knob that grows under the pointer. Values
+// played part is lit, and the knob image ("knobalt", or "knob" while disabled). Values
 // are doubles between 0 and a maximum (the time slider's maximum is the
 // movie's duration in seconds). A click jumps to the point clicked; dragging
 // reports every move, as the seek protocol expects.
@@ -29,17 +29,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     QRectF trackRect() const;
+    // The knob's rectangle around the value point, in widget coordinates (y down).
+    QRectF knobRect() const;
+    // The knob image, at full opacity whatever the track's.
+    void drawKnob(class QPainter& painter, const QRectF& knob) const;
     double valueAt(double x) const;
     void moveTo(double x);
 
     double value_ = 0.0;
     double maximum_ = 1.0;
     bool dragging_ = false;
-    bool hovered_ = false;
 };
