@@ -17,6 +17,9 @@ struct CliCommand {
     QString usage;  // one line: "probe FILE"
     // Receives the arguments after the subcommand's name; returns the exit status.
     std::function<int(const QStringList& args)> run;
+    // Runs inside a QApplication on Qt's offscreen platform, for subcommands
+    // that build the player's widgets (no display is needed or used).
+    bool needsWidgets = false;
 };
 
 struct CliCommandRegistration {

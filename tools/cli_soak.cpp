@@ -10,13 +10,15 @@
 // engine idle, that no thread is left behind and that the heap and resident
 // memory stay within a bound of the first idle moment. It prints the figures as
 // one JSON line and exits 1 at the first failed check (the operation's number
-// and the seed reproduce it), 2 for a usage error.
+// and the seed reproduce it), 2 for a usage error. With --controller the run
+// drives the whole player instead (controller_soak.h).
 #include "controller/ff_transport.h"
 #include "controller/transport_rules.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/notification_center.h"
 #include "tools/cli_command.h"
+#include "tools/controller_soak.h"
 #include "tools/offscreen_presenter.h"
 #include "tools/process_figures.h"
 #include "tools/soak_controller.h"
@@ -444,6 +446,7 @@ QJsonObject SoakRun::report() const {
 }
 
 int runSoak(const QStringList& args) {
+    if (args.contains(QStringLiteral("--controller"))) return runControllerSoak(args);
     SoakOptions options;
     if (!parseOptions(args, &options)) {
         printError(QStringLiteral("usage: zembrix-cli soak FILE --ops N --seed S"));
@@ -457,6 +460,9 @@ int runSoak(const QStringList& args) {
     return passed ? kCliSuccess : kCliFailure;
 }
 
-const CliCommandRegistration registration({QStringLiteral("soak"), QStringLiteral("soak FILE --ops N --seed S"), runSoak});
+// The controller mode builds the player's widgets: the soak runs in a QApplication.
+const CliCommandRegistration registration({QStringLiteral("soak"),
+                                           QStringLiteral("soak FILE --ops N --seed S | soak --controller DIR_OR_FILES... --ops N --seed S"),
+                                           runSoak, true});
 
 }  // namespace

@@ -3,10 +3,12 @@
 // object; exit 0 on success, 1 when the operation failed, 2 for a usage error.
 #include "tools/cli_command.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -21,6 +23,22 @@ int printUsage() {
     for (const CliCommand& command : cliCommands())
         std::fprintf(stderr, "       zembrix-cli %s\n", qPrintable(command.usage));
     return kCliUsage;
+}
+
+bool commandNeedsWidgets(const char* name) {
+    for (const CliCommand& command : cliCommands())
+        if (command.needsWidgets && command.name == QLatin1String(name)) return true;
+    return false;
+}
+
+// The application object is made before the arguments are parsed, so the
+// subcommand's name is looked at in argv.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    if (argc > 1 && commandNeedsWidgets(argv[1])) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace
@@ -41,7 +59,7 @@ void printError(const QString& message) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zembrix"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return printUsage();
