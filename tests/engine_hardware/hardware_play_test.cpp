@@ -1,8 +1,10 @@
 // Whole movies played in real time through the hardware path with the test
 // decoder (ZEMBRIX_HWDEC=test): every picture reaches the screen once, in
 // display order, none is dropped as late, and pictures meet the audio clock,
-// whichever reordering the timestamp probe chose. Pictures are recognised by
-// their content against FFmpeg's own display-order decode of the file.
+// whichever reordering the timestamp probe chose, with and without x264's
+// B-pyramid, and no picture is drawn before its time. Pictures are
+// recognised by their content against FFmpeg's own display-order decode of
+// the file.
 #include "engine/frame_reordering.h"
 #include "tests/engine_hardware/hardware_test_peer.h"
 #include "tests/engine_hardware/picture_fingerprints.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -24,8 +27,21 @@ constexpr auto kPresenterPeriod = std::chrono::microseconds(16667);  // a 60 Hz 
 constexpr QSize kPresenterSize{640, 360};
 constexpr auto kPlayBound = std::chrono::seconds(25);                  // a 10 s movie ends well before
 constexpr auto kStoppedUnitMeansEnd = std::chrono::milliseconds(1500);
+// Half a picture: a picture timed by its decoding time stamp instead of its
+// own would be drawn one or two pictures (40 or 80 ms) early.
+constexpr double kEarlinessBound = 0.020;
 
-// Asks the draw question at 60 Hz and notes the content of every new picture drawn.
+// Every movie here runs at 25 pictures a second from 0 s, so a picture's
+// display position gives its time.
+constexpr double kMovieFrameRate = 25.0;
+
+struct ShownPicture {
+    std::uint64_t fingerprint = 0;
+    double clockSec = 0.0;  // the playback clock when it was first drawn
+};
+
+// Asks the draw question at 60 Hz and notes the content of every new picture
+// drawn, with the clock at that moment.
 class RecordingPresenter {
 public:
     explicit RecordingPresenter(MyCAOpenGLLayer& engine) : engine_(engine), thread_([this] { run(); }) {}
@@ -33,7 +49,7 @@ public:
         quit_.store(true);
         thread_.join();
     }
-    std::vector<std::uint64_t> shown() {
+    std::vector<ShownPicture> shown() {
         std::lock_guard lock(mutex_);
         return shown_;
     }
@@ -54,14 +70,14 @@ private:
             // The seek's one picture (submitted without frame information) comes again from the pixel thread.
             if (kept->pkt_dts == AV_NOPTS_VALUE) continue;
             std::lock_guard lock(mutex_);
-            shown_.push_back(lumaFingerprint(*kept));
+            shown_.push_back({lumaFingerprint(*kept), engine_.currentTimeSec() - engine_.startTimeSec()});
         }
     }
 
     MyCAOpenGLLayer& engine_;
     std::atomic<bool> quit_{false};
     std::mutex mutex_;
-    std::vector<std::uint64_t> shown_;
+    std::vector<ShownPicture> shown_;
     std::thread thread_;
 };
 
@@ -80,12 +96,12 @@ void waitForEnd(MyCAOpenGLLayer& engine) {
 }
 
 // Display positions of the pictures shown, -1 for a picture the file does not have.
-std::vector<int> displayPositions(const std::vector<std::uint64_t>& shown, const std::vector<std::uint64_t>& file) {
+std::vector<int> displayPositions(const std::vector<ShownPicture>& shown, const std::vector<std::uint64_t>& file) {
     std::map<std::uint64_t, int> positionOf;
     for (int i = 0; i < int(file.size()); ++i) positionOf.emplace(file[std::size_t(i)], i);
     std::vector<int> positions;
-    for (std::uint64_t fingerprint : shown) {
-        const auto it = positionOf.find(fingerprint);
+    for (const ShownPicture& picture : shown) {
+        const auto it = positionOf.find(picture.fingerprint);
         positions.push_back(it == positionOf.end() ? -1 : it->second);
     }
     return positions;
@@ -100,6 +116,16 @@ std::string describeRuns(const std::vector<int>& positions) {
         text += std::to_string(positions[start]) + (i > start ? "-" + std::to_string(positions[i]) : "") + " ";
     }
     return text;
+}
+
+// How long before its time the earliest picture was drawn. A loaded machine
+// only makes pictures late; one drawn early was given too small a time.
+double largestEarliness(const std::vector<ShownPicture>& shown, const std::vector<int>& positions) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (positions[i] >= 0) largest = std::max(largest, positions[i] / kMovieFrameRate - shown[i].clockSec);
+    }
+    return largest;
 }
 
 struct PlayCase {
@@ -119,7 +145,7 @@ TEST_P(HardwarePlayTest, EveryPictureOnceInDisplayOrderOnTime) {
     ASSERT_TRUE(engine.isMacSupportH264Acc());
     EXPECT_EQ(engine.flagMessPTS(), GetParam().flagMessPTS);
     ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
-    std::vector<std::uint64_t> shown;
+    std::vector<ShownPicture> shown;
     {
         RecordingPresenter presenter(engine);
         engine.setCurrentTimeSec(0.0, true);
@@ -134,7 +160,9 @@ TEST_P(HardwarePlayTest, EveryPictureOnceInDisplayOrderOnTime) {
 
     std::vector<int> expected(file.size());
     for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = int(i);
-    EXPECT_EQ(displayPositions(shown, file), expected) << describeRuns(displayPositions(shown, file));
+    const std::vector<int> positions = displayPositions(shown, file);
+    EXPECT_EQ(positions, expected) << describeRuns(positions);
+    EXPECT_LT(largestEarliness(shown, positions), kEarlinessBound);
     EXPECT_EQ(figures.droppedLate, 0);
     // One refresh (16.7 ms) is the natural mean error of a 60 Hz presenter;
     // two frames (80 ms) bound a single stall of a loaded machine.
@@ -149,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Movies, HardwarePlayTest,
                                          PlayCase{"hw_no_bframes.mp4", kFlagMessPTSUnusable},
                                          PlayCase{"hw_bframes_no_pts.avi", kFlagMessPTSUnusable},
                                          PlayCase{"hw_pyramid_no_pts.avi", kFlagMessPTSUnusable},
-                                         PlayCase{"hw_no_pyramid.mp4", kFlagMessPTSSound}));
+                                         PlayCase{"hw_no_pyramid.mp4", kFlagMessPTSSound}),
+                         [](const testing::TestParamInfo<PlayCase>& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 }  // namespace
