@@ -3,6 +3,9 @@
 // one again. Qt fixes its platform (and so the screens) when the application
 // starts, so each run is a child process of this test on the offscreen platform
 // with that run's screen layout; the parent only sequences the runs.
+#include "child_run.h"
+#include "frame_print.h"
+
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
@@ -13,24 +16,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Frames print as their saved-frame strings in failure messages.
-void PrintTo(const Frame& frame, std::ostream* out) {
-    *out << savedFrameString(frame).toStdString();
-}
 
 namespace {
 
 // The child's run; unset in the parent.
 const char* const kRunVariable = "ZEMBRIX_SCREEN_RUN";
-constexpr int kRunTimeoutMs = 60000;  // one start and quit of the player, on a slow machine
 
 constexpr WindowRole kRoles[] = {WindowRole::Main, WindowRole::Inspector, WindowRole::Playlist};
 
@@ -229,23 +224,12 @@ TEST(ScreenSetUps, WindowPlacesAcrossRestarts) {
     QTemporaryDir home;  // the one settings store all runs share
     ASSERT_TRUE(home.isValid());
     for (const PlayerStart& run : kRuns) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = window_test::environmentWithHome(home.path());
         env.insert(QString::fromLatin1(kRunVariable), QString::fromLatin1(run.name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + layoutFile(run.screens));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ScreenSetUpRun.OneStartAndQuit")});
-        ASSERT_TRUE(child.waitForFinished(kRunTimeoutMs)) << run.name;
-        const QByteArray output = child.readAll();
-        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << run.name << "\n" << output.constData();
-        ASSERT_EQ(child.exitCode(), 0) << run.name << "\n" << output.constData();
-        ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << run.name << "\n" << output.constData();
+        const window_test::ChildRun child =
+            window_test::runTestInChild(QStringLiteral("ScreenSetUpRun.OneStartAndQuit"), env);
+        ASSERT_TRUE(child.passed) << run.name << "\n" << child.output.constData();
     }
 }
 
