@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -88,6 +91,14 @@ struct MediaCase {
 };
 
 void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.file; }
+
+// The case's file name as a test name (letters, digits and "_" only), so that
+// a case can be picked by name.
+std::string caseName(const char* file) {
+    std::string name(file);
+    std::replace_if(name.begin(), name.end(), [](unsigned char ch) { return !std::isalnum(ch); }, '_');
+    return name;
+}
 
 bool isPlayable(const QString& code) { return code == QLatin1String("+1000"); }
 
@@ -181,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"eight_channels.mkv", generated("rel_eight_channels.mkv"), kOpens},
         MediaCase{"sixteen_channels.mkv", generated("rel_sixteen_channels.mkv"), {"-2009"}},
         MediaCase{"one_pixel.mkv", generated("rel_one_pixel.mkv"), kOpens, 1},
-        MediaCase{"big_picture.mkv", generated("rel_big_picture.mkv"), kOpens}));
+        MediaCase{"big_picture.mkv", generated("rel_big_picture.mkv"), kOpens},
+        MediaCase{"huge_picture.mkv", generated("rel_huge_picture.mkv"), kOpens}),
+    [](const testing::TestParamInfo<MediaCase>& info) { return caseName(info.param.file); });
 
 }  // namespace
