@@ -46,6 +46,10 @@ TEST_F(HardwareReorderingTest, ByPTSTimesPicturesByTheirOwnPTS) {
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{2, 2.0}, {3, 3.0}}));
 }
 
+void callback(MyCAOpenGLLayer& engine, Picture picture, const QVariantMap& info) {
+    engine.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), info);
+}
+
 // Decoding order I0 P3 B1 B2 P6, DTS 0 to 4 in arrival order.
 std::vector<ReleasedPicture> pictureTypeRun(MyCAOpenGLLayer& engine, HardwareTestPeer& peer, const QString& b2) {
     peer.setFlagMessPTS(kFlagMessPTSUnusable);
@@ -67,6 +71,64 @@ TEST_F(HardwareReorderingTest, ByPictureTypeMergesTheBGroup) {
 TEST_F(HardwareReorderingTest, ByPictureTypeSetsADisagreeingLastBAfterTheReference) {
     EXPECT_EQ(pictureTypeRun(engine, peer, QStringLiteral("B 01 AE 43 F4")),
               (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {3, 2.0}, {2, 3.0}}));
+}
+
+// x264's B-pyramid in decoding order I0 P4 B2 b1 b3 P8 B6 b5 b7, then IDR 9
+// (a new run, counts from 0): picture order counts twice the display index.
+TEST_F(HardwareReorderingTest, ByPictureOrderSettlesAReferencedBPyramid) {
+    peer.setReorderDepth(2);
+    const std::vector<std::pair<std::int64_t, bool>> decodingOrder{{0, true},  {4, false}, {2, false}, {1, false},
+                                                                   {3, false}, {8, false}, {6, false}, {5, false},
+                                                                   {7, false}, {9, true}};
+    std::vector<ReleasedPicture> released;
+    for (std::size_t dts = 0; dts < decodingOrder.size(); ++dts) {
+        const auto [display, startsRun] = decodingOrder[dts];
+        const std::int64_t count = startsRun && display > 0 ? 0 : 2 * display;
+        engine.properImageBufferByPictureOrder(testPicture(display), std::int64_t(dts), {count, startsRun});
+        for (const ReleasedPicture& r : peer.takeReleased()) released.push_back(r);
+    }
+    // The IDR gave out the whole run before it; it waits for the next pictures.
+    std::vector<ReleasedPicture> expected;
+    for (int i = 0; i < 9; ++i) expected.push_back({i, double(i)});
+    EXPECT_EQ(released, expected);
+    EXPECT_EQ(peer.heldPictures(), 1);
+}
+
+// A stream that reorders deeper than announced: the late picture comes out
+// where it can, and the depth grows so that the rest is in order.
+TEST_F(HardwareReorderingTest, ByPictureOrderGrowsATooSmallDepth) {
+    peer.setReorderDepth(1);
+    std::vector<std::int64_t> shown;
+    // A B-pyramid announced with depth 1 (it needs 2).
+    for (const std::int64_t display : {0, 4, 2, 1, 3, 8, 6, 5, 7, 9}) {
+        engine.properImageBufferByPictureOrder(testPicture(display), display, {display, display == 0});
+        for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
+    }
+    EXPECT_EQ(peer.reorderDepth(), 2);
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{0, 2, 1, 3, 4, 5, 6, 7}));
+}
+
+// Without sound time stamps a frame whose count was read is settled by it;
+// with sound ones the PTS decides and the count is not looked at.
+TEST_F(HardwareReorderingTest, CallbackTakesThePictureOrderWithoutSoundTimeStamps) {
+    peer.setReorderDepth(1);
+    auto frame = [](std::int64_t display, std::int64_t count) {
+        return QVariantMap{{kMyPICKey, "P 41 9A 00 00"}, {kMyPTSKey, qint64(display)}, {kMyDTSKey, qint64(display + 1)},
+                           {kMyPOCKey, qint64(count)}, {kMyPOCRunKey, display == 0}};
+    };
+    for (const std::int32_t flag : {kFlagMessPTSUnusable, kFlagMessPTSSound}) {
+        peer.setFlagMessPTS(flag);
+        // PTS order 0 1 2 3; the counts say 0 2 1 3.
+        for (const std::int64_t display : {0, 1, 2, 3}) {
+            const std::int64_t count = display == 1 ? 2 : display == 2 ? 1 : display;
+            callback(engine, testPicture(display), frame(display, count));
+        }
+        peer.releaseEverythingHeld();
+        std::vector<std::int64_t> shown;
+        for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
+        EXPECT_EQ(shown, flag == kFlagMessPTSSound ? (std::vector<std::int64_t>{0, 1, 2, 3})
+                                                   : (std::vector<std::int64_t>{0, 2, 1, 3}));
+    }
 }
 
 // "X" pictures (the probe did not decide) come out in decoding order.
@@ -93,10 +155,6 @@ TEST_F(HardwareReorderingTest, EndOfStreamReleasesEverythingHeld) {
     ASSERT_TRUE(peer.takeReleased().empty());
     peer.releaseEverythingHeld();
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}}));
-}
-
-void callback(MyCAOpenGLLayer& engine, Picture picture, const QVariantMap& info) {
-    engine.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), info);
 }
 
 TEST_F(HardwareReorderingTest, CallbackKeepsTheOneFrameDisplaysPicture) {
