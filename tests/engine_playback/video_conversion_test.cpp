@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -175,6 +176,45 @@ TEST(VideoConversion, TenBitRgbConversionsMatchTheRule) {
         TestPicture p444(s.width, s.height, 2, false, 6, 1023);
         EXPECT_EQ(convert(p444, PictureConversion::kRgba16From444), referenceRgba16(p444, false));
         EXPECT_EQ(convert(p444, PictureConversion::kArgb8From444), referenceArgb8(p444));
+    }
+}
+
+// Every (Cb, Cr) pair of 10 bits, each with a different luma, through the
+// vector path: its divisions are evaluated in floating point.
+TEST(VideoConversion, EveryChromaPairConvertsByTheIntegerRule) {
+    TestPicture p444(1024, 1024, 2, false, 7, 1023);
+    TestPicture p420(2048, 2048, 2, true, 8, 1023);
+    for (TestPicture* t : {&p444, &p420}) {
+        for (int cr = 0; cr < 1024; ++cr)
+            for (int cb = 0; cb < 1024; ++cb) {
+                uint16_t* cbRow = reinterpret_cast<uint16_t*>(t->plane[1].data() + cr * t->planes.lineSize[1]);
+                uint16_t* crRow = reinterpret_cast<uint16_t*>(t->plane[2].data() + cr * t->planes.lineSize[2]);
+                cbRow[cb] = uint16_t(cb);
+                crRow[cb] = uint16_t(cr);
+            }
+    }
+    EXPECT_EQ(convert(p444, PictureConversion::kRgba16From444), referenceRgba16(p444, false));
+    EXPECT_EQ(convert(p444, PictureConversion::kArgb8From444), referenceArgb8(p444));
+    EXPECT_EQ(convert(p420, PictureConversion::kRgba16From420), referenceRgba16(p420, true));
+}
+
+// Corrupt samples beyond 10 bits read as 1023 instead of wrapping the arithmetic.
+TEST(VideoConversion, SamplesBeyondTenBitsReadAsTheLargest) {
+    for (const Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+        TestPicture wild(s.width, s.height, 2, false, 9, 65535);
+        TestPicture capped = wild;
+        for (int p = 0; p < 3; ++p) {
+            capped.planes.data[p] = capped.plane[p].data();
+            for (size_t i = 0; i + 1 < capped.plane[p].size(); i += 2) {
+                uint16_t v;
+                std::memcpy(&v, &capped.plane[p][i], 2);
+                v = std::min<uint16_t>(v, 1023);
+                std::memcpy(&capped.plane[p][i], &v, 2);
+            }
+        }
+        EXPECT_EQ(convert(wild, PictureConversion::kRgba16From444), referenceRgba16(capped, false));
+        EXPECT_EQ(convert(wild, PictureConversion::kArgb8From444), referenceArgb8(capped));
     }
 }
 
