@@ -10,8 +10,9 @@
 // acceleration, and a test decoder (FFmpeg's software decoder) with the same
 // behaviour for machines without a GPU. ZEMBRIX_HWDEC chooses: unset or
 // "vaapi" the VA-API back end, "test" the test decoder, "none" no hardware
-// decoder. Where the chosen back end cannot start, creation answers null and
-// the movie plays on the software path.
+// decoder; ZEMBRIX_VAAPI_DEVICE names the one render node VA-API may use.
+// Where the chosen back end cannot start, creation answers null and the movie
+// plays on the software path.
 //
 // Threads: the engine's threads call decode, flush and destroy (one at a time:
 // the pixel thread while playing, main while the pixel thread is stopped); the

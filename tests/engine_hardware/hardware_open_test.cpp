@@ -1,15 +1,14 @@
 // The hardware decision at open with the test decoder standing in for the
 // GPU (ZEMBRIX_HWDEC=test): which streams get the decoder, the record's form,
 // the timestamp probe's outcome, the one-frame display after a seek, and the
-// label the controller shows. Without a render node the VA-API back end
-// leaves every movie on the software path, and the label says nothing.
+// label the controller shows (hardware_vaapi_test: the VA-API back end
+// without a render node).
 #include "controller/open_result.h"
 #include "engine/avc_configuration.h"
 #include "engine/frame_reordering.h"
 #include "tests/engine_hardware/hardware_test_peer.h"
 #include "tests/test_support.h"
 
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,22 +68,6 @@ TEST(HardwareOpenTest, SeekShowsOnePictureFromTheDecoder) {
     EXPECT_EQ(kept->height, 360);
     EXPECT_TRUE(engine.isAsynchronous());
     EXPECT_TRUE(engine.canDrawInCGLContext(nullptr, {640, 360}));
-}
-
-TEST(HardwareOpenTest, WithoutARenderNodeTheSoftwarePathPlays) {
-    if (QFileInfo::exists(QStringLiteral("/dev/dri/renderD128"))) GTEST_SKIP() << "this machine has a render node";
-    const QByteArray chosen = qgetenv("ZEMBRIX_HWDEC");
-    qputenv("ZEMBRIX_HWDEC", "vaapi");
-    MyCAOpenGLLayer engine;
-    HardwareTestPeer peer(engine);
-    ASSERT_EQ(engine.openMovieFile(test_support::mediaPath("hw_bframes.mp4")), "+1000");
-    qputenv("ZEMBRIX_HWDEC", chosen);
-    EXPECT_FALSE(engine.isMacSupportH264Acc());
-    EXPECT_EQ(peer.naluSizeByteInExtraData(), 0);
-    EXPECT_EQ(h264LabelText({true, engine.isMacSupportH264Acc(), true, engine.pixelFormatMode(), false}), " ");
-    ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
-    engine.setCurrentTimeSec(1.0, true);
-    EXPECT_TRUE(engine.isAsynchronous());  // the software one-frame display has a picture to show
 }
 
 }  // namespace
