@@ -44,6 +44,7 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
     if (nothingQueued || !getVideoPacket(packet)) return releaseHeldPicturesAtEnd();
     hardwarePassesWithoutPackets = 0;
     if (isLatePacketToDrop(*packet)) {
+        nextPictureOrder(*packet);  // the count of the pictures after it depends on it
         removeVideoPacket();
         return WorkerPass::Idle;
     }
@@ -62,13 +63,18 @@ QVariantMap MyCAOpenGLLayer::frameInformation(const AVPacket& packet) {
     QVariantMap frameInfo{{kMyPICKey, pic},
                           {kMyPTSKey, qint64(packet.pts)},
                           {kMyDTSKey, qint64(packet.dts == AV_NOPTS_VALUE ? 0 : packet.dts)}};
-    if (flagMessPTS() == kFlagMessPTSSound) return frameInfo;
-    const auto units = packetNalUnits(packet.data, std::size_t(std::max(packet.size, 0)), naluSizeByteInExtraData);
-    if (const std::optional<PictureOrder> order = pictureOrderCounter.next(units)) {
+    if (const std::optional<PictureOrder> order = nextPictureOrder(packet)) {
         frameInfo.insert(kMyPOCKey, qint64(order->count));
         frameInfo.insert(kMyPOCRunKey, order->startsRun);
     }
     return frameInfo;
+}
+
+// Every packet read passes here once, in decoding order, submitted or dropped.
+std::optional<PictureOrder> MyCAOpenGLLayer::nextPictureOrder(const AVPacket& packet) {
+    if (flagMessPTS() == kFlagMessPTSSound) return std::nullopt;
+    const std::size_t size = std::size_t(std::max(packet.size, 0));
+    return pictureOrderCounter.next(packetNalUnits(packet.data, size, naluSizeByteInExtraData));
 }
 
 // Answers false when the worker was cancelled while it waited.

@@ -108,15 +108,16 @@ TEST_F(HardwareReorderingTest, ByPictureOrderGrowsATooSmallDepth) {
     EXPECT_EQ(shown, (std::vector<std::int64_t>{0, 2, 1, 3, 4, 5, 6, 7}));
 }
 
-// Without sound time stamps a frame whose count was read is settled by it;
-// with sound ones the PTS decides and the count is not looked at.
+// Without sound time stamps (also when the probe did not decide) a frame
+// whose count was read is settled by it; with sound ones the PTS decides and
+// the count is not looked at.
 TEST_F(HardwareReorderingTest, CallbackTakesThePictureOrderWithoutSoundTimeStamps) {
     peer.setReorderDepth(1);
     auto frame = [](std::int64_t display, std::int64_t count) {
         return QVariantMap{{kMyPICKey, "P 41 9A 00 00"}, {kMyPTSKey, qint64(display)}, {kMyDTSKey, qint64(display + 1)},
                            {kMyPOCKey, qint64(count)}, {kMyPOCRunKey, display == 0}};
     };
-    for (const std::int32_t flag : {kFlagMessPTSUnusable, kFlagMessPTSSound}) {
+    for (const std::int32_t flag : {kFlagMessPTSUnusable, kFlagMessPTSUnprobed, kFlagMessPTSSound}) {
         peer.setFlagMessPTS(flag);
         // PTS order 0 1 2 3; the counts say 0 2 1 3.
         for (const std::int64_t display : {0, 1, 2, 3}) {
