@@ -101,7 +101,9 @@ void skipScalingList(BitReader& reader, int entries) {
     constexpr int kScaleModulo = 256;
     int lastScale = 8, nextScale = 8;
     for (int j = 0; j < entries && reader.ok(); ++j) {
-        if (nextScale != 0) nextScale = ((lastScale + reader.se()) % kScaleModulo + kScaleModulo) % kScaleModulo;
+        // delta_scale is -128 to 127 in a sound stream; any value wraps like one.
+        if (nextScale != 0) nextScale = int(((lastScale + std::int64_t(reader.se())) % kScaleModulo + kScaleModulo) %
+                                            kScaleModulo);
         if (nextScale != 0) lastScale = nextScale;
     }
 }

@@ -74,7 +74,8 @@ HardwareDecoderConfiguration configurationOf(const QString& path) {
     const int video = av_find_best_stream(container.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video < 0) return configuration;
     const AVCodecParameters* parameters = container->streams[video]->codecpar;
-    const auto record = avcDecoderConfigurationFromExtradata(parameters->extradata, std::size_t(parameters->extradata_size));
+    const auto record =
+        avcDecoderConfigurationFromExtradata(parameters->extradata, std::size_t(parameters->extradata_size));
     if (!record) return configuration;
     configuration.width = parameters->width;
     configuration.height = parameters->height;

@@ -42,7 +42,8 @@ std::vector<CountedPicture> countedPictures(const QString& path, int restartAt =
     for (int index = 0; av_read_frame(container.get(), packet.get()) >= 0; av_packet_unref(packet.get())) {
         if (packet->stream_index != video) continue;
         if (index++ == restartAt) counter.restart();
-        const auto units = packetNalUnits(packet->data, std::size_t(packet->size), configuration->naluSizeByteInExtraData);
+        const auto units =
+            packetNalUnits(packet->data, std::size_t(packet->size), configuration->naluSizeByteInExtraData);
         const std::optional<PictureOrder> order = counter.next(units);
         if (!order) return {};  // every picture of these streams has a count
         if (order->startsRun) ++run;
@@ -134,13 +135,21 @@ private:
 constexpr int kLog2MaxFrameNum = 4;  // frame_num wraps after 16 ...
 constexpr int kLog2MaxLsb = 4;       // ... and pic_order_cnt_lsb too
 
+struct SpsFields {
+    std::uint32_t id = 0;
+    std::uint32_t chromaFormatIdc = 1;
+    std::uint32_t log2MaxFrameNumMinus4 = kLog2MaxFrameNum - 4;
+    std::uint32_t log2MaxLsbMinus4 = kLog2MaxLsb - 4;
+    std::uint32_t refFramesInCycle = 1;
+};
+
 // A High profile SPS with one scaling list (skipped, not used) and the given count type.
-std::vector<std::uint8_t> handMadeSps(int countType) {
+std::vector<std::uint8_t> handMadeSps(int countType, const SpsFields& f = {}) {
     NalWriter w;
     w.bits(100, 8);  // profile_idc High
     w.bits(0, 16);   // constraints, level
-    w.ue(0);         // seq_parameter_set_id
-    w.ue(1);         // chroma_format_idc 4:2:0
+    w.ue(f.id);
+    w.ue(f.chromaFormatIdc);
     w.ue(0);
     w.ue(0);
     w.bits(0, 1);
@@ -148,15 +157,15 @@ std::vector<std::uint8_t> handMadeSps(int countType) {
     w.bits(1, 1);  // list 0 present: 16 deltas
     for (int i = 0; i < 16; ++i) w.se(i % 3 - 1);
     w.bits(0, 7);
-    w.ue(kLog2MaxFrameNum - 4);
+    w.ue(f.log2MaxFrameNumMinus4);
     w.ue(std::uint32_t(countType));
-    if (countType == 0) w.ue(kLog2MaxLsb - 4);
+    if (countType == 0) w.ue(f.log2MaxLsbMinus4);
     if (countType == 1) {
         w.bits(0, 1);  // delta_pic_order_always_zero_flag
         w.se(-2);      // offset_for_non_ref_pic
         w.se(0);       // offset_for_top_to_bottom_field
-        w.ue(1);       // one reference frame per cycle ...
-        w.se(4);       // ... four counts apart
+        w.ue(f.refFramesInCycle);  // reference frames per cycle ...
+        for (std::uint32_t i = 0; i < f.refFramesInCycle; ++i) w.se(4);  // ... four counts apart
     }
     w.ue(2);
     w.bits(0, 1);
@@ -253,6 +262,32 @@ TEST(HandMadePictureOrderTest, TruncatedSpsIsAbsentOrWhole) {
         EXPECT_EQ(cut->log2MaxFrameNum, kLog2MaxFrameNum) << size;
     }
     EXPECT_FALSE(parseSequenceParameterSet(sps.data(), sps.size() / 2));
+}
+
+// Values outside their ranges make the set absent, never a reader of 17-bit
+// frame numbers or a table past its end.
+TEST(HandMadePictureOrderTest, OutOfRangeSpsIsAbsent) {
+    struct Case {
+        const char* what;
+        int countType;
+        SpsFields fields;
+    };
+    const std::vector<Case> cases{
+        {"seq_parameter_set_id 32", 0, {.id = 32}},
+        {"chroma_format_idc 4", 0, {.chromaFormatIdc = 4}},
+        {"log2_max_frame_num 17", 0, {.log2MaxFrameNumMinus4 = 13}},
+        {"log2_max_pic_order_cnt_lsb 17", 0, {.log2MaxLsbMinus4 = 13}},
+        {"256 reference frames in a cycle", 1, {.refFramesInCycle = 256}},
+        {"count type 3", 3, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> sps = handMadeSps(c.countType, c.fields);
+        EXPECT_FALSE(parseSequenceParameterSet(sps.data(), sps.size())) << c.what;
+    }
+    const std::vector<std::uint8_t> zeros{0x67, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_FALSE(parseSequenceParameterSet(zeros.data(), zeros.size()));
+    const std::vector<std::uint8_t> largest = handMadeSps(1, {.id = 31, .refFramesInCycle = 255});
+    EXPECT_TRUE(parseSequenceParameterSet(largest.data(), largest.size()));
 }
 
 TEST(HandMadePictureOrderTest, EmulationPreventionBytesAreDropped) {
