@@ -7,9 +7,19 @@
 #include "tools/controller_soak_run.h"
 
 #include <QDir>
+#include <QtGlobal>
 #include <QTemporaryDir>
 
 namespace {
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform warns at every window operation it cannot do (raise,
+// size hints): hundreds of lines that would bury the run's own.
+void dropOffscreenPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+    defaultMessageHandler(type, context, message);
+}
 
 // Points the XDG folders at a scratch folder before anything opens the store.
 bool useScratchFolders(const QTemporaryDir& scratch) {
@@ -58,6 +68,7 @@ int runControllerSoak(const QStringList& args) {
         return kCliFailure;
     }
     qputenv("ZEMBRIX_AUDIO", "headless");
+    defaultMessageHandler = qInstallMessageHandler(dropOffscreenPlatformWarnings);
     ControllerSoak soak(options);
     const bool passed = soak.run();
     printJsonLine(soak.report());

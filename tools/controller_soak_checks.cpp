@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -29,13 +30,19 @@ constexpr int kSettleLimitMs = 20000;
 // The clock may end this far past the duration (its last audio block; the
 // native player's duration comes from another demultiplexer).
 constexpr double kEndSlackSec = 0.5;
-// How long a stopped worker may still be listed.
-constexpr int kThreadExitWaitMs = 1000;
 // With nothing loaded, the heap and the resident memory may exceed the first
 // such moment's by this much (decoder and pipeline caches, allocator pages).
-constexpr std::int64_t kHeapGrowthBoundKiB = 32 * 1024;
-constexpr std::int64_t kResidentGrowthBoundKiB = 160 * 1024;
+constexpr std::int64_t kHeapGrowthBoundKiB = 16 * 1024;
+constexpr std::int64_t kResidentGrowthBoundKiB = 64 * 1024;
 const QString kEncodingSetting = QStringLiteral("TextEncodingPopUpItem2");
+
+// Every load starts new worker threads, and glibc gives threads arenas of
+// their own whose freed pages stay resident: without handing those back the
+// resident size grows with the number of loads (up to the arena limit) while
+// the heap in use stays flat. The sanitizers' allocators keep no such arenas.
+void returnFreePagesToTheSystem() {
+    if (!isHeapFromSanitizer()) malloc_trim(0);
+}
 
 const char* loadedName(int loaded) {
     static const char* const names[] = {"nothing", "the engine", "the native player"};
@@ -79,6 +86,7 @@ bool ControllerSoak::settle() {
 
 bool ControllerSoak::checkState() {
     maxThreads = std::max(maxThreads, threadCount());
+    maxUnnamedThreads = std::max(maxUnnamedThreads, unnamedThreadCount());
     return checkAlerts() && checkEntry() && checkMachinery() && checkTimersAndCaptions();
 }
 
@@ -174,10 +182,13 @@ bool ControllerSoak::checkIdle() {
     const bool first = idleUnnamedThreads < 0;
     if (!first) runEventsUntil([&] { return unnamedThreadCount() <= idleUnnamedThreads; }, kThreadExitWaitMs);
     const int threads = unnamedThreadCount();
+    returnFreePagesToTheSystem();
     const std::int64_t heapKiB = heapInUseBytes() / 1024;
     const std::int64_t residentNowKiB = residentKiB();
     lastIdleHeapKiB = heapKiB;
     lastIdleResidentKiB = residentNowKiB;
+    idleHeapSeriesKiB.append(heapKiB);
+    idleResidentSeriesKiB.append(residentNowKiB);
     if (first) {
         idleUnnamedThreads = threads;
         baselineHeapKiB = heapKiB;

@@ -15,6 +15,7 @@
 #include "tools/process_figures.h"
 #include "tools/soak_alerts.h"
 #include "tools/soak_expectations.h"
+#include "tools/thread_census.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -46,6 +47,8 @@ constexpr double kMaxSwipeSec = 30.0;
 constexpr float kVolumeTolerance = 1e-4f;
 // Between the controller's quit and its destruction: the last posted work runs.
 constexpr int kQuitSettleMs = 100;
+// The off-screen presenter's draw thread, counted at the moments with nothing loaded.
+constexpr int kPresenterThreads = 1;
 // Alerts answer from their own generator: seeded apart from the operations.
 constexpr unsigned kAlertSeedOffset = 7919;
 
@@ -72,6 +75,12 @@ std::discrete_distribution<int> opDistribution() {
     std::array<int, kOpKinds.size()> weights{};
     for (std::size_t i = 0; i < kOpKinds.size(); ++i) weights[i] = kOpKinds[i].weight;
     return std::discrete_distribution<int>(weights.begin(), weights.end());
+}
+
+QJsonArray jsonArray(const QList<std::int64_t>& values) {
+    QJsonArray array;
+    for (std::int64_t value : values) array.append(double(value));
+    return array;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point from) {
@@ -114,7 +123,8 @@ bool ControllerSoak::run() {
         currentOp = QStringLiteral("last checkpoint");
         passed = checkpoint();
     }
-    shutDown();
+    currentOp = QStringLiteral("quit");
+    passed = quit() && passed;
     wallSec = millisecondsSince(started) / 1000.0;
     return passed;
 }
@@ -331,6 +341,20 @@ bool ControllerSoak::checkpoint() {
     return checkState();
 }
 
+// Once the controller and the presenter are gone, so is every worker they
+// started: what is left are the libraries' threads, which were there at the
+// moments with nothing loaded too (GStreamer's device monitor, for one).
+bool ControllerSoak::quit() {
+    shutDown();
+    if (idleUnnamedThreads < 0) return false;
+    const int expected = idleUnnamedThreads - kPresenterThreads;
+    runEventsUntil([&] { return unnamedThreadCount() <= expected; }, kThreadExitWaitMs);
+    const int left = unnamedThreadCount();
+    if (left > expected)
+        return fail(QStringLiteral("%1 worker threads after quitting, %2 expected").arg(left).arg(expected));
+    return true;
+}
+
 // Quit as the application does, then let the controller go.
 void ControllerSoak::shutDown() {
     if (!c) return;
@@ -366,6 +390,10 @@ bool ControllerSoak::fail(const QString& what) {
 QJsonObject ControllerSoak::report() const {
     QJsonObject counts;
     for (std::size_t i = 0; i < kOpKinds.size(); ++i) counts.insert(QString::fromLatin1(kOpKinds[i].name), opCounts[i]);
+    QJsonArray entries;
+    for (const QUrl& url : playlist)
+        entries.append(QJsonObject{{QStringLiteral("file"), url.fileName()},
+                                   {QStringLiteral("identity"), identities.value(url.path()).text()}});
     int withCaptions = 0;
     for (auto it = captionCounts.cbegin(); it != captionCounts.cend(); ++it) withCaptions += it.value() > 0 ? 1 : 0;
     QJsonObject report{{QStringLiteral("mode"), QStringLiteral("controller")},
@@ -374,7 +402,7 @@ QJsonObject ControllerSoak::report() const {
                        {QStringLiteral("ops"), options.ops},
                        {QStringLiteral("result"), failure.isEmpty() ? QStringLiteral("pass") : QStringLiteral("fail")},
                        {QStringLiteral("opCounts"), counts},
-                       {QStringLiteral("playlistEntries"), int(playlist.size())},
+                       {QStringLiteral("entries"), entries},
                        {QStringLiteral("captionedLoadKinds"), withCaptions},
                        {QStringLiteral("loadsWaitedFor"), loadsWaitedFor},
                        {QStringLiteral("modeSwitches"), modeSwitches},
@@ -384,12 +412,15 @@ QJsonObject ControllerSoak::report() const {
                        {QStringLiteral("maxOpMs"), maxOpMs},
                        {QStringLiteral("maxSettleMs"), maxSettleMs},
                        {QStringLiteral("unnamedThreadsIdle"), idleUnnamedThreads},
+                       {QStringLiteral("unnamedThreadsMax"), maxUnnamedThreads},
                        {QStringLiteral("threadsMax"), maxThreads},
                        {QStringLiteral("heapBaselineKiB"), double(baselineHeapKiB)},
                        {QStringLiteral("heapLastIdleKiB"), double(lastIdleHeapKiB)},
                        {QStringLiteral("residentBaselineKiB"), double(baselineResidentKiB)},
                        {QStringLiteral("residentLastIdleKiB"), double(lastIdleResidentKiB)},
-                       {QStringLiteral("residentPeakKiB"), double(peakResidentKiB())}};
+                       {QStringLiteral("residentPeakKiB"), double(peakResidentKiB())},
+                       {QStringLiteral("heapIdleSeriesKiB"), jsonArray(idleHeapSeriesKiB)},
+                       {QStringLiteral("residentIdleSeriesKiB"), jsonArray(idleResidentSeriesKiB)}};
     if (!failure.isEmpty()) report.insert(QStringLiteral("failure"), failure);
     return report;
 }

@@ -43,6 +43,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // How long a stopped worker may still be listed.
+    static constexpr int kThreadExitWaitMs = 1000;
 
     // ---- operations (controller_soak_run.cpp) ----
     bool openPlaylist();
@@ -58,6 +60,7 @@ private:
     bool decodingMode();
     bool captions(Op op);
     bool checkpoint();
+    bool quit();
     void shutDown();
 
     // ---- checks (controller_soak_checks.cpp) ----
@@ -111,9 +114,11 @@ private:
     int expectedAlerts = 0;
     int checkpoints = 0;
     int idleUnnamedThreads = -1;
+    int maxUnnamedThreads = 0;  // while loaded: the workers the census sees
     int maxThreads = 0;
     std::int64_t baselineHeapKiB = -1, lastIdleHeapKiB = -1;
     std::int64_t baselineResidentKiB = -1, lastIdleResidentKiB = -1;
+    QList<std::int64_t> idleHeapSeriesKiB, idleResidentSeriesKiB;  // every moment with nothing loaded
     Clock::time_point started;
     double wallSec = 0.0;
 };
