@@ -1,10 +1,16 @@
 // The engine's two reorderings and its output callback, fed pictures whose
 // PTS is their identity, as the hardware decoder would in decoding order.
+#include "engine/avc_configuration.h"
 #include "engine/frame_reordering.h"
 #include "engine/hardware_h264_decoder.h"
+#include "engine/hardware_picture_order.h"
 #include "tests/engine_hardware/hardware_test_peer.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -130,6 +136,68 @@ TEST_F(HardwareReorderingTest, CallbackTakesThePictureOrderWithoutSoundTimeStamp
         EXPECT_EQ(shown, flag == kFlagMessPTSSound ? (std::vector<std::int64_t>{0, 1, 2, 3})
                                                    : (std::vector<std::int64_t>{0, 2, 1, 3}));
     }
+}
+
+struct StreamPicture {
+    QString text;      // its picture-type text
+    int display = 0;   // its place in display order
+};
+
+// The video packets of a file in decoding order, with the reorder depth FFmpeg
+// found. Display places come from the order counts (checked against the PTS
+// of real streams in picture_order_test).
+std::vector<StreamPicture> streamPictures(const QString& path, int* depth) {
+    int error = 0;
+    const FormatContextRef container = openFormatContext(path, &error);
+    if (!container || avformat_find_stream_info(container.get(), nullptr) < 0) return {};
+    const int video = av_find_best_stream(container.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video < 0) return {};
+    const AVCodecParameters* parameters = container->streams[video]->codecpar;
+    *depth = parameters->video_delay;
+    const auto configuration =
+        avcDecoderConfigurationFromExtradata(parameters->extradata, std::size_t(parameters->extradata_size));
+    if (!configuration) return {};
+    PictureOrderCounter counter;
+    counter.addParameterSets(recordParameterSets(configuration->record));
+    std::vector<StreamPicture> pictures;
+    std::vector<std::pair<int, std::int64_t>> keys;
+    const SharedPacket packet = makeSharedPacket();
+    for (int run = -1; av_read_frame(container.get(), packet.get()) >= 0; av_packet_unref(packet.get())) {
+        if (packet->stream_index != video) continue;
+        const std::int32_t form = configuration->naluSizeByteInExtraData;
+        const auto order = counter.next(packetNalUnits(packet->data, std::size_t(packet->size), form));
+        if (!order) return {};
+        run += order->startsRun ? 1 : 0;
+        keys.emplace_back(run, order->count);
+        pictures.push_back({pictureTypeText(packet->data, std::size_t(packet->size), form), 0});
+    }
+    std::vector<int> byDisplay(pictures.size());
+    std::iota(byDisplay.begin(), byDisplay.end(), 0);
+    std::sort(byDisplay.begin(), byDisplay.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    for (std::size_t place = 0; place < byDisplay.size(); ++place) pictures[byDisplay[place]].display = int(place);
+    return pictures;
+}
+
+// Where no order count can be read the picture types decide. On a real
+// stream without B-pyramid (its B pictures are never referenced) the merge
+// settles every group in display order.
+TEST_F(HardwareReorderingTest, ByPictureTypeOrdersARealStreamWithoutPyramid) {
+    int depth = 0;
+    const std::vector<StreamPicture> pictures =
+        streamPictures(test_support::mediaPath("hw_bframes_no_pts.avi"), &depth);
+    ASSERT_GE(pictures.size(), 200u);
+    peer.setFlagMessPTS(kFlagMessPTSUnusable);
+    peer.setReorderDepth(depth);
+    std::vector<std::int64_t> shown;
+    for (std::size_t dts = 0; dts < pictures.size(); ++dts) {
+        engine.properImageBuffer(testPicture(pictures[dts].display), 0, std::int64_t(dts), pictures[dts].text);
+        for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
+    }
+    peer.releaseEverythingHeld();
+    for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
+    std::vector<std::int64_t> expected(pictures.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(shown, expected);
 }
 
 // "X" pictures (the probe did not decide) come out in decoding order.
