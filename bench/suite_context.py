@@ -24,10 +24,10 @@ class Mode:
     inner_loops: bool         # also run the one-core conversion cases
 
 
-QUICK = Mode("quick", rounds=2, short_rounds=3, caption_rounds=4, decode_seconds_1080p=2, decode_seconds_4k=1,
-             play_seconds=4, window_seconds=9, window_settle=4.5, window_rounds=1, sync_seconds=5,
+QUICK = Mode("quick", rounds=2, short_rounds=3, caption_rounds=4, decode_seconds_1080p=1.5, decode_seconds_4k=1,
+             play_seconds=3, window_seconds=8, window_settle=4.5, window_rounds=1, sync_seconds=5,
              google_min_time=0.05, inner_loops=False)
-FULL = Mode("full", rounds=3, short_rounds=7, caption_rounds=14, decode_seconds_1080p=6, decode_seconds_4k=2,
+FULL = Mode("full", rounds=3, short_rounds=5, caption_rounds=14, decode_seconds_1080p=6, decode_seconds_4k=2,
             play_seconds=20, window_seconds=20, window_settle=6, window_rounds=2, sync_seconds=60,
             google_min_time=0.3, inner_loops=True)
 
