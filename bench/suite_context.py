@@ -41,7 +41,8 @@ mp.observe_property("decoder-frame-drop-count", "number", function(_, v) if v th
 mp.register_event("playback-restart", function()
   if restarted then return end
   restarted = true
-  io.stdout:write(string.format("first-picture %.6f %s\\n", mp.get_time(), tostring(mp.get_property_number("time-pos"))))
+  local position = tostring(mp.get_property_number("time-pos"))
+  io.stdout:write(string.format("first-picture %.6f %s\\n", mp.get_time(), position))
   io.stdout:flush()
 end)
 mp.register_event("shutdown", function()
