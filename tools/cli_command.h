@@ -17,9 +17,10 @@ struct CliCommand {
     QString usage;  // one line: "probe FILE"
     // Receives the arguments after the subcommand's name; returns the exit status.
     std::function<int(const QStringList& args)> run;
-    // Runs inside a QApplication on Qt's offscreen platform, for subcommands
-    // that build the player's widgets (no display is needed or used).
-    bool needsWidgets = false;
+    // Given the same arguments: whether the run builds the player's widgets.
+    // It then runs inside a QApplication on Qt's offscreen platform (no
+    // display is needed or used); otherwise, or when empty, a QCoreApplication.
+    std::function<bool(const QStringList& args)> needsWidgets = {};
 };
 
 struct CliCommandRegistration {

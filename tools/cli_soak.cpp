@@ -56,8 +56,9 @@ constexpr double kEndSlackSec = 0.2;
 constexpr std::int64_t kHeapGrowthBoundKiB = 16 * 1024;
 // Resident memory may grow by this (the allocator keeps freed pages).
 constexpr std::int64_t kResidentGrowthBoundKiB = 96 * 1024;
-// Threads beyond those an opened movie has: the three workers and the output's.
-constexpr int kPlaybackThreads = 4;
+// Threads beyond those an opened movie has: the three workers, the output's
+// and the pixel thread's conversion stage.
+constexpr int kPlaybackThreads = 5;
 // How long a joined thread may still be listed.
 constexpr std::chrono::milliseconds kThreadExitWait{500};
 constexpr double kAutoPlayChance = 0.75;
@@ -445,8 +446,10 @@ QJsonObject SoakRun::report() const {
     return report;
 }
 
+bool isControllerMode(const QStringList& args) { return args.contains(QStringLiteral("--controller")); }
+
 int runSoak(const QStringList& args) {
-    if (args.contains(QStringLiteral("--controller"))) return runControllerSoak(args);
+    if (isControllerMode(args)) return runControllerSoak(args);
     SoakOptions options;
     if (!parseOptions(args, &options)) {
         printError(QStringLiteral("usage: zembrix-cli soak FILE --ops N --seed S"));
@@ -460,9 +463,9 @@ int runSoak(const QStringList& args) {
     return passed ? kCliSuccess : kCliFailure;
 }
 
-// The controller mode builds the player's widgets: the soak runs in a QApplication.
+// The controller mode builds the player's widgets.
 const CliCommandRegistration registration({QStringLiteral("soak"),
                                            QStringLiteral("soak FILE --ops N --seed S | soak --controller DIR_OR_FILES... --ops N --seed S"),
-                                           runSoak, true});
+                                           runSoak, isControllerMode});
 
 }  // namespace

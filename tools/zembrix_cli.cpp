@@ -25,16 +25,19 @@ int printUsage() {
     return kCliUsage;
 }
 
-bool commandNeedsWidgets(const char* name) {
+// The application object is made before Qt parses the arguments, so the
+// subcommand and its arguments are looked at in argv.
+bool commandNeedsWidgets(int argc, char** argv) {
+    if (argc < 2) return false;
+    QStringList args;
+    for (int i = 2; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     for (const CliCommand& command : cliCommands())
-        if (command.needsWidgets && command.name == QLatin1String(name)) return true;
+        if (command.name == QLatin1String(argv[1])) return command.needsWidgets && command.needsWidgets(args);
     return false;
 }
 
-// The application object is made before the arguments are parsed, so the
-// subcommand's name is looked at in argv.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
-    if (argc > 1 && commandNeedsWidgets(argv[1])) {
+    if (commandNeedsWidgets(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QApplication>(argc, argv);
     }
