@@ -55,6 +55,7 @@ class AudioOutputUnit;       // platform/audio_output_unit.h
 class HardwareH264Decoder;   // the hardware decoder interface
 class PictureRenderer;       // engine/picture_renderer.h
 class AudioSampleConverter;  // engine/audio_sample_converter.h
+class VideoConversionStage;  // engine/video_conversion_stage.h
 class QOpenGLContext;
 
 // Channels the per-channel sample queues and pools hold.
@@ -414,16 +415,22 @@ private:
 private:
     // ==== decoding, output and presentation (engine-playback): state ====
     // pixel thread
-    WorkerPass softwarePixelPass(EngineWorker& worker);
+    // The pixel thread's pictures are converted by its VideoConversionStage
+    // (a local of the thread body) and queued by the pixel thread itself.
+    WorkerPass softwarePixelPass(EngineWorker& worker, VideoConversionStage& stage);
     bool isLatePacketToDrop(const AVPacket& packet);
     double pictureTimeOf(std::int64_t dts, std::int64_t pts);
-    void queueDecodedPicture(AVFrame* frame, double fps);
-    // Pixel thread: converts a decoded frame and queues it for ptsSec, whatever a seek waits for.
-    void queueBitmapOfFrame(AVFrame* frame, double ptsSec);
-    // Either thread: the bitmap of a decoded frame in the current mode (null when its layout is not the mode's).
+    // Pixel thread: times a decoded frame and hands it to the stage; false when cancelled meanwhile.
+    bool handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame);
+    // Pixel thread: queues what the stage has converted, whatever a seek waits for.
+    void queueConvertedPictures(VideoConversionStage& stage);
+    // Either thread: the conversion a decoded frame takes (the first interlaced
+    // 8-bit picture switches the mode), and the bitmap of a decoded frame (null
+    // when its layout is not the mode's).
+    PictureConversion conversionOfDecodedFrame(const AVFrame* frame);
     SharedBytes bitmapOfDecodedFrame(AVFrame* frame);
-    bool decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps);
-    WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, double fps);
+    bool decodeVideoPacket(EngineWorker& worker, VideoConversionStage& stage, const SharedPacket& packet);
+    WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, VideoConversionStage& stage);
     // What pictures become in the current pixel format mode and 10-bit setting.
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)

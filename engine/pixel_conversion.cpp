@@ -52,15 +52,14 @@ PictureConversion MyCAOpenGLLayer::pictureConversionForMode() const {
     return pictureConversionFor(pixelFormatMode(), is10bitMode());
 }
 
-SharedBytes MyCAOpenGLLayer::bitmapOfDecodedFrame(AVFrame* frame) {
+PictureConversion MyCAOpenGLLayer::conversionOfDecodedFrame(const AVFrame* frame) {
     if (pixelFormatMode() == kPixelFormatMode420_8 && frame->interlaced_frame)
         pixelFormatMode_.store(kPixelFormatMode420_8Interlaced);
-    return convertFrameToBitmap(frame, pictureConversionForMode(), yuv420pNormalizer);
+    return pictureConversionForMode();
 }
 
-void MyCAOpenGLLayer::queueBitmapOfFrame(AVFrame* frame, double ptsSec) {
-    if (SharedBytes bitmap = bitmapOfDecodedFrame(frame))
-        addBitmapData(std::move(bitmap), ptsSec, frame->width, frame->height);
+SharedBytes MyCAOpenGLLayer::bitmapOfDecodedFrame(AVFrame* frame) {
+    return convertFrameToBitmap(frame, conversionOfDecodedFrame(frame), yuv420pNormalizer);
 }
 
 void MyCAOpenGLLayer::addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double) {

@@ -1,6 +1,9 @@
 // The software pixel thread: reads video packets, decodes them with FFmpeg's
 // frame threads and hands every picture to the conversion, keeping at most 15
 // converted pictures ahead of the clock and no more than the movie has left.
+// The conversion runs on a stage thread of its own (video_conversion_stage.h),
+// so the decoder is fed again while a picture converts; the pictures in the
+// stage count against the 15 like the queued ones.
 //
 // Two departures from a plain packet-in, picture-out loop, both for the
 // decoder's frame threads: a picture is timed by the decoding time stamp of
@@ -8,6 +11,8 @@
 // frame (pkt_dts), which leaves out the threads' delay; and once the container
 // is exhausted the decoder is drained, so the last pictures it holds are shown.
 #include "engine/my_caopengl_layer.h"
+
+#include "engine/video_conversion_stage.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -29,27 +34,31 @@ constexpr int kIdlePassesBeforeDrain = 25;
 }  // namespace
 
 void MyCAOpenGLLayer::addBitmapDataToQueueOnThreadOnlyOne(EngineWorker& worker) {
-    worker.runLoop([this, &worker] { return softwarePixelPass(worker); });
+    VideoConversionStage stage;  // lives as long as the thread body: a stopped thread's pictures go with it
+    worker.runLoop([this, &worker, &stage] { return softwarePixelPass(worker, stage); });
 }
 
-WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker) {
+WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConversionStage& stage) {
+    queueConvertedPictures(stage);
     if (rate_.load() == 0.0 || !vCodecCtx) return WorkerPass::Idle;
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
     const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
     const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
-    if (wanted <= 0 || bitmapDataQueue.count() >= wanted) return WorkerPass::Idle;
+    if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
     // Nothing queued, or nothing unread: wait for the packet thread instead of
     // spinning, and drain the decoder once the container is exhausted.
-    const bool nothingQueued = bitmapDataQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
+    const bool nothingQueued = bitmapDataQueue.isEmpty() && stage.pending() == 0 && videoPacketQueue.isEmpty() &&
+                               audioPacketQueue.isEmpty();
     SharedPacket packet;
-    if (nothingQueued || !getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, fps);
+    if (nothingQueued || !getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, stage);
     passesWithoutPackets = 0;
     if (isLatePacketToDrop(*packet)) {
         removeVideoPacket();
         return WorkerPass::Idle;
     }
-    if (!decodeVideoPacket(worker, packet, fps)) return WorkerPass::Idle;  // cancelled: touch nothing
+    if (!decodeVideoPacket(worker, stage, packet)) return WorkerPass::Idle;  // cancelled: touch nothing
+    queueConvertedPictures(stage);
     return WorkerPass::Again;
 }
 
@@ -82,14 +91,25 @@ double MyCAOpenGLLayer::pictureTimeOf(std::int64_t dts, std::int64_t pts) {
 // before the presenter has taken that picture: its own pictures are always
 // queued, never taken for the seek's (which would lose them, and show a later
 // picture than the seek's).
-void MyCAOpenGLLayer::queueDecodedPicture(AVFrame* frame, double) {
-    queueBitmapOfFrame(frame, pictureTimeOf(frame->pkt_dts, frame->pts));
+void MyCAOpenGLLayer::queueConvertedPictures(VideoConversionStage& stage) {
+    std::deque<VideoConversionStage::Converted> converted;
+    stage.takeConverted(converted);
+    for (VideoConversionStage::Converted& picture : converted)
+        if (picture.bitmap) addBitmapData(std::move(picture.bitmap), picture.ptsSec, picture.width, picture.height);
 }
 
-// Feeds one packet and converts every picture the decoder returns. The packet
+// The time and the conversion are taken here, in decoding order; only the
+// hand-over, which may wait for the stage, runs unleased.
+bool MyCAOpenGLLayer::handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame) {
+    const double ptsSec = pictureTimeOf(frame->pkt_dts, frame->pts);
+    const PictureConversion conversion = conversionOfDecodedFrame(frame);
+    return worker.unleased([&] { stage.submit(frame, conversion, ptsSec); });
+}
+
+// Feeds one packet and hands over every picture the decoder returns. The packet
 // stays queued until a picture comes out; then every packet read so far is
 // dropped. Answers false when the worker was cancelled during a decoder call.
-bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket& packet, double fps) {
+bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, VideoConversionStage& stage, const SharedPacket& packet) {
     if (!vFrame) vFrame = makeSharedFrame();
     CodecContextRef context = vCodecCtx;
     SharedFrame frame = vFrame;
@@ -105,8 +125,7 @@ bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket
     isVideoDecoderDrained = false;
     if (received < 0) return true;
     for (;;) {
-        queueDecodedPicture(frame.get(), fps);
-        av_frame_unref(frame.get());
+        if (!handOverDecodedPicture(worker, stage, frame.get())) return false;
         if (!worker.unleased([&] { received = avcodec_receive_frame(context.get(), frame.get()); })) return false;
         if (received < 0) break;
     }
@@ -115,7 +134,7 @@ bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, const SharedPacket
     return true;
 }
 
-WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double fps) {
+WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, VideoConversionStage& stage) {
     if (isVideoDecoderDrained || ++passesWithoutPackets < kIdlePassesBeforeDrain)
         return WorkerPass::Idle;
     CodecContextRef context = vCodecCtx;
@@ -127,8 +146,7 @@ WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, double 
         }))
         return WorkerPass::Idle;
     while (received >= 0) {
-        queueDecodedPicture(frame.get(), fps);
-        av_frame_unref(frame.get());
+        if (!handOverDecodedPicture(worker, stage, frame.get())) return WorkerPass::Idle;
         if (!worker.unleased([&] { received = avcodec_receive_frame(context.get(), frame.get()); }))
             return WorkerPass::Idle;
     }

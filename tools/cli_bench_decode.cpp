@@ -1,11 +1,13 @@
 // zembrix-cli bench-decode FILE [--threads N] [--no-convert] [--8bit]: the
 // software pixel path as fast as it goes: the video stream is read, decoded
 // with the engine's decoder settings (frame threads) and every picture is
-// converted into a new bitmap exactly as the pixel thread does, with no clock
-// and no queue limits. Prints pictures per second as one JSON line.
+// converted into a new bitmap exactly as the pixel thread does (handed to a
+// conversion stage, so the decoder is fed while a picture converts), with no
+// clock and no queue limits. Prints pictures per second as one JSON line.
 #include "engine/ffmpeg_handles.h"
 #include "engine/pixel_conversion.h"
 #include "engine/track_description.h"
+#include "engine/video_conversion_stage.h"
 #include "tools/cli_command.h"
 
 #include <QJsonObject>
@@ -74,20 +76,25 @@ int runBenchDecode(const QStringList& args) {
         return kCliFailure;
     }
     const PictureConversion conversion = pictureConversionFor(pixelFormatModeOf(decoder.codec->pix_fmt), options.is10bitMode);
-    Yuv420pNormalizer normalizer;
+    VideoConversionStage stage;
     SharedPacket packet = makeSharedPacket();
     FramePtr frame = makeFrame();
     std::int64_t pictures = 0;
     std::int64_t bitmapBytesWritten = 0;
+    std::deque<VideoConversionStage::Converted> converted;
+    auto takeBitmaps = [&] {
+        stage.takeConverted(converted);
+        for (const VideoConversionStage::Converted& picture : converted)
+            if (picture.bitmap) bitmapBytesWritten += static_cast<std::int64_t>(picture.bitmap->size());
+        converted.clear();
+    };
     auto receiveAll = [&] {
         while (avcodec_receive_frame(decoder.codec.get(), frame.get()) >= 0) {
             ++pictures;
-            if (options.convert) {
-                const SharedBytes bitmap = convertFrameToBitmap(frame.get(), conversion, normalizer);
-                if (bitmap) bitmapBytesWritten += static_cast<std::int64_t>(bitmap->size());
-            }
+            if (options.convert) stage.submit(frame.get(), conversion, 0.0);
             av_frame_unref(frame.get());
         }
+        takeBitmaps();
     };
     const auto started = std::chrono::steady_clock::now();
     while (av_read_frame(decoder.format.get(), packet.get()) >= 0) {
@@ -99,6 +106,8 @@ int runBenchDecode(const QStringList& args) {
     }
     avcodec_send_packet(decoder.codec.get(), nullptr);
     receiveAll();
+    stage.waitUntilConverted();
+    takeBitmaps();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     printJsonLine({{QStringLiteral("file"), options.path},
                    {QStringLiteral("pictures"), double(pictures)},

@@ -36,3 +36,12 @@ SharedPacket EngineTestPeer::readVideoPacket() const {
     }
     return nullptr;
 }
+
+std::vector<SampleBlock> EngineTestPeer::sampleBlocks(int channel) const {
+    MediaQueue<SampleBlock>& queue = engine_.sampleDataQueue[channel];
+    std::vector<SampleBlock> blocks;
+    queue.resetReadCursor();
+    for (SampleBlock block; queue.get(block);) blocks.push_back(block);
+    queue.resetReadCursor();
+    return blocks;
+}

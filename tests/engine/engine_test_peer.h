@@ -18,6 +18,9 @@ public:
     std::int32_t videoPackets() const { return engine_.videoPacketQueue.count(); }
     std::int32_t queuedBitmaps() const { return engine_.bitmapDataQueue.count(); }
     std::int32_t audioPackets() const { return engine_.audioPacketQueue.count(); }
+    std::int32_t sampleBlockCount(int channel) const { return engine_.sampleDataQueue[channel].count(); }
+    // The blocks queued for a channel, oldest first (read with the workers stopped).
+    std::vector<SampleBlock> sampleBlocks(int channel) const;
     std::int32_t videoStreamIdx() const { return engine_.videoStreamIdx; }
     std::int32_t audioStreamIdx() const { return engine_.audioStreamIdx; }
     std::int32_t audioBytesPerChannel() const { return engine_.audioBytesPerChannel; }
