@@ -7,9 +7,11 @@
 
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
+#include "controller/transport_rules.h"
 #include "controller/volume_rules.h"
 #include "engine/my_caopengl_layer.h"
 #include "playlist/playlist_model.h"
+#include "playlist/reopen_playlists.h"
 #include "tools/cli_command.h"
 #include "tools/offscreen_presenter.h"
 #include "tools/process_figures.h"
@@ -41,6 +43,10 @@ constexpr int kStretchSampleMs = 50;
 constexpr double kStretchMinProgressSec = 0.2;
 // ... unless it reaches the end of the movie, where the clock stops.
 constexpr double kStretchEndZoneSec = 1.5;
+// After a mode switch the other player may land this far before the resume
+// position (its key frame), and run this far beyond the time the switch took.
+constexpr double kModeSwitchKeyFrameSec = 2.0;
+constexpr double kModeSwitchSlackSec = 0.5;
 // The longest swipe, in seconds either way.
 constexpr double kMaxSwipeSec = 30.0;
 // Two volumes are the same when they differ by less than this (floats).
@@ -305,6 +311,12 @@ bool ControllerSoak::decodingMode() {
     const int before = currentDecodingMode();
     const QUrl entry = currentEntry();
     const std::size_t alertsBefore = alerts->shown.size();
+    const auto begun = Clock::now();
+    // The re-open resumes a little before where the movie was, once it had started.
+    const bool resumes = loaded() != Loaded::Nothing && c->isAutoPlayed;
+    const double resumeFrom = resumes ? position() : 0.0;
+    const double resumeDuration = duration();
+    const double resume = resumes ? resumeTarget(resumeDuration, resumeTimeAfterReopen(resumeFrom)) : 0.0;
     c->clickChangeDecoding(nullptr);
     ++modeSwitches;
     disturbed();
@@ -316,6 +328,16 @@ bool ControllerSoak::decodingMode() {
         return fail(QStringLiteral("the mode switch from %1 left mode %2").arg(before).arg(currentDecodingMode()));
     if (currentEntry() != entry)
         return fail(QStringLiteral("the mode switch left %1 for %2").arg(entry.fileName(), currentEntry().fileName()));
+    if (resumes && loaded() != Loaded::Nothing) {
+        // Where a seek to the resume position lands, then played on for as
+        // long as the switch took; either player may land on an earlier key frame.
+        const PositionRange landing = positionAfterSeek(resume, duration());
+        const PositionRange allowed{landing.low - kModeSwitchKeyFrameSec,
+                                    landing.high + millisecondsSince(begun) / 1000.0 + kModeSwitchSlackSec};
+        if (!allowed.contains(position()))
+            return fail(QStringLiteral("the mode switch from mode %1 at %2 of %3 s resumed at %4, not near %5")
+                            .arg(before).arg(resumeFrom).arg(resumeDuration).arg(position()).arg(resume));
+    }
     return checkState();
 }
 
