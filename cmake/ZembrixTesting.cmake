@@ -25,6 +25,8 @@ endfunction()
 # zembrix_add_test(NAME name SOURCES ... [LIBS ...] [MEDIA file.ext ...] [ENV K=V ...]
 #                  [TIMEOUT s] [LABELS ...] [XVFB])
 # XVFB: the test needs a real X display (OpenGL, screenshots); others run offscreen.
+# LABELS realtime: the test checks real-time playback figures, which a sanitizer's
+# slowdown makes meaningless; sanitizer runs leave it out.
 # One executable per test group. Every test gets its own HOME and XDG folders so
 # no test ever reads or writes the user's real store, Trash or caches.
 function(zembrix_add_test)
