@@ -43,8 +43,9 @@ constexpr int kStretchSampleMs = 50;
 constexpr double kStretchMinProgressSec = 0.2;
 // ... unless it reaches the end of the movie, where the clock stops.
 constexpr double kStretchEndZoneSec = 1.5;
-// After a mode switch the other player may land this far before the resume
-// position (its key frame), and run this far beyond the time the switch took.
+// After a mode switch the clock of the other player may be re-based on a key
+// frame this far from the resume position, either way (as after any seek once
+// the workers run), and run this far beyond the time the switch took.
 constexpr double kModeSwitchKeyFrameSec = 2.0;
 constexpr double kModeSwitchSlackSec = 0.5;
 // The longest swipe, in seconds either way.
@@ -329,11 +330,10 @@ bool ControllerSoak::decodingMode() {
     if (currentEntry() != entry)
         return fail(QStringLiteral("the mode switch left %1 for %2").arg(entry.fileName(), currentEntry().fileName()));
     if (resumes && loaded() != Loaded::Nothing) {
-        // Where a seek to the resume position lands, then played on for as
-        // long as the switch took; either player may land on an earlier key frame.
-        const PositionRange landing = positionAfterSeek(resume, duration());
-        const PositionRange allowed{landing.low - kModeSwitchKeyFrameSec,
-                                    landing.high + millisecondsSince(begun) / 1000.0 + kModeSwitchSlackSec};
+        // Where a seek to the resume position lands, re-based on a key frame,
+        // then played on for as long as the switch took.
+        const PositionRange landing = positionAfterSeek(resume, duration()).widened(kModeSwitchKeyFrameSec);
+        const PositionRange allowed{landing.low, landing.high + millisecondsSince(begun) / 1000.0 + kModeSwitchSlackSec};
         if (!allowed.contains(position()))
             return fail(QStringLiteral("the mode switch from mode %1 at %2 of %3 s resumed at %4, not near %5")
                             .arg(before).arg(resumeFrom).arg(resumeDuration).arg(position()).arg(resume));
