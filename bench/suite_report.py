@@ -30,7 +30,8 @@ class Goal:
         if self.bound == 0:
             return f"missed: {figure}"
         miss = (self.bound / self.value - 1.0) if self.higher_is_better else (self.value / self.bound - 1.0)
-        return f"missed by {miss * 100:.0f} %: {figure}"
+        by = f"{miss * 100:.0f} %" if miss >= 0.005 else "under 1 %"
+        return f"missed by {by}: {figure}"
 
 
 @dataclass
