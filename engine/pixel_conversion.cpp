@@ -33,7 +33,8 @@ bool isTenBit(PictureConversion conversion) {
 
 }  // namespace
 
-SharedBytes convertFrameToBitmap(const AVFrame* frame, PictureConversion conversion, Yuv420pNormalizer& normalizer) {
+SharedBytes convertFrameToBitmap(const AVFrame* frame, PictureConversion conversion, Yuv420pNormalizer& normalizer,
+                                 BitmapRecycler* recycler) {
     if (frame->width <= 0 || frame->height <= 0) return nullptr;
     PicturePlanes planes;
     if (isTenBit(conversion)) {
@@ -43,7 +44,8 @@ SharedBytes convertFrameToBitmap(const AVFrame* frame, PictureConversion convers
     } else if (!normalizer.planesAsYuv420p(frame, planes)) {
         return nullptr;
     }
-    SharedBytes bitmap = makeBytes(bitmapBytes(conversion, frame->width, frame->height));
+    const size_t size = bitmapBytes(conversion, frame->width, frame->height);
+    SharedBytes bitmap = recycler ? recycler->bitmapOf(size) : makeBytes(size);
     convertPicture(planes, conversion, frame->top_field_first != 0, bitmap->data());
     return bitmap;
 }

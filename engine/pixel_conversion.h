@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/media_payloads.h"
+#include "engine/video_conversion_bitmaps.h"
 #include "engine/video_conversion.h"
 #include "engine/video_conversion_swscale.h"
 
@@ -15,4 +16,6 @@ PictureConversion pictureConversionFor(std::int32_t pixelFormatMode, bool is10bi
 // The bitmap of one decoded frame, or null when the frame cannot be converted
 // that way (its format does not match a 10-bit conversion, or the scaler
 // refuses it). Formats other than YUV420P go through the normalizer first.
-SharedBytes convertFrameToBitmap(const AVFrame* frame, PictureConversion conversion, Yuv420pNormalizer& normalizer);
+// The bitmap comes from the recycler when one is given, else it is new.
+SharedBytes convertFrameToBitmap(const AVFrame* frame, PictureConversion conversion, Yuv420pNormalizer& normalizer,
+                                 BitmapRecycler* recycler = nullptr);

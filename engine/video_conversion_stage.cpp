@@ -43,6 +43,7 @@ int VideoConversionStage::pending() const {
 
 void VideoConversionStage::convertUntilStopped() {
     Yuv420pNormalizer normalizer;  // this thread's own: it keeps a scaler between pictures
+    BitmapRecycler recycler;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
@@ -51,7 +52,7 @@ void VideoConversionStage::convertUntilStopped() {
         jobs_.pop_front();
         isConverting_ = true;
         lock.unlock();
-        Converted done{convertFrameToBitmap(job.frame.get(), job.conversion, normalizer), job.ptsSec,
+        Converted done{convertFrameToBitmap(job.frame.get(), job.conversion, normalizer, &recycler), job.ptsSec,
                        job.frame->width, job.frame->height};
         job.frame.reset();  // the decoder's picture goes back to its pool before the next one is taken
         lock.lock();

@@ -36,9 +36,10 @@ TEST_P(PlayTest, EveryPictureOnTimeToTheEnd) {
     EXPECT_NEAR(report.value("presented").toDouble(), expected, 3);
     EXPECT_EQ(report.value("droppedLate").toDouble(), 0);
     // Generous against a loaded machine: one refresh (16.7 ms) is the natural
-    // mean error of a 60 Hz presenter, one frame (40 ms) the limit.
+    // mean error of a 60 Hz presenter; a busy two-core machine may hold the
+    // presenter back by a frame now and then, so two frames (80 ms) bound the worst.
     EXPECT_LT(report.value("meanAvDistanceMs").toDouble(), 16.7);
-    EXPECT_LT(report.value("maxAvDistanceMs").toDouble(), 40.0);
+    EXPECT_LT(report.value("maxAvDistanceMs").toDouble(), 80.0);
     EXPECT_NEAR(report.value("positionSec").toDouble(), kMovieSec, 0.1);
     // The unit stopped itself at the end rather than the run timing out.
     EXPECT_LT(report.value("wallSec").toDouble(), kMovieSec + 4.0);

@@ -1,6 +1,7 @@
 // The conversions against a plain transcription of the layout rules, on
 // random planes of awkward sizes, plus the figures the player relies on.
 #include "engine/video_conversion.h"
+#include "engine/video_conversion_bitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,33 @@ TEST(VideoConversion, NegativeDifferencesTruncateTowardsZero) {
     // cr = -1: dr = -14020 / 10000 = -1 (not -2), so R = (y' - 1) * 64.
     const Rgb16 c = rgb16From10bit(164, 512, 511);
     EXPECT_EQ(c.r, (100 - 1) * 64);
+}
+
+// A bitmap comes back only once nobody else holds it, and only for its size;
+// a few released ones are kept, the rest given back.
+TEST(BitmapRecycler, ReusesOnlyReleasedBitmapsOfTheSameSize) {
+    BitmapRecycler recycler;
+    SharedBytes held = recycler.bitmapOf(64);
+    const uint8_t* heldBytes = held->data();
+    SharedBytes second = recycler.bitmapOf(64);
+    EXPECT_NE(second->data(), heldBytes);  // still held: not reused
+    const uint8_t* released = second->data();
+    second.reset();
+    EXPECT_NE(recycler.bitmapOf(128)->data(), released);  // another size
+    SharedBytes again = recycler.bitmapOf(64);
+    EXPECT_EQ(again->data(), released);
+    EXPECT_EQ(again->size(), 64u);
+
+    std::vector<std::weak_ptr<ByteBlock>> letGo;
+    {
+        std::vector<SharedBytes> many;
+        for (int i = 0; i < 6; ++i) many.push_back(recycler.bitmapOf(32));
+        for (const SharedBytes& b : many) letGo.push_back(b);
+    }
+    recycler.bitmapOf(16);  // releases all six: two stay as spares
+    int alive = 0;
+    for (const auto& b : letGo) alive += b.expired() ? 0 : 1;
+    EXPECT_EQ(alive, 2);
 }
 
 TEST(VideoConversion, BitmapSizesByLayout) {
