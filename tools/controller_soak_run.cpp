@@ -24,6 +24,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSet>
 #include <QTimer>
 #include <cmath>
 
@@ -416,8 +417,9 @@ QJsonObject ControllerSoak::report() const {
     for (const QUrl& url : playlist)
         entries.append(QJsonObject{{QStringLiteral("file"), url.fileName()},
                                    {QStringLiteral("identity"), identities.value(url.path()).text()}});
-    int withCaptions = 0;
-    for (auto it = captionCounts.cbegin(); it != captionCounts.cend(); ++it) withCaptions += it.value() > 0 ? 1 : 0;
+    QSet<QString> withCaptions;  // entries that found captions in some text encoding
+    for (auto it = captionCounts.cbegin(); it != captionCounts.cend(); ++it)
+        if (it.value() > 0) withCaptions.insert(it.key().section(QLatin1Char('#'), 0, -2));
     QJsonObject report{{QStringLiteral("mode"), QStringLiteral("controller")},
                        {QStringLiteral("paths"), QJsonArray::fromStringList(options.paths)},
                        {QStringLiteral("seed"), double(options.seed)},
@@ -425,7 +427,7 @@ QJsonObject ControllerSoak::report() const {
                        {QStringLiteral("result"), failure.isEmpty() ? QStringLiteral("pass") : QStringLiteral("fail")},
                        {QStringLiteral("opCounts"), counts},
                        {QStringLiteral("entries"), entries},
-                       {QStringLiteral("captionedLoadKinds"), withCaptions},
+                       {QStringLiteral("entriesWithCaptions"), int(withCaptions.size())},
                        {QStringLiteral("loadsWaitedFor"), loadsWaitedFor},
                        {QStringLiteral("modeSwitches"), modeSwitches},
                        {QStringLiteral("checkpoints"), checkpoints},
