@@ -41,6 +41,8 @@ bool parseControllerSoakOptions(const QStringList& args, ControllerSoakOptions* 
         bool ok = true;
         if (arg == QLatin1String("--controller")) {
             sawController = true;
+        } else if (arg == QLatin1String("--require-captions")) {
+            options->requireCaptions = true;
         } else if (arg == QLatin1String("--ops") && i + 1 < args.size()) {
             options->ops = args[++i].toInt(&ok);
             if (!ok || options->ops < 1) return false;
@@ -59,7 +61,7 @@ bool parseControllerSoakOptions(const QStringList& args, ControllerSoakOptions* 
 int runControllerSoak(const QStringList& args) {
     ControllerSoakOptions options;
     if (!parseControllerSoakOptions(args, &options)) {
-        printError(QStringLiteral("usage: zembrix-cli soak --controller DIR_OR_FILES... --ops N --seed S"));
+        printError(QStringLiteral("usage: zembrix-cli soak --controller DIR_OR_FILES... --ops N --seed S [--require-captions]"));
         return kCliUsage;
     }
     const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/zembrix-soak-XXXXXX"));

@@ -19,9 +19,13 @@ struct ControllerSoakOptions {
     QStringList paths;  // a folder, or movie files
     int ops = 0;
     unsigned seed = 0;
+    // Every entry with a caption file beside it (same name, .srt or .smi)
+    // must load captions from it: for inputs whose captions are known good.
+    bool requireCaptions = false;
 };
 
-// Parses "--controller PATH... --ops N --seed S"; false for a usage error.
+// Parses "--controller PATH... --ops N --seed S [--require-captions]";
+// false for a usage error.
 bool parseControllerSoakOptions(const QStringList& args, ControllerSoakOptions* options);
 
 // Runs the soak and prints its figures as one JSON line; the exit status.

@@ -14,6 +14,7 @@
 #include "platform/localized.h"
 #include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
+#include "subtitles/subtitle_arrays.h"
 #include "tools/process_figures.h"
 #include "tools/soak_alerts.h"
 #include "tools/thread_census.h"
@@ -42,6 +43,16 @@ const QString kEncodingSetting = QStringLiteral("TextEncodingPopUpItem2");
 // the heap in use stays flat. The sanitizers' allocators keep no such arenas.
 void returnFreePagesToTheSystem() {
     if (!isHeapFromSanitizer()) malloc_trim(0);
+}
+
+// A caption file the caption load looks for first: the movie's name with
+// .srt or .smi, beside it.
+bool hasCaptionFileBeside(const QString& moviePath) {
+    const QFileInfo movie(moviePath);
+    for (const char* extension : {"srt", "smi"})
+        if (QFileInfo::exists(QStringLiteral("%1/%2.%3").arg(movie.absolutePath(), movie.completeBaseName(), QLatin1String(extension))))
+            return true;
+    return false;
 }
 
 const char* loadedName(int loaded) {
@@ -131,8 +142,8 @@ bool ControllerSoak::checkMachinery() {
 }
 
 // A loaded movie has its movie timer; the caption timer runs exactly while a
-// subtitle set exists; an entry finds the same captions at every load in the
-// same text encoding.
+// subtitle set exists; an entry parses the same number of caption entries at
+// every load in the same text encoding.
 bool ControllerSoak::checkTimersAndCaptions() {
     if (loaded() == Loaded::Nothing) return true;
     if (!c->movieTimer || !c->movieTimer->isActive()) return fail(QStringLiteral("no movie timer runs"));
@@ -142,12 +153,14 @@ bool ControllerSoak::checkTimersAndCaptions() {
         return fail(QStringLiteral("caption set %1 but caption timer %2")
                         .arg(hasCaptions ? "loaded" : "absent", captionTimerRuns ? "running" : "stopped"));
     const QString key = QStringLiteral("%1#%2").arg(currentEntry().path()).arg(Defaults::standard().integerForKey(kEncodingSetting));
-    const int entries = hasCaptions ? c->iSubtitle->count() : 0;
+    const int entries = hasCaptions ? int(c->iSubtitle->subtitleErrors().count(kErrorLoaded)) : 0;
+    if (entries == 0 && options.requireCaptions && hasCaptionFileBeside(currentEntry().toLocalFile()))
+        return fail(QStringLiteral("%1 loaded no captions from the caption file beside it").arg(currentEntry().fileName()));
     const auto first = captionCounts.constFind(key);
     if (first == captionCounts.cend()) {
         captionCounts.insert(key, entries);
     } else if (first.value() != entries) {
-        return fail(QStringLiteral("%1 caption entries for %2, %3 at its first load in this encoding")
+        return fail(QStringLiteral("%1 parsed caption entries for %2, %3 at its first load in this encoding")
                         .arg(entries).arg(currentEntry().fileName()).arg(first.value()));
     }
     return true;
