@@ -137,10 +137,30 @@ void expectOutlined(const QImage& image, const Band& band, bool (*isFill)(const 
     EXPECT_GE(count.outlined, count.runs * 9 / 10) << what << ": " << count.outlined << " of " << count.runs;
 }
 
+// The fixture's captions without their second pair (from 3 s): the first stay
+// on screen for the whole movie, however slowly a build runs the steps.
+QByteArray firstCaptionsOnly() {
+    QByteArray sami = twoClassSami();
+    const qsizetype second = sami.indexOf("<SYNC Start=3000>");
+    return sami.remove(second, sami.indexOf("</BODY>") - second);
+}
+
+// Waits for the caption timer to lay the line out again at a font size (a few
+// ticks, more under a slow build); returns whether it did.
+bool waitForLine(const AppController& c, const QString& text, int pixelSize) {
+    constexpr int kLayoutTimeoutMs = 3000;  // bounds the wait for the new layout
+    return test_support::waitUntil(
+        [&] {
+            const std::shared_ptr<TextLayer> line = lineLayer(c.rootForeTextLayer, text);
+            return line && line->text.attributesAt(0).font->pixelSize() == pixelSize;
+        },
+        kLayoutTimeoutMs);
+}
+
 class CaptionScreens : public CaptionPlayer {};
 
 TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden) {
-    openMovie(QStringLiteral("Film"), twoClassSami());
+    openMovie(QStringLiteral("Film"), firstCaptionsOnly());
     ASSERT_NE(c_->iSubtitle, nullptr);
     ASSERT_TRUE(waitUntilPlaying());
     c_->showWindow->resize(960, 540);
@@ -170,8 +190,11 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
 
     // 2. English chosen as the second entry: at the top.
     if (!c_->captionMatrix) c_->displayCaptionLists();
+    ASSERT_NE(c_->captionMatrix, nullptr);
     const int english = int(c_->iSubtitle->subtitleLangs().indexOf(QStringLiteral("ENCC")));
-    c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(english))->click();
+    auto* englishRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(english));
+    ASSERT_NE(englishRow, nullptr);
+    englishRow->click();
     shot = screenshot(*c_, QStringLiteral("captions_english_top.png"));
     const Band top = bandOf(*c_, c_->rootTopForeTextLayer, kEnglishFirstLine);
     ASSERT_GT(top.bottom, top.top);
@@ -182,7 +205,9 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     EXPECT_FALSE(inkIn(shot, bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine)).empty());
 
     // 3. Unified: one bottom block, English above Korean, nothing at the top.
-    c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow2"))->click();
+    auto* unifiedRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow2"));
+    ASSERT_NE(unifiedRow, nullptr);
+    unifiedRow->click();
     shot = screenshot(*c_, QStringLiteral("captions_unified_bottom.png"));
     const Band english2 = bandOf(*c_, c_->rootForeTextLayer, kEnglishFirstLine);
     const Band korean2 = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
@@ -197,8 +222,12 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 1600; }, 2000));
     c_->setFrameSizeToCaption(c_->captionViewSize());
     c_->iSubtitle->resetSortedIdx();
+    constexpr int kLargePixelSize = 48;  // the caption font's size in the 1600-wide view
+    EXPECT_TRUE(waitForLine(*c_, kKoreanFirstLine, kLargePixelSize));
     shot = screenshot(*c_, QStringLiteral("captions_unified_large.png"));
-    EXPECT_EQ(lineLayer(c_->rootForeTextLayer, kKoreanFirstLine)->text.attributesAt(0).font->pixelSize(), 48);
+    const std::shared_ptr<TextLayer> largeLine = lineLayer(c_->rootForeTextLayer, kKoreanFirstLine);
+    ASSERT_NE(largeLine, nullptr);
+    EXPECT_EQ(largeLine->text.attributesAt(0).font->pixelSize(), kLargePixelSize);
     const Band large = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
     expectOutlined(shot, large, isWhite, 40, "white large Korean");
     expectOutlined(shot, large, isRed, 8, "red large Korean");
