@@ -25,8 +25,9 @@ endfunction()
 # zembrix_add_test(NAME name SOURCES ... [LIBS ...] [MEDIA file.ext ...] [ENV K=V ...]
 #                  [TIMEOUT s] [LABELS ...] [XVFB])
 # XVFB: the test needs a real X display (OpenGL, screenshots); others run offscreen.
-# LABELS realtime: the test checks real-time playback figures, which a sanitizer's
-# slowdown makes meaningless; sanitizer runs leave it out.
+# LABELS realtime: the test checks real-time playback figures: real-time tests
+# run one at a time, and sanitizer runs (whose slowdown makes the figures
+# meaningless) leave them out.
 # One executable per test group. Every test gets its own HOME and XDG folders so
 # no test ever reads or writes the user's real store, Trash or caches.
 function(zembrix_add_test)
@@ -50,9 +51,18 @@ function(zembrix_add_test)
     set(T_TIMEOUT 300)
   endif()
   # Tests on the shared X display take turns: screenshots and pointer events
-  # of one would otherwise land on another's windows.
+  # of one would otherwise land on another's windows. Real-time tests take
+  # turns too: two movies playing at once on a 2-core machine move each
+  # other's figures.
+  set(locks)
   if(T_XVFB)
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK x-display)
+    list(APPEND locks x-display)
+  endif()
+  if("realtime" IN_LIST T_LABELS)
+    list(APPEND locks real-time)
+  endif()
+  if(locks)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
