@@ -55,6 +55,7 @@ protected:
 };
 
 TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumesAfterARestart) {
+    double quitAt = 0.0;
     {
         AppController c;
         c.awakeFromNib();
@@ -71,6 +72,7 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
         c.reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
         c.seekStepBy(39.8);
         ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 10000));
+        quitAt = c.finalCurrentTimeSecForFF();
         NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
         c.cleanBeforeLoading();
     }
@@ -80,12 +82,13 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     ASSERT_TRUE(alerts->shown.empty());
     EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     EXPECT_EQ(c.reOpenURL.path(), episode(3));
-    EXPECT_NEAR(c.reOpenCTimeSec, 37.0, 0.6);
+    // Three seconds before where it was when the user quit; a slow machine plays on a little past 0:40.
+    EXPECT_NEAR(c.reOpenCTimeSec, quitAt - 3.0, 0.5);
     EXPECT_EQ(c.reOpenAudioIdx, 1);
     EXPECT_EQ(c.reOpenSubtitleIdxs, QVariantList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
     ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    EXPECT_NEAR(c.finalCurrentTimeSecForFF(), 37.0, 1.5);
+    EXPECT_NEAR(c.finalCurrentTimeSecForFF(), quitAt - 3.0, 1.5);
 
     // Played to the end: the entry is marked played and, being the last, nothing follows.
     ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 30000));

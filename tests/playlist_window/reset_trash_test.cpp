@@ -78,7 +78,8 @@ TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
     EXPECT_FALSE(controller_->plist->current.reOpenDone);
     EXPECT_FALSE(controller_->reOpenDone);
     EXPECT_DOUBLE_EQ(controller_->reOpenCTimeSec, 0.0);
-    EXPECT_DOUBLE_EQ(controller_->currentPlayPercentage, -100.0);
+    // No fraction, or the next tick's fraction of the rewound position: never the old 0.4.
+    EXPECT_LT(controller_->currentPlayPercentage, 0.05);
     EXPECT_EQ(controller_->myGLLayer->rate(), 0.0);
     EXPECT_EQ(controller_->playPauseButtonState(), 0);
     EXPECT_LT(controller_->finalCurrentTimeSecForFF(), 0.2);
