@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kHdRows = 720;  // pictures this tall and taller are BT.709, shorter ones BT.601
+constexpr float kDisplayGamma = 2.2f;
 
 // Four corners of a strip covering the viewport; the bitmap's first row is its top.
 const char* const kVertexShader = R"(#version 330 core
@@ -19,12 +20,12 @@ void main() {
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// With a display gamma of 2.2, scaling linear light by 2^EV is scaling the
+// encoded value by (2^EV)^(1/2.2): one multiply a pixel instead of two pow
+// calls a channel, which software OpenGL feels on every 1080p picture.
 const char* const kExposure = R"(
 uniform float gain;
-vec3 exposed(vec3 rgb) {
-    vec3 linear = pow(clamp(rgb, 0.0, 1.0), vec3(2.2));
-    return pow(linear * gain, vec3(1.0 / 2.2));
-}
+vec3 exposed(vec3 rgb) { return clamp(rgb, 0.0, 1.0) * gain; }
 )";
 
 // Texels are (chroma, luma); chroma alternates Cb, Cr along the row. Luma is
@@ -144,7 +145,7 @@ void PictureRenderer::draw(const KeptBitmap& bitmap, float exposure) {
     QOpenGLShaderProgram* program = programFor(bitmap.layout);
     program->bind();
     program->setUniformValue("picture", 0);
-    program->setUniformValue("gain", std::exp2(exposure));
+    program->setUniformValue("gain", std::pow(std::exp2(exposure), 1.0f / kDisplayGamma));
     if (bitmap.layout == BitmapLayout::kPacked422) {
         glUniform2i(program->uniformLocation("size"), bitmap.width, bitmap.rows);
         program->setUniformValue("matrix", yuvMatrix(bitmap.height));

@@ -3,14 +3,20 @@
 #include <QPainter>
 #include <QVideoSink>
 
-NativeVideoView::NativeVideoView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+NativeVideoView::NativeVideoView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("nativeVideoView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QVideoSink* NativeVideoView::videoSink() {
+    if (sink_) return sink_;
+    sink_ = new QVideoSink(this);
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         frame_ = frame;
         update();
     });
+    return sink_;
 }
 
 void NativeVideoView::clear() {

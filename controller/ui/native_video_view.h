@@ -17,7 +17,10 @@ class NativeVideoView : public QWidget {
 public:
     explicit NativeVideoView(QWidget* parent = nullptr);
 
-    QVideoSink* videoSink() const { return sink_; }
+    // Made at the first call: a sink starts the platform media framework
+    // (GStreamer and its plugins, a few hundred milliseconds), which a start
+    // in FF mode never needs.
+    QVideoSink* videoSink();
     // Drops the last frame, so a new movie does not start on the old picture.
     void clear();
     bool hasFrame() const { return frame_.isValid(); }
@@ -26,6 +29,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVideoSink* sink_ = nullptr;  // child
+    QVideoSink* sink_ = nullptr;  // child, made by videoSink()
     QVideoFrame frame_;
 };
