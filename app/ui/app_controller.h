@@ -698,6 +698,8 @@ private:
     void buildAuxiliaryWindows();
     void registerNotificationHandlers();
     void applyStoredMenuStates();
+    bool prepareToTogglePlay();
+    void followVolumeInNativeMode();
 
     QMenu* mainMenu_ = nullptr;
     std::unique_ptr<class MenuSet> menus_;

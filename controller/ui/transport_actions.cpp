@@ -10,108 +10,88 @@ namespace {
 
 bool isFFMode() { return currentDecodingMode() == kFFDecodingMode; }
 
+// Every transport action has an FF-mode and a native-mode form.
+template <typename FF, typename Native>
+void inDecodingMode(FF&& ff, Native&& native) {
+    if (isFFMode()) {
+        ff();
+    } else {
+        native();
+    }
+}
+
 }  // namespace
 
 bool AppController::isAnyMovieLoaded() { return isNativePlayerLoaded() || myGLLayer->isAlsoHaveMovie(); }
 
 double AppController::finalCurrentTimeSecForFF() { return ff_transport::finalCurrentTimeSecForFF(*this); }
 
-// The button has already toggled itself when this runs.
-void AppController::clickPlayPauseButton() {
+// Play with nothing loaded reopens the current entry instead. Returns whether a movie is loaded.
+bool AppController::prepareToTogglePlay() {
     isMultiPlay = false;
     hideMessageLayersIfShown();
-    if (!isAnyMovieLoaded()) {
-        setPlayPauseButtonState(0);
-        reOpenCurrentEntry();
-        return;
-    }
-    if (isFFMode()) {
-        ff_transport::togglePlayForFF(*this);
-    } else {
-        clickPlayPauseButtonForNT();
-    }
+    if (isAnyMovieLoaded()) return true;
+    setPlayPauseButtonState(0);
+    reOpenCurrentEntry();
+    return false;
+}
+
+// The button has already toggled itself when this runs.
+void AppController::clickPlayPauseButton() {
+    if (!prepareToTogglePlay()) return;
+    inDecodingMode([this] { ff_transport::togglePlayForFF(*this); }, [this] { clickPlayPauseButtonForNT(); });
 }
 
 void AppController::clickPlayPauseMenu() {
-    isMultiPlay = false;
-    hideMessageLayersIfShown();
-    if (!isAnyMovieLoaded()) {
-        setPlayPauseButtonState(0);
-        reOpenCurrentEntry();
-        return;
-    }
-    if (isFFMode()) {
-        ff_transport::clickPlayPauseMenuForFF(*this);
-    } else {
-        clickPlayPauseMenuForNT();
-    }
+    if (!prepareToTogglePlay()) return;
+    inDecodingMode([this] { ff_transport::clickPlayPauseMenuForFF(*this); }, [this] { clickPlayPauseMenuForNT(); });
 }
 
 void AppController::clickTimeSlider() {
-    if (isFFMode()) {
-        ff_transport::clickTimeSlider(*this);
-    } else {
-        clickTimeSliderForNT();
-    }
+    inDecodingMode([this] { ff_transport::clickTimeSlider(*this); }, [this] { clickTimeSliderForNT(); });
 }
 
 void AppController::clickForwardMenu() {
-    if (isFFMode()) {
-        ff_transport::clickForwardMenu(*this);
-    } else {
-        clickForwardMenuForNT();
-    }
+    inDecodingMode([this] { ff_transport::clickForwardMenu(*this); }, [this] { clickForwardMenuForNT(); });
 }
 
 void AppController::clickBackwardMenu() {
-    if (isFFMode()) {
-        ff_transport::clickBackwardMenu(*this);
-    } else {
-        clickBackwardMenuForNT();
-    }
+    inDecodingMode([this] { ff_transport::clickBackwardMenu(*this); }, [this] { clickBackwardMenuForNT(); });
 }
 
 void AppController::clickSkipForwardMenu() {
-    if (isFFMode()) {
-        ff_transport::clickSkipForwardMenu(*this);
-    } else {
-        clickSkipForwardMenuForNT();
-    }
+    inDecodingMode([this] { ff_transport::clickSkipForwardMenu(*this); }, [this] { clickSkipForwardMenuForNT(); });
 }
 
 void AppController::seekStepBy(double seconds) {
-    if (isFFMode()) {
-        ff_transport::seekStepBy(*this, seconds);
-    } else {
-        seekStepByForNT(seconds);
-    }
+    inDecodingMode([&] { ff_transport::seekStepBy(*this, seconds); }, [&] { seekStepByForNT(seconds); });
 }
 
 void AppController::restorePlayRate() {
-    if (isFFMode()) {
-        ff_transport::restorePlayRate(*this);
-    } else {
-        restorePlayRateForNT();
-    }
+    inDecodingMode([this] { ff_transport::restorePlayRate(*this); }, [this] { restorePlayRateForNT(); });
 }
 
 // The templates set the engine's volume; in native mode the player's follows.
+void AppController::followVolumeInNativeMode() {
+    if (!isFFMode()) setVolumeForNT(volumeSliderValue());
+}
+
 void AppController::clickVolumeSlider() {
     ff_transport::clickVolumeSlider(*this);
-    if (!isFFMode()) setVolumeForNT(volumeSliderValue());
+    followVolumeInNativeMode();
 }
 
 void AppController::clickVolumeUpMenu() {
     ff_transport::stepVolume(*this, true);
-    if (!isFFMode()) setVolumeForNT(volumeSliderValue());
+    followVolumeInNativeMode();
 }
 
 void AppController::clickVolumeDownMenu() {
     ff_transport::stepVolume(*this, false);
-    if (!isFFMode()) setVolumeForNT(volumeSliderValue());
+    followVolumeInNativeMode();
 }
 
 void AppController::clickMuteButton() {
     ff_transport::clickMuteButton(*this);
-    if (!isFFMode()) setVolumeForNT(volumeSliderValue());
+    followVolumeInNativeMode();
 }
