@@ -102,7 +102,12 @@ double MyCAOpenGLLayer::seekContainer(double target) {
             }
             if (hasKnownEnd && target >= endTarget) {
                 target = endTarget;
-                ts = avformat_index_get_entry(stream, entries - 3)->timestamp;
+                // An index of every picture (MP4) has its third entry from the
+                // end just before the end. An index of key frames only (Matroska
+                // cues) can have it tens of seconds earlier: there the backward
+                // seek from the target itself finds the key frame nearest the end.
+                const auto endTicks = static_cast<std::int64_t>(endTarget / av_q2d(timeBase));
+                ts = std::max(avformat_index_get_entry(stream, entries - 3)->timestamp, endTicks);
                 isNearEnd = true;
             }
         }

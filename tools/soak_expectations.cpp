@@ -9,7 +9,9 @@ namespace {
 constexpr double kNearStartSec = 2.0;       // targets up to here land on 0
 constexpr double kNearEndMarginSec = 2.0;   // targets from duration - this land there
 constexpr double kRetriesBackSec = 5.0;     // five failed container seeks, a second each
-constexpr double kTimeEpsilonSec = 1e-6;    // the clock counts whole samples
+// The clock counts whole samples, so a seek's position falls short of its
+// target by up to a sample: 1/8000 s at the lowest rate it counts at.
+constexpr double kTimeEpsilonSec = 1.0 / 8000.0;
 
 }  // namespace
 

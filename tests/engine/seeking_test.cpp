@@ -70,6 +70,20 @@ TEST_F(Seeking, NearTheEndSetsTheClockTwoSecondsBeforeTheEnd) {
     EXPECT_GT(packet->dts * av_q2d(videoStream()->time_base), expected - 2.5);
 }
 
+TEST_F(Seeking, NearTheEndOfAKeyFrameIndexLandsOnTheLastKeyFrameBeforeTheTarget) {
+    open("engine_key_cues.mkv");
+    engine.setCurrentTimeSec(15.0, false);  // the demuxer reads the cues at its first seek
+    ASSERT_GE(indexEntries(), 4);
+    peer.setSampleCounts(static_cast<std::int64_t>(29.9 * kSampleRate));
+    engine.setCurrentTimeSec(29.5, false);
+    EXPECT_NEAR(clock(), engine.fileDurationSec() + engine.startTimeSec() - 2.0, 1.0 / kSampleRate);
+    // Not the third entry from the end (12 s), from where playback would go on.
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->flags & AV_PKT_FLAG_KEY);
+    EXPECT_NEAR(packet->dts * av_q2d(videoStream()->time_base), 24.0, 0.1);
+}
+
 TEST_F(Seeking, FailedContainerSeeksRetryOneSecondEarlier) {
     open("engine_sparse_keys.mp4");  // key frames at 0, 12 and 24 s
     // Forward seeks past the last key frame fail until the target reaches it.
