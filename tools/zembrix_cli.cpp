@@ -1,6 +1,7 @@
 // zembrix-cli: the engine, the caption reader and the store for scripts, the
 // benchmarks and people without a display. Output a script reads is one JSON
 // object; exit 0 on success, 1 when the operation failed, 2 for a usage error.
+#include "platform/memory_allocator.h"
 #include "tools/cli_command.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void printError(const QString& message) {
 }
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zembrix"));
     QStringList args = QCoreApplication::arguments().mid(1);

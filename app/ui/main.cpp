@@ -5,6 +5,7 @@
 #include "app/ui/my_window.h"
 #include "app/ui/zembrix_app_delegate.h"
 #include "platform/alerts.h"
+#include "platform/memory_allocator.h"
 #include "platform/notification_center.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zembrix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zembrix"));

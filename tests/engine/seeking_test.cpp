@@ -94,6 +94,17 @@ TEST_F(Seeking, FailedContainerSeeksRetryOneSecondEarlier) {
     EXPECT_NEAR(packet->dts * av_q2d(videoStream()->time_base), 24.0, 0.001);
 }
 
+TEST_F(Seeking, PastTheLastKeyFrameTheMoviePlaysOnFromIt) {
+    open("engine_key_cues.mkv");  // last key frame at 24 s
+    // Forward seeks after it all fail; the clock goes five retries back.
+    engine.setCurrentTimeSec(29.5, false);
+    EXPECT_NEAR(clock(), 24.5, 1.0 / kSampleRate);
+    const SharedPacket packet = peer.readVideoPacket();
+    ASSERT_TRUE(packet) << "the container was left at its end";
+    EXPECT_TRUE(packet->flags & AV_PKT_FLAG_KEY);
+    EXPECT_NEAR(packet->dts * av_q2d(videoStream()->time_base), 24.0, 0.1);
+}
+
 TEST_F(Seeking, WhilePausedOnePictureIsShownAtTheNewPosition) {
     open("engine_sixty.mp4");
     engine.setCurrentTimeSec(30.0, true);
