@@ -45,8 +45,9 @@ constexpr double kStretchMinProgressSec = 0.2;
 // ... unless it reaches the end of the movie, where the clock stops.
 constexpr double kStretchEndZoneSec = 1.5;
 // After a mode switch the clock of the other player may be re-based on a key
-// frame this far from the resume position, either way (as after any seek once
-// the workers run), and run this far beyond the time the switch took.
+// frame as far from the resume position as the file's key frames are apart
+// (at least this), either way, as after any seek once the workers run; and it
+// may run this far beyond the time the switch took.
 constexpr double kModeSwitchKeyFrameSec = 2.0;
 constexpr double kModeSwitchSlackSec = 0.5;
 // The longest swipe, in seconds either way.
@@ -333,13 +334,20 @@ bool ControllerSoak::decodingMode() {
     if (resumes && loaded() != Loaded::Nothing) {
         // Where a seek to the resume position lands, re-based on a key frame,
         // then played on for as long as the switch took.
-        const PositionRange landing = positionAfterSeek(resume, duration()).widened(kModeSwitchKeyFrameSec);
+        const double keyFrames = std::max(kModeSwitchKeyFrameSec, keyFrameDistanceOf(entry));
+        const PositionRange landing = positionAfterSeek(resume, duration()).widened(keyFrames);
         const PositionRange allowed{landing.low, landing.high + millisecondsSince(begun) / 1000.0 + kModeSwitchSlackSec};
         if (!allowed.contains(position()))
             return fail(QStringLiteral("the mode switch from mode %1 at %2 of %3 s resumed at %4, not near %5")
                             .arg(before).arg(resumeFrom).arg(resumeDuration).arg(position()).arg(resume));
     }
     return checkState();
+}
+
+double ControllerSoak::keyFrameDistanceOf(const QUrl& url) {
+    const QString path = url.toLocalFile();
+    if (!keyFrameDistances.contains(path)) keyFrameDistances.insert(path, longestKeyFrameDistanceSec(path));
+    return keyFrameDistances.value(path);
 }
 
 // The reload a dropped caption file or a text-encoding change makes.

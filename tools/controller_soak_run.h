@@ -77,6 +77,7 @@ private:
     bool isContainerAlert(const AlertRequest& alert) const;  // native mode refused a container
     bool checkIdle();
     bool identify(const QUrl& url);
+    double keyFrameDistanceOf(const QUrl& url);  // longest, in seconds; read once a file
     double position() const;
     double duration() const;
     bool isPlaying() const;
@@ -100,6 +101,7 @@ private:
     QList<QUrl> playlist;  // the entries as the opening request made them
     QHash<QString, MovieIdentity> identities;      // by path
     QHash<QString, int> captionCounts;             // by path and text encoding: entries at the first load
+    QHash<QString, double> keyFrameDistances;      // by path
     Clock::time_point lastDisturbance;
     // figures
     int opIndex = 0;
