@@ -156,7 +156,11 @@ private:
         lastDisturbance = Clock::now();
         last = {lastDisturbance, position(), engine.rate() == 1.0};
     }
-    PositionRange rebased(const PositionRange& range) const { return range.widened(keyFrameDistance + kRebaseExtraSec); }
+    PositionRange rebased(const PositionRange& range) const {
+        PositionRange wider = range.widened(keyFrameDistance + kRebaseExtraSec);
+        wider.high += nearEndLeadSec(last.position, duration);
+        return wider;
+    }
 
     SoakOptions options;
     MyCAOpenGLLayer engine;

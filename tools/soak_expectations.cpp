@@ -21,6 +21,10 @@ PositionRange positionAfterSeek(double t, double duration) {
     return {earliest - kTimeEpsilonSec, latest + kTimeEpsilonSec};
 }
 
+double nearEndLeadSec(double position, double duration) {
+    return position >= duration - kNearEndMarginSec - kTimeEpsilonSec ? kNearEndMarginSec : 0.0;
+}
+
 double longestKeyFrameDistanceSec(const QString& path) {
     int error = 0;
     const FormatContextRef format = openFormatContext(path, &error);

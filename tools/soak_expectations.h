@@ -16,6 +16,11 @@ struct PositionRange {
 // five one-second retries earlier when the container cannot seek there.
 PositionRange positionAfterSeek(double t, double duration);
 
+// How far ahead of the clock a seek that set it to position may have left the
+// container: up to the end, from where a seek into the near-end zone sets
+// the clock (the container lands on a key frame nearer the end); else 0.
+double nearEndLeadSec(double position, double duration);
+
 // The longest stretch without a key frame in the file's video stream,
 // including the stretch from the last key frame to the end; -1 when the file
 // cannot be read. Once the workers run again the audio re-bases the clock on
