@@ -92,7 +92,9 @@ double MyCAOpenGLLayer::seekContainer(double target) {
     const bool hasKnownEnd = fileDurationSec_ > 0.0;
     const double endTarget = std::max(0.0, fileDurationSec_ + startTimeSec() - kNearEndMarginSec);
     const double clock = currentTimeSec();
-    for (int attempt = 0; attempt < kSeekAttempts; ++attempt) {
+    std::int64_t firstTs = 0;
+    bool sought = false;
+    for (int attempt = 0; attempt < kSeekAttempts && !sought; ++attempt) {
         auto ts = static_cast<std::int64_t>(target / av_q2d(timeBase));
         bool isNearEnd = false;
         if (entries >= kIndexEntriesForRules) {
@@ -116,9 +118,14 @@ double MyCAOpenGLLayer::seekContainer(double target) {
         // retries would walk back into the near-start zone and land at 0.
         const bool backward = isNearEnd || target <= clock;
         const int flags = AVSEEK_FLAG_FRAME | (backward ? AVSEEK_FLAG_BACKWARD : 0);
-        if (av_seek_frame(pFormatCtx.get(), videoStreamIdx, ts, flags) >= 0) break;
-        target = std::max(0.0, target - kSeekRetryStepSec);
+        if (attempt == 0) firstTs = ts;
+        sought = av_seek_frame(pFormatCtx.get(), videoStreamIdx, ts, flags) >= 0;
+        if (!sought) target = std::max(0.0, target - kSeekRetryStepSec);
     }
+    // Past the last key frame every forward seek fails, and the failed ones
+    // leave the container at its end, so that the movie would end at once:
+    // it plays on from the key frame before the first target instead.
+    if (!sought) av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME | AVSEEK_FLAG_BACKWARD);
     return target;
 }
 
