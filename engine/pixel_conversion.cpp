@@ -1,5 +1,7 @@
 #include "engine/pixel_conversion.h"
 
+#include "engine/video_conversion_bitmaps.h"
+
 #include "engine/my_caopengl_layer.h"
 
 #include <mutex>

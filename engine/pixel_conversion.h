@@ -5,9 +5,10 @@
 #pragma once
 
 #include "engine/media_payloads.h"
-#include "engine/video_conversion_bitmaps.h"
 #include "engine/video_conversion.h"
 #include "engine/video_conversion_swscale.h"
+
+class BitmapRecycler;  // engine/video_conversion_bitmaps.h
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "engine/video_conversion_stage.h"
 
 #include "engine/pixel_conversion.h"
+#include "engine/video_conversion_bitmaps.h"
 
 VideoConversionStage::VideoConversionStage() : converter_([this] { convertUntilStopped(); }) {}
 

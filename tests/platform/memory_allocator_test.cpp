@@ -15,11 +15,17 @@ constexpr std::size_t kPictureBytes = 4 * 1024 * 1024;  // about a 1080p bitmap
 // that is allocated and freed unused.
 void* volatile block = nullptr;
 
-TEST(MemoryAllocator, ABlockAfterALargerFreedOneHasAMappingOfItsOwn) {
+class MemoryAllocator : public ::testing::Test {
+protected:
+    void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+        GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
 #endif
-    returnLargeBlocksToTheSystem();
+        returnLargeBlocksToTheSystem();
+    }
+};
+
+TEST_F(MemoryAllocator, ABlockAfterALargerFreedOneHasAMappingOfItsOwn) {
     block = std::malloc(kPictureBytes);
     std::free(block);
     const std::size_t mappedBefore = mallinfo2().hblks;
@@ -30,11 +36,7 @@ TEST(MemoryAllocator, ABlockAfterALargerFreedOneHasAMappingOfItsOwn) {
     EXPECT_EQ(mallinfo2().hblks, mappedBefore);
 }
 
-TEST(MemoryAllocator, SmallBlocksStayInTheArena) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
-#endif
-    returnLargeBlocksToTheSystem();
+TEST_F(MemoryAllocator, SmallBlocksStayInTheArena) {
     const std::size_t mappedBefore = mallinfo2().hblks;
     block = std::malloc(kOwnMappingBytes / 4);
     ASSERT_NE(block, nullptr);
