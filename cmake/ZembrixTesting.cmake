@@ -33,6 +33,8 @@ endfunction()
 function(zembrix_add_test)
   cmake_parse_arguments(T "XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;MEDIA;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY ZEMBRIX_TEST_TARGETS ${T_NAME})
+  target_precompile_headers(${T_NAME} REUSE_FROM zembrix_test_main)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock zembrix_test_main)
   set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
   # XVFB tests draw on the X display that scripts/test starts around the whole

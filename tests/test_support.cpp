@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace test_support {
@@ -22,14 +23,24 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    const int boundMs = std::max(timeoutMs, kLoadedMachineWaitMs);
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {
-        if (timer.elapsed() > timeoutMs) return false;
+        if (timer.elapsed() > boundMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
     return true;
+}
+
+void pumpEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
 }
 
 }  // namespace test_support

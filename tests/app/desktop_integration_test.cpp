@@ -179,7 +179,7 @@ TEST_F(MprisTest, AnnouncesChangesItDidNotCause) {
     EXPECT_EQ(catcher.changes.first().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
     // Nothing changed: nothing is announced.
     service->announceChanges();
-    test_support::waitUntil([] { return false; }, 200);
+    test_support::pumpEvents(200);
     EXPECT_EQ(catcher.changes.size(), 1);
 }
 

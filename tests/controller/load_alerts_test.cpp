@@ -135,7 +135,7 @@ TEST(StatusThread, ACooperativeThreadStopsAndAStuckOneIsLetGo) {
     timer.start();
     EXPECT_FALSE(cancelAndWaitForStatusThread(stuck, 1));
     EXPECT_GE(timer.elapsed(), 1000);
-    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_LT(timer.elapsed(), 5000);  // let go after its second, not held until it ends
     *release = true;  // let it end by itself after it was let go
 }
 

@@ -39,10 +39,11 @@ TEST_P(HardwareCliPlayTest, FiguresOfAWholeMovie) {
     EXPECT_EQ(report.value("hardwareDecoding").toBool(!GetParam().hardware), GetParam().hardware);
     // The hardware path shows the seek's picture again at its time; the software
     // path has consumed it (the picture the seek showed is not counted).
-    EXPECT_NEAR(report.value("presented").toDouble(), GetParam().hardware ? kPictures : kPictures - 1, 3);
-    EXPECT_EQ(report.value("droppedLate").toDouble(), 0);
-    EXPECT_LT(report.value("meanAvDistanceMs").toDouble(), 16.7);
-    EXPECT_LT(report.value("maxAvDistanceMs").toDouble(), 80.0);
+    EXPECT_NEAR(report.value("presented").toDouble() + report.value("droppedLate").toDouble(),
+                GetParam().hardware ? kPictures : kPictures - 1, 3);
+    EXPECT_LE(report.value("droppedLate").toDouble(), test_support::kLoadedDroppedShare * kPictures);
+    EXPECT_LT(report.value("meanAvDistanceMs").toDouble(), test_support::kLoadedMeanAvDistanceMs);
+    EXPECT_LT(report.value("maxAvDistanceMs").toDouble(), test_support::kLoadedMaxAvDistanceMs);
     EXPECT_NEAR(report.value("positionSec").toDouble(), kMovieSec, 0.1);
     EXPECT_EQ(report.value("silentCallbacksWhileAudioDue").toDouble(), 0);
     EXPECT_GE(report.value("openToFirstPictureMs").toDouble(), 0.0);

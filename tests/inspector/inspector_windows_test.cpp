@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         c_.cleanBeforeLoading();
         // Work the clean-up posted for the next turn runs while its controller exists.
-        test_support::waitUntil([] { return false; }, 100);
+        test_support::pumpEvents(100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }

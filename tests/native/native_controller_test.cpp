@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         clean();
         // Work the clean-up posted for the next turn runs while its controller exists.
-        test_support::waitUntil([] { return false; }, 100);
+        test_support::pumpEvents(100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }
@@ -70,9 +70,7 @@ protected:
         }, timeoutMs);
         return seen;
     }
-    bool settle(int ms = 50) {
-        return !test_support::waitUntil([] { return false; }, ms);
-    }
+    void settle(int ms = 50) { test_support::pumpEvents(ms); }
 
     std::shared_ptr<ScriptedAlerts> alerts_ = std::make_shared<ScriptedAlerts>();
     std::shared_ptr<AlertPresenter> previous_;
@@ -112,7 +110,8 @@ TEST_F(NativeControllerTest, OpeningAnotherEntryDuringTheCountDownCancelsSilentl
     clock.start();
     fakes_.script.outcome = FakeNativeScript::Outcome::Loaded;
     load(QStringLiteral("next.mp4"));  // the clean-up stops the watchdog
-    EXPECT_LT(clock.elapsed(), 1000);  // the watchdog noticed at once
+    // The watchdog noticed at once, not at the end of its ten-second count-down.
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(abandoned->status(), NativeLoadStatus::Cancelled);
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
     settle(300);

@@ -36,7 +36,7 @@ protected:
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
         // Work the clean-up posted for the next turn runs while its controller exists.
-        test_support::waitUntil([] { return false; }, 100);
+        test_support::pumpEvents(100);
         Alerts::install(previous_);
         Defaults::standard().setObject(1, QStringLiteral("DecodingPopUpItem"));
     }

@@ -13,6 +13,6 @@ inline bool saveWindowScreenshot(QWidget* window, const QString& name) {
     QDir().mkpath(folder);
     window->show();
     window->raise();
-    test_support::waitUntil([] { return false; }, 300);  // let it be drawn
+    test_support::pumpEvents(300);  // let it be drawn
     return window->grab().save(folder + QLatin1Char('/') + name);
 }

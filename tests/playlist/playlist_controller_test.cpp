@@ -109,7 +109,7 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
         return taken == 1;
     };
     EXPECT_TRUE(handOff(dir.filePath("Other.mkv")));
-    test_support::waitUntil([] { return false; }, 100);
+    test_support::pumpEvents(100);
     EXPECT_TRUE(handOff(episode(1)));
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs), QStringList({"Other.mkv", "Show.S01E01.mkv"}));

@@ -75,7 +75,7 @@ TEST(SingleInstance, StrayDataIsRefused) {
             socket.waitForBytesWritten(2000);
             socket.waitForDisconnected(3000);
         });
-        test_support::waitUntil([] { return false; }, 300);
+        test_support::pumpEvents(300);
         stray.join();
     }
     EXPECT_EQ(calls, 0);

@@ -64,7 +64,7 @@ void PlaylistWindowTest::setPlaylist(const QList<QUrl>& urls, const QStringList&
 }
 
 void PlaylistWindowTest::settle(int milliseconds) {
-    test_support::waitUntil([] { return false; }, milliseconds);
+    test_support::pumpEvents(milliseconds);
 }
 
 }  // namespace playlist_window_test
