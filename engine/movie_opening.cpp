@@ -8,6 +8,16 @@
 
 namespace {
 
+// Frame threads keep up with 4K; the one-frame display allows for their delay.
+// ThreadSanitizer cannot see how they hand pictures over (atomics inside an
+// uninstrumented library) and would report every picture, so under it the
+// decoder runs slice threads only, whose hand-overs it sees.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kVideoThreadTypes = FF_THREAD_SLICE;
+#else
+constexpr int kVideoThreadTypes = FF_THREAD_FRAME | FF_THREAD_SLICE;
+#endif
+
 QString withErrorText(const char* code, int error) {
     return QStringLiteral("%1: %2.").arg(QLatin1String(code), ffmpegErrorText(error));
 }
@@ -65,9 +75,8 @@ QString MyCAOpenGLLayer::openDecoders() {
     vCodecCtx = makeCodecContext(vCodec, video->codecpar);
     if (!vCodecCtx) return withErrorText("-2006", AVERROR(ENOMEM));
     vCodecCtx->pkt_timebase = video->time_base;
-    // Frame threads keep up with 4K; the one-frame display allows for their delay.
     vCodecCtx->thread_count = 0;
-    vCodecCtx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    vCodecCtx->thread_type = kVideoThreadTypes;
     int error = avcodec_open2(vCodecCtx.get(), vCodec, nullptr);
     if (error < 0) return withErrorText("-2006", error);
 
