@@ -1,5 +1,6 @@
 #include "subtitles/markup_cleaning.h"
 
+#include "subtitles/character_references.h"
 #include "subtitles/text_scan.h"
 
 #include <array>
@@ -12,17 +13,49 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kLineFeed = QStringLiteral("\n");
 
-// Raw line ends mean nothing in SAMI; only break tags break lines.
+// "<br>", "<br/>", "<br />", "<BR  >": every break tag in one spelling.
+void unifyBreakTags(QString& text) {
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = findFolded(text, "<br"_L1); at >= 0; at = findFolded(text, "<br"_L1, at + 1)) {
+        qsizetype end = at + 3;
+        while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+        if (end < text.size() && text[end] == u'/') ++end;
+        while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+        if (end >= text.size() || text[end] != u'>') continue;
+        out.append(QStringView(text).mid(copied, at - copied));
+        out.append(u"<br>"_s);
+        copied = end + 1;
+    }
+    if (copied == 0) return;
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+}
+
+bool isHtmlWhiteSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// As a browser shows HTML: raw line ends and runs of white space are one blank
+// (a non-breaking space is no white space); only break tags break lines.
 void normalizeSamiLineEnds(QString& text) {
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : std::as_const(text)) {
+        if (!isHtmlWhiteSpace(c)) {
+            out.append(c);
+        } else if (out.isEmpty() || out.back() != u' ') {
+            out.append(u' ');
+        }
+    }
+    text = std::move(out);
+    unifyBreakTags(text);
     replaceFolded(text, "<br>"_L1, kLineFeed);
-    replaceFolded(text, "<br />"_L1, kLineFeed);
 }
 
 // A break tag beside a line end gives one line break, not two.
 void normalizeSubRipLineEnds(QString& text) {
-    replaceFolded(text, "<br />"_L1, u"<br>");
+    unifyBreakTags(text);
     for (QLatin1StringView pair : {"<br>\r\n"_L1, "\r\n<br>"_L1, "<br> \r\n"_L1, "<br>\r"_L1, "<br> \r"_L1})
         replaceFolded(text, pair, kLineFeed);
     text.replace(u"\r\n"_s, kLineFeed);
@@ -30,11 +63,9 @@ void normalizeSubRipLineEnds(QString& text) {
     replaceFolded(text, "<br>"_L1, kLineFeed);
 }
 
-void removeParagraphEndsAndSpaces(QString& text) {
+void removeParagraphEnds(QString& text) {
     removeFolded(text, "</p>"_L1);
     removeFolded(text, "</sync>"_L1);
-    replaceFolded(text, "&nbsp;"_L1, u" ");
-    replaceFolded(text, "&nbsp"_L1, u" ");
 }
 
 void removeStrayItalicClosers(QString& text) {
@@ -93,14 +124,14 @@ void removeFontLeftovers(QString& text) {
 
 }  // namespace
 
-QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
+QString cleanMarkup(QString text, CaptionFormat type, TextWidthMeasure measure) {
+    decodeCharacterReferences(text);
     if (type == CaptionFormat::Sami) {
         normalizeSamiLineEnds(text);
     } else {
         normalizeSubRipLineEnds(text);
     }
-    removeParagraphEndsAndSpaces(text);
-    replaceNumericReferences(text);
+    removeParagraphEnds(text);
     if (text.contains(QLatin1Char('<'))) {
         removeStrayItalicClosers(text);
         removeIgnoredTags(text);
@@ -114,7 +145,14 @@ QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
         removeComments(text);
         removeUnknownTags(text);
     }
+    if (type == CaptionFormat::Sami) trimLineBlanks(text);
     breakLongLine(text, measure);
+    return text;
+}
+
+QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
+    text = cleanMarkup(std::move(text), type, measure);
+    restoreLiteralCharacters(text);
     return text;
 }
 
