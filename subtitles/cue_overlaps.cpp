@@ -46,9 +46,21 @@ CaptionRecord stackedCaption(const std::vector<const CaptionRecord*>& records, c
     return stacked;
 }
 
-TimeCodeDictionary timeCodesOfCues(std::vector<TimedCue> cues, const CaptionRecord& emptyCaption,
-                                   const CaptionStyle& style) {
-    std::erase_if(cues, [](const TimedCue& cue) { return cue.end <= cue.start; });
+namespace {
+
+// What is shown from one key on: the cues on screen, in the order they began.
+struct Frame {
+    qint64 time;
+    std::size_t first;  // into the flat list of shown cues
+    std::size_t count;
+};
+
+struct Frames {
+    std::vector<Frame> frames;
+    std::vector<std::size_t> shown;
+};
+
+Frames framesOf(const std::vector<TimedCue>& cues) {
     std::vector<CueEdge> edges;
     edges.reserve(cues.size() * 2);
     for (std::size_t i = 0; i < cues.size(); ++i) {
@@ -59,28 +71,54 @@ TimeCodeDictionary timeCodesOfCues(std::vector<TimedCue> cues, const CaptionReco
         if (a.time != b.time) return a.time < b.time;
         return a.isStart != b.isStart ? !a.isStart : a.cue < b.cue;
     });
-    // Cues on screen, in the order they began (file order among equal starts).
     auto beganEarlier = [&cues](std::size_t a, std::size_t b) {
         return cues[a].start != cues[b].start ? cues[a].start < cues[b].start : a < b;
     };
     std::set<std::size_t, decltype(beganEarlier)> showing(beganEarlier);
-    TimeCodeDictionary dictionary;
-    dictionary.reserve(qsizetype(edges.size()));
+    Frames result;
+    result.frames.reserve(edges.size());
+    result.shown.reserve(edges.size());
     for (std::size_t e = 0; e < edges.size();) {
         const qint64 time = edges[e].time;
         for (; e < edges.size() && edges[e].time == time; ++e) {
             if (edges[e].isStart) showing.insert(edges[e].cue);
             else showing.erase(edges[e].cue);
         }
-        const QString key = QString::number(time);
-        if (showing.empty()) {
+        const std::size_t first = result.shown.size();
+        for (auto it = showing.begin(); it != showing.end() && result.shown.size() - first < kMaxStackedCues; ++it)
+            result.shown.push_back(*it);
+        result.frames.push_back({time, first, result.shown.size() - first});
+    }
+    return result;
+}
+
+}  // namespace
+
+TimeCodeDictionary timeCodesOfCues(std::vector<TimedCue> cues, const CaptionRecord& emptyCaption,
+                                   const CaptionStyle& style) {
+    std::erase_if(cues, [](const TimedCue& cue) { return cue.end <= cue.start; });
+    const Frames frames = framesOf(cues);
+    // A record shown for the last time, alone, is moved rather than copied:
+    // most cues are shown alone exactly once.
+    std::vector<int> usesLeft(cues.size(), 0);
+    for (std::size_t cue : frames.shown) ++usesLeft[cue];
+    TimeCodeDictionary dictionary;
+    dictionary.reserve(qsizetype(frames.frames.size()) + 1);
+    for (const Frame& frame : frames.frames) {
+        const QString key = QString::number(frame.time);
+        if (frame.count == 0) {
             dictionary.insert(key, emptyCaption);
-        } else if (showing.size() == 1) {
-            dictionary.insert(key, cues[*showing.begin()].record);
+        } else if (frame.count == 1) {
+            const std::size_t cue = frames.shown[frame.first];
+            if (--usesLeft[cue] == 0) dictionary.emplace(key, std::move(cues[cue].record));
+            else dictionary.insert(key, cues[cue].record);
         } else {
             std::vector<const CaptionRecord*> shown;
-            for (auto it = showing.begin(); it != showing.end() && shown.size() < kMaxStackedCues; ++it)
-                shown.push_back(&cues[*it].record);
+            for (std::size_t i = 0; i < frame.count; ++i) {
+                const std::size_t cue = frames.shown[frame.first + i];
+                --usesLeft[cue];
+                shown.push_back(&cues[cue].record);
+            }
             dictionary.insert(key, stackedCaption(shown, style));
         }
     }

@@ -19,6 +19,12 @@ constexpr QLatin1StringView kClass = "class"_L1;
 constexpr QLatin1StringView kEquals = "="_L1;
 constexpr QLatin1StringView kClose = ">"_L1;
 
+// Contents up to this long (blank syncs, "&nbsp;" with its line end) are
+// styled once per file and their records shared.
+constexpr qsizetype kSharedContentLength = 16;
+// Distinct short contents remembered; past this many they are styled anew.
+constexpr qsizetype kMaxSharedRecords = 256;
+
 // Time key and quoted class name: double quotes removed, white space and line
 // ends trimmed; the key is not read as a number here.
 QString cleanedValue(QStringView raw) {
@@ -77,6 +83,7 @@ private:
     const QString& firstClassOfFile();
     bool storeSync(const QString& key, qsizetype from, qsizetype to);
     void storeShared(const QString& key, QStringView content);
+    CaptionRecord recordOf(const QString& content);
     void store(const QString& className, const QString& key, const QString& content);
     void finish();
 
@@ -87,6 +94,7 @@ private:
     SamiClasses classes_;
     bool warnedClasses_ = false;
     std::optional<QString> firstClass_;  // the class of the file's first named paragraph, once looked up
+    QHash<QString, CaptionRecord> shortRecords_;
 };
 
 // The first paragraph tag ("<p" then a blank or ">") in [from, to), or nothing;
@@ -131,8 +139,19 @@ const QString& SamiScanner::firstClassOfFile() {
     return *firstClass_;
 }
 
+// Half the syncs of a file end a caption with the same few characters
+// ("&nbsp;"); their record is made once.
+CaptionRecord SamiScanner::recordOf(const QString& content) {
+    if (content.size() > kSharedContentLength) return processingContentTag(content, CaptionFormat::Sami, style_, measure_);
+    const auto found = shortRecords_.constFind(content);
+    if (found != shortRecords_.cend()) return found.value();
+    CaptionRecord record = processingContentTag(content, CaptionFormat::Sami, style_, measure_);
+    if (shortRecords_.size() < kMaxSharedRecords) shortRecords_.insert(content, record);
+    return record;
+}
+
 void SamiScanner::store(const QString& className, const QString& key, const QString& content) {
-    classes_[className].insert(key, processingContentTag(content, CaptionFormat::Sami, style_, measure_));
+    classes_[className].emplace(key, recordOf(content));
 }
 
 // Content that no paragraph assigns: every class has it.
@@ -141,7 +160,7 @@ void SamiScanner::storeShared(const QString& key, QStringView content) {
         if (firstClassOfFile().isEmpty()) return;
         classes_[firstClassOfFile()];
     }
-    const CaptionRecord record = processingContentTag(content.toString(), CaptionFormat::Sami, style_, measure_);
+    const CaptionRecord record = recordOf(content.toString());
     for (TimeCodeDictionary& dictionary : classes_) dictionary.insert(key, record);
 }
 
