@@ -70,7 +70,8 @@ std::vector<Line> cutLines(QStringView text) {
 
 bool isCueNumber(QStringView line) {
     const QStringView trimmed = line.trimmed();
-    return !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+    return !trimmed.isEmpty() &&
+           std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool isLineEnd(QChar c) {
