@@ -19,6 +19,8 @@ constexpr int kMaxMinuteDigits = 2;
 constexpr int kMaxSecondDigits = 2;
 constexpr int kMaxFractionDigits = 3;
 
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
 // Reads the digits at `at`, between one and maxDigits of them, moving `at` on.
 std::optional<qint64> digitsAt(QStringView line, qsizetype& at, int maxDigits) {
     qint64 value = 0;
@@ -127,7 +129,10 @@ QStringView cueText(const Scan& scan, std::size_t k) {
 }  // namespace
 
 std::array<qint64, 2> msecFromTimeLine(QStringView raw) {
-    const QStringView line = raw.trimmed();
+    QStringView line = raw.trimmed();
+    // A file without cue numbers opens with its first time line, behind the
+    // byte-order mark when the decoding kept it.
+    if (line.startsWith(QChar(kByteOrderMark))) line = line.mid(1).trimmed();
     qsizetype at = 0;
     const auto start = timestampAt(line, at);
     if (!start) return {kUnreadableTime, kUnreadableTime};
