@@ -310,11 +310,18 @@ CaptionRecord processingContentTag(const QString& content, CaptionFormat type, c
                                    TextWidthMeasure measure) {
     CaptionRecord record;
     QString text = cleanMarkup(content.left(kMaxCaptionContentLength), type, measure);
+    const TextAttributes back = backTextAttributes(style.bold);
+    // Most captions are plain text: with no tag left there is nothing to style.
+    if (!text.contains(QLatin1Char('<'))) {
+        restoreLiteralCharacters(text);
+        record.backText.append(text, back);
+        record.foreText.append(text, foreTextAttributes(defaultColor(style.isDefaultColor), style.bold));
+        return record;
+    }
     extractRubies(text, record.rubyMarks);
     ColouredText coloured = colouredText(text, style);
     record.italicBounds = extractItalics(coloured);
     restoreLiteralCharacters(coloured.text);
-    const TextAttributes back = backTextAttributes(style.bold);
     for (qsizetype start = 0; start < coloured.text.size();) {
         const int segment = coloured.segmentOfChar[std::size_t(start)];
         qsizetype end = start + 1;
