@@ -62,9 +62,9 @@ bool isSami(const QString& text) {
     return true;
 }
 
-bool isSubRip(const QString& text) {
-    return text.contains(u"-->"_s) && text.contains(QLatin1Char(':')) && text.contains(QLatin1Char(','));
-}
+// A SubRip file is one with a time line; a "." before the milliseconds is as
+// good as a ",".
+bool isSubRip(const QString& text) { return captions::containsTimeLine(text); }
 
 }  // namespace
 
