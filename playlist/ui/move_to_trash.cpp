@@ -12,12 +12,14 @@
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
 
@@ -31,21 +33,32 @@ struct TrashOutcome {
     std::optional<QString> failure;  // the system's reason for the first file that stayed
 };
 
+// Only regular files move (a link as the link, never its target or a folder),
+// and only those the user opened, with their series and captions, or that lie
+// in the where folder: a move to the Trash needs more than the right to read.
 TrashAccess trashAccess(const AppController& c) {
     const PlaylistModel& model = *c.plist;
     const WhereFolder& where = *c.where;
     TrashAccess access;
     access.mayTouchVideo = [&](const QUrl& url) {
-        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToVideoFileURL(model.groups, url);
+        return isTrashableFile(url.toLocalFile()) &&
+               (isInsideWhereFolder(where, url) || isCanGetAccessToVideoFileURL(model.groups, url));
     };
+    // The opened captions are known by their real paths; a link beside the
+    // movie stands for the caption it points to.
     access.mayTouchCaption = [&](const QUrl& url) {
-        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToSubtitleFileURL(model.groups, url);
+        const QUrl real = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).canonicalFilePath());
+        return isInsideWhereFolder(where, url) || isCanGetAccessToSubtitleFileURL(model.groups, url) ||
+               isCanGetAccessToSubtitleFileURL(model.groups, real);
     };
     access.captionFiles = [&](const QUrl& movie, const QString& type) {
         QList<CaptionCandidate> found;
         for (const SubtitleCandidate& candidate :
-             MySubtitle::realSubtitleURL(movie, type, true, where.whereURL.value_or(QUrl())))
-            found.append(CaptionCandidate{candidate.url, candidate.ptype});
+             MySubtitle::realSubtitleURL(movie, type, true, where.whereURL.value_or(QUrl()))) {
+            const std::optional<QUrl> asFound =
+                captionURLAsFound(movie, type, CaptionCandidate{candidate.url, candidate.ptype}, where.whereURL);
+            if (asFound && isTrashableFile(asFound->toLocalFile())) found.append(CaptionCandidate{*asFound, candidate.ptype});
+        }
         return found;
     };
     return access;

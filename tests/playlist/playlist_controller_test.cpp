@@ -112,9 +112,11 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
     test_support::waitUntil([] { return false; }, 100);
     EXPECT_TRUE(handOff(episode(1)));
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs), QStringList({"Other.mkv", "Show.S01E01.mkv"}));
-    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 1 more"));
-    EXPECT_EQ(c.plist->plist1.count(), 2);  // outside the where folder: exactly the opened files
+    // Both opened files, then the series siblings found beside them, with no where folder chosen.
+    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs),
+              QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
+    EXPECT_EQ(c.plist->plist1.count(), 4);
     EXPECT_EQ(c.countDesktopDragFile, 0);
     c.cleanBeforeLoading();
 }
@@ -183,7 +185,9 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(c.reOpenURL.path(), episode(2));
-    EXPECT_EQ(c.plist->plist1.count(), 1);  // no where folder: the opened file alone
+    // No where folder is needed for the series beside the opened episode.
+    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.plist->current.indexPlay, 1);
     c.cleanBeforeLoading();
 }
 
