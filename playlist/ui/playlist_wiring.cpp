@@ -67,6 +67,7 @@ void AppController::installPlaylistAndLibrary() {
     where = std::make_shared<WhereFolder>();
     records = std::make_shared<PlaybackRecords>(Defaults::standard());
     durations = std::make_shared<DurationCache>(&MyCAOpenGLLayer::durationSecOfMovieFile);
+    durations->restore(Defaults::standard().dictionaryForKey(kDurationRecordKey));
 
     connectAction(this, menuAction(QStringLiteral("openMenuItem")), [this] { openFile(); });
     connectAction(this, menuAction(QStringLiteral("nextFileMenuItem")), [this] { clickNextFileButton(); });

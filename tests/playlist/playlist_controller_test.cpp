@@ -64,7 +64,8 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
         EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
         EXPECT_EQ(c.plist->current.indexPlay, 2);
         EXPECT_EQ(c.reOpenURL.path(), episode(3));
-        EXPECT_EQ(c.plist->plist1.playSize().value(0), QStringLiteral("0:45"));
+        // The durations fill in after the first picture.
+        EXPECT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
         ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
