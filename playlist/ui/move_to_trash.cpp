@@ -30,7 +30,7 @@ const QString kNoFailureReason = QStringLiteral("-3000");
 
 struct TrashOutcome {
     QList<QUrl> moved;
-    std::optional<QString> failure;  // the system's reason for the first file that stayed
+    std::optional<QString> failure;  // the first file that stayed, with the system's reason
 };
 
 // Only regular files move (a link as the link, never its target or a folder),
@@ -75,7 +75,8 @@ TrashOutcome moveToTrash(const QList<QUrl>& urls) {
             outcome.moved.append(url);
         } else if (!outcome.failure) {
             const QString reason = file.errorString();
-            outcome.failure = reason.isEmpty() ? kNoFailureReason : reason;
+            outcome.failure = localized(QStringLiteral("NOTMOVEDCONT"))
+                                  .arg(url.toLocalFile(), reason.isEmpty() ? kNoFailureReason : reason);
         }
     }
     return outcome;

@@ -8,7 +8,10 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/single_instance.h"
+#include "platform/localized.h"
 #include "playlist/playlist_model.h"
+#include "playlist/recent_opened.h"
+#include "playlist/ui/open_commands.h"
 #include "playlist/where_folder.h"
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QAction>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -190,6 +194,63 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     EXPECT_EQ(c.plist->current.indexPlay, 1);
     c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
+    Defaults::standard().removeObjectForKey(kRecentOpenedKey);
+    AppController c;
+    c.awakeFromNib();
+    QAction* openFolder = c.menuAction(QStringLiteral("openFolderMenuItem"));
+    ASSERT_NE(openFolder, nullptr);
+    ASSERT_TRUE(openFolder->isEnabled());
+    openFolder->trigger();
+    auto* panel = c.showWindow->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setDirectory(dir.path());
+    panel->selectFile(dir.path());
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
+    EXPECT_EQ(names(c.plist->plist1.playList()),
+              QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    drop(c, {episode(2)});
+
+    // Newest first: the episode, then the folder; choosing the folder opens it again.
+    auto* recent = c.showWindow->findChild<QMenu*>(QStringLiteral("openRecentMenu"));
+    ASSERT_NE(recent, nullptr);
+    fillOpenRecentMenu(c, recent);
+    QStringList paths;
+    QAction* folderItem = nullptr;
+    for (QAction* item : recent->actions()) {
+        if (item->data().toString().isEmpty()) continue;
+        paths.append(item->data().toString());
+        if (item->data().toString() == dir.path()) folderItem = item;
+    }
+    EXPECT_EQ(paths, QStringList({episode(2), dir.path()}));
+    ASSERT_NE(folderItem, nullptr);
+    folderItem->trigger();
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.records->getSavedRecentIsFolder(); }, 10000));
+    EXPECT_EQ(c.plist->plist1.count(), 4);
+    EXPECT_TRUE(alerts->shown.empty());
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, AFolderWithNoMovieSaysSoAndNamesIt) {
+    AppController c;
+    c.awakeFromNib();
+    const QString empty = dir.filePath(QStringLiteral("Nothing here"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/._Ep 1.mkv"), QByteArray(4096, 'x')));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/Ep 2.mkv"), QByteArray()));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/.DS_Store"), QByteArray(64, 'x')));
+    NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
+                                             {{QStringLiteral("filePaths"), QStringList{empty}}});
+    ASSERT_EQ(alerts->shown.size(), 1u);
+    EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));
+    EXPECT_TRUE(alerts->shown[0].text.contains(empty)) << alerts->shown[0].text.toStdString();
+    EXPECT_TRUE(c.plist->plist1.isEmpty());
+    EXPECT_FALSE(c.myGLLayer->isAlsoHaveMovie());
 }
 
 }  // namespace
