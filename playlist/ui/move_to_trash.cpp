@@ -4,8 +4,6 @@
 // neighbour.
 #include "app/ui/app_controller.h"
 
-#include "controller/ui/icon_button.h"
-#include "controller/ui/movie_control_view.h"
 #include "platform/alerts.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
@@ -14,13 +12,13 @@
 #include "playlist/sandbox_access.h"
 #include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
+#include "playlist/ui/playlist_removal.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStandardPaths>
 
 namespace {
@@ -86,54 +84,6 @@ void setTrashItemEnabled(AppController& c, bool enabled) {
     if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(enabled);
 }
 
-void showEmptiedPlaylist(AppController& c) {
-    c.publishCurrentEntry();
-    if (MovieControlView* bar = c.movieControlBar()) {
-        bar->prevFileButton->setEnabled(false);
-        bar->nextFileButton->setEnabled(false);
-        bar->playlistPositionLabel->setText(QStringLiteral(" "));
-    }
-    c.inspectorTitle = c.displayNameOfEntry(c.plist->current.reOpenURL.value_or(QUrl()));
-    c.reloadListTV(true);
-    c.setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(0));
-}
-
-void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
-    const qsizetype index = c.plist->plist1.indexOf(next);
-    c.plist->takeCurrentEntryAt(index >= 0 ? index : 0);
-    if (fromFolder) c.saveTotalFdFlsData(QStringLiteral("folder"));
-    c.plist->isDoubleClickedPlayList = true;
-    // The loaded movie is in the Trash: its position belongs to no entry any
-    // more, so the next entry starts from its own stored position.
-    c.isAutoPlayed = false;
-    c.continueOpenFile();
-}
-
-void showRemainingPlaylist(AppController& c) {
-    PlaylistModel& model = *c.plist;
-    if (model.current.reOpenURL) model.current.indexPlay = static_cast<qint32>(model.plist1.indexOf(*model.current.reOpenURL));
-    c.publishCurrentEntry();
-    c.reloadListTV(true);
-    c.showPositionOfCurrentEntry();
-    c.scrollRowIntoViewWithNeighbours(model.current.indexPlay);
-}
-
-// The playlist after the files of movedRows went to the Trash.
-void removeMovedEntries(AppController& c, const QList<int>& movedRows, bool fromFolder) {
-    PlaylistModel& model = *c.plist;
-    const std::optional<int> next =
-        continuationRow(static_cast<int>(model.plist1.count()), model.current.indexPlay, movedRows);
-    const std::optional<QUrl> nextURL = next ? std::optional(model.plist1.playList().at(*next)) : std::nullopt;
-    removeEntries(model.plist1, movedRows);
-    if (!fromFolder) c.refreshFirstTitleInCurrentPList0UsingPList1();
-    if (model.plist1.isEmpty())
-        showEmptiedPlaylist(c);
-    else if (nextURL)
-        continueWithEntry(c, *nextURL, fromFolder);
-    else
-        showRemainingPlaylist(c);
-}
-
 QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
     QList<int> rows;
     for (qsizetype k = 0; k < plan.movies.size(); ++k)
@@ -169,5 +119,5 @@ void AppController::clickMoveToTrashMenu() {
     // Entries whose file did reach the Trash leave the playlist even when
     // another file stayed: they could not be played any more.
     const QList<int> movedRows = rowsOfMovedMovies(plan, outcome.moved);
-    if (!movedRows.isEmpty()) removeMovedEntries(*this, movedRows, fromFolder);
+    if (!movedRows.isEmpty()) removePlaylistEntries(*this, movedRows, fromFolder);
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace playlist_window_test {
 namespace {
@@ -162,6 +163,38 @@ TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
     trashed.sort();
     EXPECT_EQ(trashed, (QStringList{"Ep1.mkv", "Ep1.srt", "Ep2.mkv", "Ep3.mkv"}));
     EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[3]}));
+}
+
+TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk) {
+    auto* remove = controller_->listWindow->findChild<QAction*>(QStringLiteral("removeFromPlaylistAction"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(Qt::Key_Delete)));
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(Qt::Key_Backspace)));
+    EXPECT_EQ(remove->shortcutContext(), Qt::WindowShortcut);
+
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
+    setPlaylist(urls, {"0:03", "0:03", "0:03", "0:03"}, {false, false, false, false}, 0);
+    controller_->listWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller_->listWindow));
+    // The keys are pressed as Backspace: X's key map gives a synthesized
+    // Delete, which carries no key code, no key to match (a real one has its
+    // code). Nothing selected: the key does nothing (and the first synthesized
+    // key after the window became active is spent on X's keyboard state).
+    controller_->selectRowsOfListTV({});
+    QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(controller_->plist->plist1.count(), 4);
+
+    controller_->selectRowsOfListTV({1, 3});
+    QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[0]);
+    EXPECT_EQ(controller_->plist->current.indexPlay, 0);
+    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("1/2"));
+    for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
+    EXPECT_TRUE(QDir(trashFiles()).isEmpty());
+    EXPECT_TRUE(alerts_->shown.empty());  // no question: nothing leaves the disk
 }
 
 TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
