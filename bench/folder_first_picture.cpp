@@ -1,11 +1,13 @@
 // From launch to the first picture when a 1,000-file folder, or one episode of
 // it ("--episode"), is opened: the controller is made and started, the path is dropped on it,
 // and the clock stops when the engine reports its first picture drawn. Run
-// twice on one configuration: the second launch finds what the first stored.
+// twice on one configuration: the first launch lets the durations fill in and
+// reach the store, which the second launch finds.
 // Prints one JSON object. Run under Xvfb (the picture is an OpenGL widget).
 #include "app/ui/app_controller.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/notification_center.h"
+#include "playlist/duration_cache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +57,9 @@ qint64 launchToFirstPicture(const QString& episode) {
             break;
         }
     }
+    while (controller.durations->isFilling() && clock.elapsed() < kGiveUpMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();  // the last answers and the store write
     controller.cleanBeforeLoading();
     return shown;
 }
