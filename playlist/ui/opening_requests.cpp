@@ -22,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +36,33 @@ QString openPanelFilter() {
     for (const QString& extension : videoExtensions() + captionExtensions()) patterns.append(QStringLiteral("*.") + extension);
     return QObject::tr("Videos and captions (%1)").arg(patterns.join(u' '));
 }
+
+// The file panel takes a chosen folder as the choice instead of stepping into
+// it, so that Open… opens folders as well as files; double-clicking a folder
+// still steps into it.
+class OpenPanel : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool onlyFolders = !chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), [](const QString& path) {
+            return QFileInfo(path).isDir();
+        });
+        if (fileMode() == QFileDialog::ExistingFiles && onlyFolders && !isCurrentFolder(chosen)) {
+            done(QDialog::Accepted);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // Open with nothing chosen names the folder shown; that one is not a choice.
+    bool isCurrentFolder(const QStringList& chosen) const {
+        return chosen.size() == 1 && QFileInfo(chosen.first()) == QFileInfo(directory().absolutePath());
+    }
+};
 
 struct HiddenWindows {
     bool inspector = false;
@@ -56,7 +85,8 @@ static void showAgain(AppController& c, QWidget* window, const char* menuItem, c
 // The open panel as a sheet over the main window: the auxiliary windows step
 // aside and the keys that would move the movie rest until it closes. A folder
 // panel chooses one folder; the file panel any number of videos and captions.
-// Both start in the where folder when one is chosen.
+// Both start in the where folder when one is chosen; the file panel also takes
+// folders.
 static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QString& title) {
     QAction* forward = c.menuAction(QStringLiteral("forwardMenuItem"));
     QAction* backward = c.menuAction(QStringLiteral("backwardMenuItem"));
@@ -72,7 +102,7 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
     if (hidden.playlist) c.listWindow->hide();
     if (hidden.preferences) c.pWindow->hide();
 
-    auto* panel = new QFileDialog(c.showWindow, title);
+    auto* panel = new OpenPanel(c.showWindow, title);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(mode);
     if (mode == QFileDialog::Directory) panel->setOption(QFileDialog::ShowDirsOnly);

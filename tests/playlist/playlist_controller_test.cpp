@@ -196,6 +196,25 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     c.cleanBeforeLoading();
 }
 
+TEST_F(PlaylistController, TheOpenPanelOpensAChosenFolderAsAFolder) {
+    AppController c;
+    c.awakeFromNib();
+    const QString season = dir.filePath(QStringLiteral("Season 2"));
+    ASSERT_TRUE(QDir().mkpath(season));
+    ASSERT_TRUE(QFile::copy(episode(1), season + QStringLiteral("/S02E01.mkv")));
+    c.openFile();
+    auto* panel = c.showWindow->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setDirectory(dir.path());
+    panel->selectFile(season);
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
+    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"S02E01.mkv"}));
+    EXPECT_TRUE(c.records->getSavedRecentIsFolder());
+    c.cleanBeforeLoading();
+}
+
 TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     Defaults::standard().removeObjectForKey(kRecentOpenedKey);
     AppController c;
