@@ -58,6 +58,8 @@ void MenuSet::connect(const QString& name, std::function<void(QAction*)> handler
 void MenuSet::buildFileMenu() {
     QMenu* file = menu_->addMenu(QObject::tr("&File"));
     add(file, QStringLiteral("openMenuItem"), QObject::tr("Open…"), QStringLiteral("Ctrl+O"));
+    add(file, QStringLiteral("openFolderMenuItem"), QObject::tr("Open Folder…"), QStringLiteral("Ctrl+Shift+O"));
+    file->addMenu(QObject::tr("Open Recent"))->setObjectName(QStringLiteral("openRecentMenu"));
     add(file, QStringLiteral("moveToTrashMenuItem"), QObject::tr("Move Played Files to Trash"));
     file->addSeparator();
     add(file, QStringLiteral("quitMenuItem"), QObject::tr("Quit Zembrix"), QStringLiteral("Ctrl+Q"));
