@@ -5,7 +5,10 @@
 // caption font) and stroke widths (for the bold preference); a block is a pair
 // of containers, the black outline copy behind and the coloured fill copy in
 // front, each holding one text layer per caption line. Lines are stacked from
-// the lowest upwards, a ruby line centred over the base text it annotates.
+// the lowest upwards, a ruby line centred over the base text it annotates. A
+// line wider than the view allows is wrapped at blanks into rows (a word too
+// wide for one row is broken where it must), each row stacked as a line, and
+// a ruby stands over its base text in the row that text wrapped to.
 //
 // Text widths and font ascenders come from an injected measure, so the
 // arithmetic is tested with a fixed font; qtCaptionMeasure() measures as the
@@ -14,8 +17,9 @@
 // Sizes are in points; a caption font of n points is a font of n pixels, so a
 // caption is as large on any screen as the view it is drawn in.
 //
-// Thread: the main thread (the caption timer, the caption load and the user's
-// caption actions); nothing here keeps state.
+// Thread: any one thread at a time per set (the caption timer and the user's
+// caption actions on the main thread, the caption load's fonts on its worker);
+// nothing here keeps state.
 #pragma once
 
 #include "platform/layer.h"
