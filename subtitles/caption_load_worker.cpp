@@ -4,15 +4,36 @@
 #include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
+
+namespace {
+
+// Posted by a worker thread when a set is ready.
+const QEvent::Type kSetReadyEvent = QEvent::Type(QEvent::registerEventType());
+
+// Its only events of a user type are those; Qt tells them from the others, so
+// that no code here reads an event a worker thread made.
+class HandOverReceiver : public QObject {
+public:
+    explicit HandOverReceiver(std::function<void()> onReady) : onReady_(std::move(onReady)) {}
+
+protected:
+    void customEvent(QEvent*) override { onReady_(); }
+
+private:
+    std::function<void()> onReady_;
+};
+
+}  // namespace
 
 void openCaptionFiles(MySubtitle& set, const CaptionOpening& opening) {
     set.openSubtitleFileURL(opening.movieURL, opening.encodings, opening.bdmv, opening.whereURL);
     captions::applyCaptionFontsToSet(set, opening.viewSize);
 }
 
-CaptionLoadWorker::CaptionLoadWorker() : context_(std::make_unique<QObject>()) {}
+CaptionLoadWorker::CaptionLoadWorker() : context_(std::make_unique<HandOverReceiver>([this] { deliverReady(); })) {}
 
 CaptionLoadWorker::~CaptionLoadWorker() {
     {
@@ -20,7 +41,7 @@ CaptionLoadWorker::~CaptionLoadWorker() {
         stopping_ = true;
     }
     for (WorkerThread& worker : threads_) worker.thread.join();
-    // context_ goes after the threads: a hand-over one had queued is then dropped by Qt.
+    // context_ goes after the threads: an event one had posted is then dropped by Qt.
 }
 
 void CaptionLoadWorker::start(std::shared_ptr<MySubtitle> set, Open open, Deliver deliver) {
@@ -82,17 +103,33 @@ void CaptionLoadWorker::openAndHandOver(Load& load) {
         std::lock_guard lock(mutex_);
         if (stopping_ || !isLatest(load.generation)) return;  // the set is freed on this thread
     }
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, generation = load.generation, set = std::move(load.set), deliver = std::move(load.deliver)]() mutable {
-            bool latest = false;
-            {
-                std::lock_guard lock(mutex_);
-                latest = isLatest(generation);
-                if (latest) delivering_ = 0;
-            }
-            if (!latest) return release(std::move(set));
-            deliver(std::move(set));
-        },
-        Qt::QueuedConnection);
+    // Made before the lock is released: the main thread frees it after taking
+    // the lock in deliverReady, which orders the two for ThreadSanitizer.
+    auto* ready = new QEvent(kSetReadyEvent);
+    {
+        std::lock_guard lock(mutex_);
+        ready_.push_back(std::move(load));
+    }
+    QCoreApplication::postEvent(context_.get(), ready);
+}
+
+void CaptionLoadWorker::deliverReady() {
+    std::vector<Load> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(ready_);
+    }
+    for (Load& load : ready) {
+        bool latest = false;
+        {
+            std::lock_guard lock(mutex_);
+            latest = isLatest(load.generation);
+            if (latest) delivering_ = 0;
+        }
+        if (latest) {
+            load.deliver(std::move(load.set));
+        } else {
+            release(std::move(load.set));
+        }
+    }
 }

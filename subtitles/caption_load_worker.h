@@ -14,9 +14,11 @@
 //
 // Threads: the worker is made, used (start, abandon, release, isLoading) and
 // destroyed on the main thread; open runs on a worker thread; deliver runs on
-// the main thread, only for the latest load, through a queued call to an
-// object of the worker's (Qt drops the call once the worker is gone). The
-// state shared with the worker threads is guarded by mutex_.
+// the main thread, only for the latest load: the worker thread leaves the
+// opened set in ready_ and posts an event to an object of the worker's (Qt
+// drops it once the worker is gone), which takes it from there. Everything
+// shared with the worker threads is guarded by mutex_, so the hand-over is
+// visible to ThreadSanitizer, which cannot see inside Qt's event queue.
 #pragma once
 
 #include <QSizeF>
@@ -82,12 +84,14 @@ private:
     void spawn(std::function<void()> work);
     void joinFinishedThreads();
     void openAndHandOver(Load& load);
+    void deliverReady();  // main thread, when a worker thread posted
     bool isLatest(std::uint64_t generation) const;  // mutex_ held
 
     mutable std::mutex mutex_;
     std::uint64_t generation_ = 0;  // guarded by mutex_: of the latest start or abandon
     std::uint64_t delivering_ = 0;  // guarded by mutex_: the generation still to deliver, 0 none
     bool stopping_ = false;         // guarded by mutex_
-    std::unique_ptr<QObject> context_;    // on the main thread: the hand-overs are queued to it
+    std::vector<Load> ready_;       // guarded by mutex_: opened, not yet taken by the main thread
+    std::unique_ptr<QObject> context_;    // on the main thread: receives the hand-over events
     std::vector<WorkerThread> threads_;   // main thread only
 };

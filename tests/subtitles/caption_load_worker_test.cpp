@@ -29,10 +29,11 @@ struct HeldOpen {
     std::promise<void> go;
     std::shared_future<void> goSignal = go.get_future().share();
 
+    // Declare it before the worker: the worker's end waits for the open it holds.
     CaptionLoadWorker::Open open() {
-        return [this](MySubtitle&) {
+        return [this, gate = goSignal](MySubtitle&) {
             begun.set_value();
-            goSignal.wait();
+            gate.wait();
         };
     }
 };
@@ -71,8 +72,8 @@ TEST_F(CaptionLoadWorkerTest, OpensOnTheWorkerAndDeliversOnTheMainThread) {
 }
 
 TEST_F(CaptionLoadWorkerTest, AResultThatArrivesAfterANewerStartIsDroppedAndFreed) {
-    CaptionLoadWorker worker;
     HeldOpen held;
+    CaptionLoadWorker worker;
     auto stale = namedSet(QStringLiteral("old movie"));
     std::weak_ptr<MySubtitle> staleAlive = stale;
     worker.start(std::move(stale), held.open(), recorder());
@@ -87,8 +88,8 @@ TEST_F(CaptionLoadWorkerTest, AResultThatArrivesAfterANewerStartIsDroppedAndFree
 }
 
 TEST_F(CaptionLoadWorkerTest, ANewerLoadIsNotHeldUpByAnOlderOneUnderWay) {
-    CaptionLoadWorker worker;
     HeldOpen held;
+    CaptionLoadWorker worker;
     worker.start(namedSet(QStringLiteral("first")), held.open(), recorder());
     held.begun.get_future().wait();
     worker.start(namedSet(QStringLiteral("second")), [](MySubtitle&) {}, recorder());
@@ -101,8 +102,8 @@ TEST_F(CaptionLoadWorkerTest, ANewerLoadIsNotHeldUpByAnOlderOneUnderWay) {
 }
 
 TEST_F(CaptionLoadWorkerTest, AnAbandonedLoadIsNeverDelivered) {
-    CaptionLoadWorker worker;
     HeldOpen held;
+    CaptionLoadWorker worker;
     auto set = namedSet(QStringLiteral("abandoned"));
     std::weak_ptr<MySubtitle> alive = set;
     worker.start(std::move(set), held.open(), recorder());
