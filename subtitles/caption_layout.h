@@ -1,8 +1,8 @@
 // Caption layout: how the caption records of the chosen entries become text
 // layers over the picture.
 //
-// The records carry their own fonts (applied for the current view size and
-// caption font) and stroke widths (for the bold preference); a block is a pair
+// The record laid out gets its fonts (for the view size and caption font) and
+// stroke widths (for the bold preference) as it is laid out; a block is a pair
 // of containers, the black outline copy behind and the coloured fill copy in
 // front, each holding one text layer per caption line. Lines are stacked from
 // the lowest upwards, a ruby line centred over the base text it annotates. A
@@ -17,8 +17,7 @@
 // Sizes are in points; a caption font of n points is a font of n pixels, so a
 // caption is as large on any screen as the view it is drawn in.
 //
-// Thread: any one thread at a time per set (the caption timer and the user's
-// caption actions on the main thread, the caption load's fonts on its worker);
+// Thread: the main thread (the caption timer and the user's caption actions);
 // nothing here keeps state.
 #pragma once
 
@@ -66,9 +65,10 @@ void applyCaptionFonts(CaptionRecord& record, const CaptionFonts& fonts);
 // Outline and fill stroke widths for the bold preference, over the whole text.
 void applyCaptionStrokeWidths(CaptionRecord& record, bool bold);
 
-// The same for every record of every entry that has captions.
-void applyCaptionFontsToSet(MySubtitle& set, QSizeF viewSize);
-void applyCaptionStrokeWidthsToSet(MySubtitle& set);
+// Both, with the set's font, size factor and bold preference for a view: done
+// to the copy of a record that is laid out, so that a new view size or font
+// costs nothing until a caption is shown, however many captions the set has.
+void applyCaptionFontsAndStrokes(CaptionRecord& record, const MySubtitle& set, QSizeF viewSize);
 
 // --- Styled text pieces -----------------------------------------------------
 

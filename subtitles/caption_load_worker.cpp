@@ -1,7 +1,6 @@
 #include "subtitles/caption_load_worker.h"
 
 #include "platform/exception_log.h"
-#include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QCoreApplication>
@@ -30,7 +29,6 @@ private:
 
 void openCaptionFiles(MySubtitle& set, const CaptionOpening& opening) {
     set.openSubtitleFileURL(opening.movieURL, opening.encodings, opening.bdmv, opening.whereURL);
-    captions::applyCaptionFontsToSet(set, opening.viewSize);
 }
 
 CaptionLoadWorker::CaptionLoadWorker() : context_(std::make_unique<HandOverReceiver>([this] { deliverReady(); })) {}

@@ -21,7 +21,6 @@
 // visible to ThreadSanitizer, which cannot see inside Qt's event queue.
 #pragma once
 
-#include <QSizeF>
 #include <QUrl>
 
 #include <atomic>
@@ -41,11 +40,10 @@ struct CaptionOpening {
     std::vector<int> encodings;  // list indexes, as openingEncodingsForMenuPosition gives them
     bool bdmv = true;
     QUrl whereURL;
-    QSizeF viewSize;  // the fonts are applied for it
 };
 
-// Finds, reads and parses the movie's caption files into the set and applies
-// the caption fonts for the view size: all the work proportional to the files.
+// Finds, reads and parses the movie's caption files into the set: all the
+// work proportional to the files.
 void openCaptionFiles(MySubtitle& set, const CaptionOpening& opening);
 
 class CaptionLoadWorker {

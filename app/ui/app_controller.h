@@ -424,7 +424,7 @@ public:
     // worker opens the set and hands it to finishLoadingCaptionFiles, which
     // shows the captions and starts the caption timer.
     void loadCaptionFiles(const QUrl& movieURL);
-    void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set, QSizeF fontsFor);
+    void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set);
     // Drops the set and makes the load under way stale (every load, the clean-up before one).
     void abandonCaptionFiles();
     bool isLoadingCaptionFiles() const;

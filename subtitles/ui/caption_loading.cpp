@@ -139,14 +139,12 @@ void AppController::loadCaptionFiles(const QUrl& movieURL) {
         const int position = int(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
         const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
         const CaptionOpening opening{movieURL, captions::openingEncodingsForMenuPosition(position),
-                                     isDiscLookup(*this), where.value_or(QUrl()), captionViewSize()};
+                                     isDiscLookup(*this), where.value_or(QUrl())};
         std::function<void(MySubtitle&, const CaptionOpening&)> open =
             openCaptionFilesOfMovie ? openCaptionFilesOfMovie : openCaptionFiles;
         captionLoader->start(
             std::move(set), [open, opening](MySubtitle& opened) { open(opened, opening); },
-            [this, fontsFor = opening.viewSize](std::shared_ptr<MySubtitle> opened) {
-                finishLoadingCaptionFiles(std::move(opened), fontsFor);
-            });
+            [this](std::shared_ptr<MySubtitle> opened) { finishLoadingCaptionFiles(std::move(opened)); });
     });
     // Step 9 runs whatever the captions will do: a movie without them still plays.
     if (movieTimer) {
@@ -156,7 +154,7 @@ void AppController::loadCaptionFiles(const QUrl& movieURL) {
     startMovieTimerAndCaptionTimer();
 }
 
-void AppController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set, QSizeF fontsFor) {
+void AppController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set) {
     std::lock_guard load(encodingMutex);
     guardBody(QStringLiteral("loadCaptionFiles"), [&] {
         iSubtitle = std::move(set);
@@ -167,11 +165,7 @@ void AppController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set, Q
             return;
         }
         rememberReadableCaptionFiles(*this);
-        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) {
-            showLoadedCaptions(*this);
-            // The worker applied the fonts for the size the view had when the load began.
-            if (captionViewSize() != fontsFor) setFrameSizeToCaption(captionViewSize());
-        }
+        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions(*this);
         countSoundCaption += iSubtitle->count() + (iSubtitle->count() >= 2 ? 1 : 0);
         startCaptionTimer();
         displayCaptionLists();
