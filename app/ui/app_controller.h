@@ -420,7 +420,17 @@ public:
     void startCaptionTimer();
 
     // Loading (subtitles/ui/caption_loading.cpp). encodingMutex is held by a load.
+    // A load prepares the set and starts the movie timer; captionLoader's
+    // worker opens the set and hands it to finishLoadingCaptionFiles, which
+    // shows the captions and starts the caption timer.
     void loadCaptionFiles(const QUrl& movieURL);
+    void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set);
+    // Drops the set and makes the load under way stale (every load, the clean-up before one).
+    void abandonCaptionFiles();
+    bool isLoadingCaptionFiles() const;
+    std::shared_ptr<class CaptionLoadWorker> captionLoader;  // made by the first caption load
+    // Opens a prepared set on the worker: openCaptionFiles unless a test puts its own here.
+    std::function<void(MySubtitle&, const struct CaptionOpening&)> openCaptionFilesOfMovie;
     double valueForCPFSetting(const QString& key);
     void saveValue(double value, const QString& cpfSetting);
     void changeAndApplyTextEncoding();

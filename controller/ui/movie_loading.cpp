@@ -56,6 +56,8 @@ void AppController::cleanBeforeLoading() {
         if (isPreventingSleep && releaseDisplaySleepAssertion()) isPreventingSleep = false;
         stopAndDrop(captionTimer);
         resetSortedIdxOfCaptions();
+        // The captions of the movie that goes are freed, and a load of them still under way never shows.
+        abandonCaptionFiles();
         stopAndDrop(movieTimer);
         countFinalForFF = 0;
         cTimeSecForFF = 0.0;
