@@ -55,7 +55,7 @@ void Defaults::mergeRowsLocked(const QHash<QString, QByteArray>& rows) const {
         if (known != raw_.cend() && *known == row.value()) continue;
         raw_.insert(row.key(), row.value());
         const std::optional<QVariant> value = decodeCborValue(row.value());
-        if (value && value->isValid()) {
+        if (value && value->isValid() && !holdsNonFiniteNumber(*value)) {
             cache_.insert(row.key(), *value);
             undecodable_.remove(row.key());
             continue;
@@ -63,8 +63,8 @@ void Defaults::mergeRowsLocked(const QHash<QString, QByteArray>& rows) const {
         cache_.remove(row.key());
         if (!undecodable_.contains(row.key())) {
             undecodable_.insert(row.key());
-            logException(QStringLiteral("Defaults"), QStringLiteral("the stored value of \"%1\" in %2 does not decode; "
-                                                                    "it is ignored").arg(row.key(), path_));
+            logException(QStringLiteral("Defaults"), QStringLiteral("the stored value of \"%1\" in %2 does not decode "
+                                                                    "or holds a number that is not finite; it is ignored").arg(row.key(), path_));
         }
     }
 }
@@ -85,6 +85,10 @@ QVariantMap Defaults::dictionaryForKey(const QString& key) const { return dictio
 
 bool Defaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) return removeObjectForKey(key);
+    if (holdsNonFiniteNumber(value)) {
+        logException(QStringLiteral("setObject"), QStringLiteral("\"%1\" is not stored: it holds a number that is not finite").arg(key));
+        return false;
+    }
     const std::optional<QByteArray> encoded = encodeCborValue(value);
     if (!encoded) {
         logException(QStringLiteral("setObject"),

@@ -16,8 +16,9 @@
 // last writer wins per key.
 //
 // A store file that cannot be read is moved aside and the store starts on the
-// registered values; a single value that does not decode is ignored (logged
-// once) and its key answers the registered value.
+// registered values; a single value that does not decode, or holds a NaN or an
+// infinity anywhere inside, is ignored (logged once) and its key answers the
+// registered value.
 //
 // Thread: any thread may read or write; mutex_ guards every field below and the
 // backing store. The player writes from the main thread.
@@ -64,8 +65,8 @@ public:
 
     // Writes one value at once (one transaction); an invalid QVariant removes the
     // key. The value is in force for this run even when the file could not take it;
-    // false then, or when the value holds a type the store cannot keep (nothing
-    // changes in that case).
+    // false then, or when the value holds a type the store cannot keep or a
+    // number that is not finite (nothing changes in those cases).
     bool setObject(const QVariant& value, const QString& key);
     bool removeObjectForKey(const QString& key);
 

@@ -1,9 +1,14 @@
 #include "platform/mpris_adaptors.h"
 
+#include "platform/finite_range.h"
+
 #include <QTimer>
 
 namespace {
 constexpr double kMicrosecondsPerSecond = 1e6;
+// The longest position the bus is told, in seconds (about 31 years): keeps the
+// microsecond count far inside a 64-bit integer whatever the clock answers.
+constexpr double kLongestPositionSeconds = 1e9;
 }
 
 MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
@@ -17,10 +22,13 @@ void MprisRootAdaptor::Quit() {
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
-void MprisPlayerAdaptor::setVolume(double volume) { service_->port().setVolume(std::clamp(volume, 0.0, 1.0)); }
+void MprisPlayerAdaptor::setVolume(double volume) {
+    if (const auto bounded = finiteWithin(volume, 0.0, 1.0)) service_->port().setVolume(*bounded);
+}
 
 qlonglong MprisPlayerAdaptor::position() const {
-    return static_cast<qlonglong>(service_->port().positionSeconds() * kMicrosecondsPerSecond);
+    const double seconds = finiteWithin(service_->port().positionSeconds(), 0.0, kLongestPositionSeconds).value_or(0.0);
+    return static_cast<qlonglong>(seconds * kMicrosecondsPerSecond);
 }
 
 void MprisPlayerAdaptor::PlayPause() { service_->port().playPause(); }
@@ -31,7 +39,10 @@ void MprisPlayerAdaptor::Next() { service_->port().next(); }
 void MprisPlayerAdaptor::Previous() { service_->port().previous(); }
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
-    if (service_->port().track().trackId.isEmpty()) return;
+    const MprisTrack track = service_->port().track();
+    if (track.trackId.isEmpty()) return;
+    // A step longer than the track lands where the track's length would.
+    if (track.lengthUs > 0) offsetUs = std::clamp(offsetUs, -track.lengthUs, track.lengthUs);
     service_->port().seekBy(offsetUs / kMicrosecondsPerSecond);
     service_->announceSeeked();
 }

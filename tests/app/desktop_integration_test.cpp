@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -164,6 +166,68 @@ TEST_F(MprisTest, CommandsReachThePlayerAndVolumeIsClamped) {
     EXPECT_DOUBLE_EQ(player.volume, 1.0);
     EXPECT_TRUE(property(QStringLiteral("CanGoNext")).toBool());
     EXPECT_FALSE(property(QStringLiteral("CanGoPrevious")).toBool());
+}
+
+TEST_F(MprisTest, HostileVolumesAreIgnoredOrClamped) {
+    constexpr double kBefore = 0.2;
+    const struct {
+        const char* name;
+        QVariant sent;
+        double expected;
+    } cases[] = {
+        {"nan", std::numeric_limits<double>::quiet_NaN(), kBefore},
+        {"plusInfinity", std::numeric_limits<double>::infinity(), kBefore},
+        {"minusInfinity", -std::numeric_limits<double>::infinity(), kBefore},
+        {"huge", 1e308, 1.0},
+        {"negative", -1.0, 0.0},
+        {"hugeNegative", -1e308, 0.0},
+        {"notANumber", QStringLiteral("loud"), kBefore},
+        {"inRange", 0.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        player.volume = kBefore;
+        call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+             {QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Volume"),
+              QVariant::fromValue(QDBusVariant(c.sent))});
+        EXPECT_EQ(player.volume, c.expected) << c.name;
+    }
+}
+
+TEST_F(MprisTest, HostileSeeksAndPositionsStayInsideTheTrack) {
+    player_(QStringLiteral("OpenUri"), {QStringLiteral("file:///movies/a.mp4")});
+    constexpr double kAt = 10;
+    constexpr double kTrackSeconds = 60;  // the fake track's length
+    const QVariant track = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/zembrix/Track/0")));
+    for (const qlonglong offset : {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(),
+                                   qlonglong(-1'000'000'000'000)}) {
+        player.position = kAt;
+        player_(QStringLiteral("Seek"), {offset});
+        EXPECT_LE(std::fabs(player.position - kAt), kTrackSeconds) << offset;
+        EXPECT_NE(player.position, kAt) << offset;
+    }
+    player.position = kAt;
+    for (const qlonglong position : {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(),
+                                     qlonglong(-1)})
+        player_(QStringLiteral("SetPosition"), {track, position});
+    EXPECT_EQ(player.position, kAt);
+}
+
+TEST_F(MprisTest, APositionThatIsNotFiniteIsToldAsZero) {
+    const struct {
+        double seconds;
+        qlonglong expectedUs;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {-5.0, 0},
+        {1e300, qlonglong(1e15)},  // held at about 31 years
+        {12.5, 12'500'000},
+    };
+    for (const auto& c : cases) {
+        player.position = c.seconds;
+        EXPECT_EQ(property(QStringLiteral("Position")).toLongLong(), c.expectedUs) << c.seconds;
+    }
 }
 
 TEST_F(MprisTest, AnnouncesChangesItDidNotCause) {

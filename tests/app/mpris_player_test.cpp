@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -109,6 +110,29 @@ TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
     ASSERT_TRUE(player.waitForFinished(kWaitMs));
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
+}
+
+// The whole chain (bus, slider, store, engine) with values no desktop sends.
+TEST_F(MprisPlayerTest, HostileVolumesLeaveTheVolumeInRange) {
+    auto setVolume = [&](double volume) {
+        QDBusInterface props(serviceName, QStringLiteral("/org/mpris/MediaPlayer2"),
+                             QStringLiteral("org.freedesktop.DBus.Properties"));
+        props.call(QStringLiteral("Set"), QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Volume"),
+                   QVariant::fromValue(QDBusVariant(volume)));
+    };
+    auto volumeIs = [&](double expected) {
+        return waitFor([&] { return property(QStringLiteral("Volume")).toDouble() == expected; });
+    };
+    setVolume(0.5);
+    ASSERT_TRUE(volumeIs(0.5));
+    for (const double hostile : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()})
+        setVolume(hostile);
+    EXPECT_EQ(property(QStringLiteral("Volume")).toDouble(), 0.5);
+    setVolume(1e308);
+    EXPECT_TRUE(volumeIs(1.0)) << property(QStringLiteral("Volume")).toDouble();
+    setVolume(-1e308);
+    EXPECT_TRUE(volumeIs(0.0)) << property(QStringLiteral("Volume")).toDouble();
 }
 
 }  // namespace
