@@ -4,11 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +73,7 @@ TEST(SingleInstance, StrayDataIsRefused) {
     for (const QByteArray& junk : {QByteArray("\x00\x00\x00\x08garbage!", 12), QByteArray("\xff\xff\xff\xff", 4)}) {
         std::thread stray([&] {
             QLocalSocket socket;
-            socket.connectToServer(name);
+            socket.connectToServer(running.socketPath());
             if (!socket.waitForConnected(2000)) return;
             socket.write(junk);
             socket.waitForBytesWritten(2000);
@@ -81,6 +85,52 @@ TEST(SingleInstance, StrayDataIsRefused) {
     EXPECT_EQ(calls, 0);
     // Relative paths are refused too: only the launching side knows its folder.
     EXPECT_FALSE(handOffFromAnotherThread(name, {"relative.mkv"}));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SingleInstance, TheSocketLivesInAFolderOfThisUsersAlone) {
+    const QString path = SingleInstance(uniqueName("where")).socketPath();
+    ASSERT_FALSE(path.isEmpty());
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    EXPECT_EQ(folder.ownerId(), ::getuid());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+}
+
+// Another user's listener, simulated: a socket in a folder others may enter.
+TEST(SingleInstance, AListenerInAFolderThatIsNotPrivateGetsNoFiles) {
+    QTemporaryDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    const QString path = shared.filePath(QStringLiteral("zembrix-player"));
+    QLocalServer squatter;
+    ASSERT_TRUE(squatter.listen(path));
+    EXPECT_FALSE(handOffFromAnotherThread(path, {"/m/private.mkv"}));
+    EXPECT_FALSE(squatter.hasPendingConnections());
+    // Nor does this launch take the name over: it plays on its own, and says so.
+    EXPECT_FALSE(SingleInstance(path).listen([](const QStringList&) {}));
+}
+
+// A peer of another user, simulated by trusting a user id that is not ours.
+TEST(SingleInstance, APeerOfAnotherUserIsRefusedOnBothEnds) {
+    const uid_t stranger = ::getuid() + 1;
+    const QString name = uniqueName("stranger");
+    {
+        SingleInstance running(name);
+        int calls = 0;
+        ASSERT_TRUE(running.listen([&](const QStringList&) { ++calls; }));
+        std::atomic<int> result{-1};
+        std::thread launch([&] { result = SingleInstance(name, stranger).handOffToRunningInstance({"/m/a.mkv"}) ? 1 : 0; });
+        test_support::waitUntil([&] { return result.load() >= 0; }, 10000);
+        launch.join();
+        EXPECT_EQ(result.load(), 0);
+        EXPECT_EQ(calls, 0);
+    }
+    SingleInstance running(name, stranger);
+    int calls = 0;
+    ASSERT_TRUE(running.listen([&](const QStringList&) { ++calls; }));
+    EXPECT_FALSE(handOffFromAnotherThread(name, {"/m/b.mkv"}));
     EXPECT_EQ(calls, 0);
 }
 
