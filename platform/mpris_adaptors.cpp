@@ -2,6 +2,7 @@
 
 #include "platform/finite_range.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -60,5 +61,12 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 void MprisPlayerAdaptor::OpenUri(const QString& uri) {
     const QUrl url(uri);
     if (!url.isLocalFile()) return;  // only "file" is a supported scheme
-    service_->port().openUri(url);
+    // The same path as a second launch hands over the socket: absolute, no NUL,
+    // cleaned, so that "/a/../a/x.mkv" is the one file "/a/x.mkv".
+    const QString path = url.toLocalFile();
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0))) return;
+    // Answer the caller now: opening may show an alert that waits for the user.
+    QTimer::singleShot(0, service_, [service = service_, cleaned = QUrl::fromLocalFile(QDir::cleanPath(path))] {
+        service->port().openUri(cleaned);
+    });
 }

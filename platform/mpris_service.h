@@ -37,7 +37,7 @@ struct MprisPlayerPort {
     std::function<void()> previous;
     std::function<void(double seconds)> seekBy;
     std::function<void(double seconds)> setPosition;
-    std::function<void(const QUrl& url)> openUri;
+    std::function<void(const QUrl& url)> openUri;  // a clean absolute file URL, called after the bus was answered
     std::function<void(double volume)> setVolume;  // 0.0 to 1.0
 
     std::function<QString()> playbackStatus;  // "Playing", "Paused" or "Stopped"

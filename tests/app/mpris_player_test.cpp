@@ -112,6 +112,30 @@ TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
     EXPECT_EQ(player.exitCode(), 0);
 }
 
+// A request the player cannot follow leaves the movie playing; a path with
+// "." and ".." is the file it names.
+TEST_F(MprisPlayerTest, OpenUriKeepsTheMovieForAMissingFileAndCleansPaths) {
+    const QString movie = test_support::mediaPath(QStringLiteral("mpris_movie.mp4"));
+    const QString second = home.filePath(QStringLiteral("second.mp4"));
+    ASSERT_TRUE(QFile::copy(movie, second));
+    callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(movie).toString()});
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("PlaybackStatus")).toString() == "Playing"; }));
+    auto playingUrl = [&] {
+        return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:url")).toString();
+    };
+    const QString first = playingUrl();
+
+    const QDBusMessage missing = callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(home.filePath("gone.mp4")).toString()});
+    EXPECT_EQ(missing.type(), QDBusMessage::ReplyMessage) << missing.errorMessage().toStdString();
+    constexpr unsigned long kSettleMs = 1500;  // well past the 0.5 s in which requests are gathered
+    QThread::msleep(kSettleMs);
+    EXPECT_EQ(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(playingUrl(), first);
+
+    callPlayer(QStringLiteral("OpenUri"), {QStringLiteral("file://") + home.path() + QStringLiteral("/sub/../second.mp4")});
+    EXPECT_TRUE(waitFor([&] { return playingUrl() == QUrl::fromLocalFile(second).toString(); })) << playingUrl().toStdString();
+}
+
 // The whole chain (bus, slider, store, engine) with values no desktop sends.
 TEST_F(MprisPlayerTest, HostileVolumesLeaveTheVolumeInRange) {
     auto setVolume = [&](double volume) {
