@@ -3,6 +3,7 @@
 #include "tests/test_support.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -86,6 +89,60 @@ TEST(SingleInstance, StrayDataIsRefused) {
     // Relative paths are refused too: only the launching side knows its folder.
     EXPECT_FALSE(handOffFromAnotherThread(name, {"relative.mkv"}));
     EXPECT_EQ(calls, 0);
+}
+
+// A request as a hostile local program could frame it: the length, the magic,
+// the count and the strings each out of range.
+QByteArray framed(const std::function<void(QDataStream&)>& body, std::optional<quint32> claimedLength = {}) {
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    body(out);
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << claimedLength.value_or(quint32(payload.size()));
+    return message + payload;
+}
+
+TEST(SingleInstance, HostileRequestFieldsAreRefused) {
+    constexpr quint32 kMagic = 0x5a4d5831;
+    const struct {
+        const char* name;
+        QByteArray message;
+    } cases[] = {
+        {"lengthBeyondTheLimit", framed([](QDataStream& out) { out << kMagic << QStringList{"/m/a.mkv"}; }, 0xfffffff0u)},
+        {"lengthShorterThanTheBody", framed([](QDataStream& out) { out << kMagic << QStringList{"/m/a.mkv"}; }, 6u)},
+        {"wrongMagic", framed([](QDataStream& out) { out << quint32(0xdeadbeef) << QStringList{"/m/a.mkv"}; })},
+        {"negativeCount", framed([](QDataStream& out) { out << kMagic << qint32(-1); })},
+        {"hugeCount", framed([](QDataStream& out) { out << kMagic << qint32(0x7fffffff) << QString("/m/a.mkv"); })},
+        {"countBeyondThePaths", framed([](QDataStream& out) { out << kMagic << qint32(3) << QString("/m/a.mkv"); })},
+        {"stringLongerThanTheBody", framed([](QDataStream& out) { out << kMagic << qint32(1) << quint32(0x7ffffff0); })},
+        {"relativePath", framed([](QDataStream& out) { out << kMagic << QStringList{"a.mkv"}; })},
+        {"pathWithNul", framed([](QDataStream& out) { out << kMagic << QStringList{QString::fromLatin1("/m/a\0b.mkv", 10)}; })},
+        {"trailingBytes", framed([](QDataStream& out) { out << kMagic << QStringList{"/m/a.mkv"} << quint8(1); })},
+    };
+    const QString name = uniqueName("hostile");
+    SingleInstance running(name);
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QStringList& paths) { received += paths; }));
+    for (const auto& c : cases) {
+        std::atomic<bool> acknowledged{false};
+        std::thread stray([&] {
+            QLocalSocket socket;
+            socket.connectToServer(running.socketPath());
+            if (!socket.waitForConnected(2000)) return;
+            socket.write(c.message);
+            socket.waitForBytesWritten(2000);
+            acknowledged = socket.waitForReadyRead(3000) && !socket.readAll().isEmpty();
+        });
+        test_support::waitUntil([] { return false; }, 300);
+        stray.join();
+        EXPECT_FALSE(acknowledged.load()) << c.name;
+    }
+    EXPECT_TRUE(received.isEmpty()) << received.join(u',').toStdString();
+    // The listener still serves a well-formed request after all of them.
+    EXPECT_TRUE(handOffFromAnotherThread(name, {"/m/fine.mkv"}));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, QStringList{"/m/fine.mkv"});
 }
 
 TEST(SingleInstance, TheSocketLivesInAFolderOfThisUsersAlone) {
