@@ -1,5 +1,6 @@
 // The running player driven over the session bus by another program: open a
 // generated movie, watch it play, pause it, seek it, quit it.
+#include "platform/defaults.h"
 #include "tests/test_support.h"
 
 #include <QDBusConnection>
@@ -158,5 +159,35 @@ TEST_F(MprisPlayerTest, HostileVolumesLeaveTheVolumeInRange) {
     setVolume(-1e308);
     EXPECT_TRUE(volumeIs(0.0)) << property(QStringLiteral("Volume")).toDouble();
 }
+
+// What an earlier run (or a hand edit) left as the stored volume: the player
+// starts with a volume in range whatever it is.
+struct StoredVolumeCase {
+    const char* name;
+    float stored;
+    double shown;  // the MPRIS volume, 0 to 1
+};
+
+class StoredVolumeTest : public MprisPlayerTest, public ::testing::WithParamInterface<StoredVolumeCase> {
+protected:
+    void SetUp() override {
+        {
+            Defaults store(home.filePath(QStringLiteral("config/zembrix/settings.sqlite3")));
+            ASSERT_TRUE(store.setObject(GetParam().stored, QStringLiteral("Volume")));
+        }
+        MprisPlayerTest::SetUp();
+    }
+};
+
+TEST_P(StoredVolumeTest, StartsWithAVolumeInRange) {
+    EXPECT_TRUE(waitFor([&] { return property(QStringLiteral("Volume")).isValid(); }));
+    EXPECT_DOUBLE_EQ(property(QStringLiteral("Volume")).toDouble(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredVolumeTest,
+                         ::testing::Values(StoredVolumeCase{"theOldNaNCast", -214748368.0f, 0.0},
+                                           StoredVolumeCase{"huge", 1e30f, 1.0},
+                                           StoredVolumeCase{"inRange", 2.5f, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The store's files are the user's alone, and what keeps settings from being
 // saved (a file that can only be read, one that cannot be opened, a full disk)
 // is told once per kind, to the player and by the command line's exit status.
+#include "app/store_problems.h"
 #include "platform/defaults.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +86,26 @@ TEST_F(StorePrivacyTest, AProblemMetBeforeTheReporterIsToldWhenItComes) {
     Told told;
     store.setProblemReporter(told.reporter());
     EXPECT_EQ(told.problems, QList<StoreProblem>{StoreProblem::Unusable});
+}
+
+TEST_F(StorePrivacyTest, ThePlayerShowsEachProblemOnceAsAnAlert) {
+    { Defaults(path()).setObject(0.5f, QStringLiteral("Volume")); }
+    auto alerts = std::make_shared<ScriptedAlerts>();
+    const std::shared_ptr<AlertPresenter> previous = Alerts::install(alerts);
+    {
+        Defaults store(path(), StoreAccess{.readOnly = true});
+        tellStoreProblemsWithAlerts(store);
+        // Not inside the call that met the problem: at the next turn of the loop.
+        EXPECT_TRUE(alerts->shown.empty());
+        for (int i = 0; i < 3; ++i) store.setObject(0.1f * float(i), QStringLiteral("Volume"));
+        test_support::waitUntil([&] { return !alerts->shown.empty(); }, 2000);
+        test_support::waitUntil([] { return false; }, 100);
+        ASSERT_EQ(alerts->shown.size(), 1u);
+        EXPECT_EQ(alerts->shown[0].title, QStringLiteral("Settings will not be saved"));
+        EXPECT_TRUE(alerts->shown[0].text.contains(path())) << alerts->shown[0].text.toStdString();
+        store.setProblemReporter({});
+    }
+    Alerts::install(previous);
 }
 
 int cliExitCode(const QString& configHome, const QStringList& args) {
