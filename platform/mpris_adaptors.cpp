@@ -7,9 +7,6 @@
 
 namespace {
 constexpr double kMicrosecondsPerSecond = 1e6;
-// The longest position the bus is told, in seconds (about 31 years): keeps the
-// microsecond count far inside a 64-bit integer whatever the clock answers.
-constexpr double kLongestPositionSeconds = 1e9;
 }
 
 MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
@@ -28,7 +25,7 @@ void MprisPlayerAdaptor::setVolume(double volume) {
 }
 
 qlonglong MprisPlayerAdaptor::position() const {
-    const double seconds = finiteWithin(service_->port().positionSeconds(), 0.0, kLongestPositionSeconds).value_or(0.0);
+    const double seconds = finiteWithin(service_->port().positionSeconds(), 0.0, kLongestMprisSeconds).value_or(0.0);
     return static_cast<qlonglong>(seconds * kMicrosecondsPerSecond);
 }
 

@@ -18,6 +18,10 @@
 #include <QVariantMap>
 #include <functional>
 
+// The longest time the bus is told, in seconds (about 31 years): keeps a
+// microsecond count far inside a 64-bit integer whatever the player answers.
+inline constexpr double kLongestMprisSeconds = 1e9;
+
 struct MprisTrack {
     QString trackId;      // a D-Bus object path naming the entry
     QUrl url;

@@ -8,6 +8,7 @@
 #include "app/ui/my_window.h"
 #include "controller/display_name.h"
 #include "platform/exception_log.h"
+#include "platform/finite_range.h"
 #include "platform/mpris_service.h"
 #include "platform/recent_files.h"
 #include "platform/single_instance.h"
@@ -97,7 +98,8 @@ void AppController::installDesktopIntegration() {
         track.trackId = QStringLiteral("/org/zembrix/Track/%1").arg(indexPlay);
         track.url = reOpenURL;
         track.title = nameWithoutExtension(realFileNameStringWhetherBDMV(reOpenURL));
-        track.lengthUs = static_cast<qint64>(timeSliderMaxValue() * kMicrosecondsPerSecond);
+        const double lengthSeconds = finiteWithin(timeSliderMaxValue(), 0.0, kLongestMprisSeconds).value_or(0.0);
+        track.lengthUs = static_cast<qint64>(lengthSeconds * kMicrosecondsPerSecond);
         return track;
     };
     mpris = std::make_shared<MprisService>(std::move(port), videoMimeTypes());
