@@ -50,6 +50,7 @@ Answer ask(sqlite3* db, const char* sql) {
     return answer;
 }
 
+// 0600: the store holds what the user watched, for nobody else to read.
 constexpr mode_t kPrivateFileMode = S_IRUSR | S_IWUSR;
 
 // Viewing history is private: the file and the companions SQLite keeps beside it.

@@ -8,9 +8,9 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
