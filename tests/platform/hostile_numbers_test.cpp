@@ -1,11 +1,12 @@
-// Numbers that arrive from outside (a hand-edited store, a command line, a
-// caller of the output's volume) are refused when they are not finite and
+// Numbers that arrive from outside (a hand-edited store or record, a command
+// line, a caller of the output's volume) are refused when they are not finite and
 // held to their range otherwise; none of them reaches the sound as anything
 // louder than the loudest volume.
 #include "engine/my_caopengl_layer.h"
 #include "log_capture.h"
 #include "platform/audio_output_unit.h"
 #include "platform/defaults.h"
+#include "playlist/record_values.h"
 #include "store_file.h"
 
 #include <QProcess>
@@ -143,6 +144,38 @@ TEST(StoreNumbers, NumbersBeyondAFloatSaturateAndTextsOfNaNReadAsZero) {
         EXPECT_EQ(store.floatForKey(QStringLiteral("n")), c.expected) << c.stored.toString().toStdString();
         EXPECT_EQ(store.integerForKey(QStringLiteral("n")) == 0, c.expected == 0.0f) << c.stored.toString().toStdString();
     }
+}
+
+// ---- numbers inside the playback records ----
+
+TEST(RecordNumbers, NonFiniteNumbersAreNoRecordNumbersAndHugeOnesSaturate) {
+    constexpr double kNaND = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfD = std::numeric_limits<double>::infinity();
+    constexpr double kFallback = 7.0;
+    const struct {
+        const char* name;
+        QVariant stored;
+        double asDouble;
+        qint64 asInteger;
+    } cases[] = {
+        {"nan", kNaND, kFallback, qint64(kFallback)},
+        {"plusInfinity", kInfD, kFallback, qint64(kFallback)},
+        {"minusInfinityFloat", -kInf, kFallback, qint64(kFallback)},
+        {"huge", 1e300, 1e300, qint64(9.0e18)},
+        {"hugeNegative", -1e300, -1e300, qint64(-9.0e18)},
+        {"position", 12.5, 12.5, 12},
+        {"whole", qint64(-40), -40.0, -40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(recordDouble(c.stored, kFallback), c.asDouble) << c.name;
+        EXPECT_EQ(recordInteger(c.stored, qint64(kFallback)), c.asInteger) << c.name;
+    }
+    const CaptionDelays delays = captionDelaysFromValue(
+        QVariantMap{{"nan", kNaND}, {"huge", 1e300}, {"wide", qint64(1) << 40}, {"fine", -250}});
+    EXPECT_FALSE(delays.contains("nan"));
+    EXPECT_EQ(delays.value("huge"), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(delays.value("wide"), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(delays.value("fine"), -250);
 }
 
 // ---- the command line ----
