@@ -2,8 +2,11 @@
 // decoder, its volume, and starting the playback machinery after an open.
 #include "engine/my_caopengl_layer.h"
 
+#include "platform/finite_range.h"
+
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 constexpr int kSamplePoolBytes = 384000;  // per pool: smooths block sizes against callback sizes
@@ -62,9 +65,12 @@ float MyCAOpenGLLayer::volumeOfOutputUnit() {
 }
 
 void MyCAOpenGLLayer::setVolume(float volume) {
+    // NaN would pass a clamp and reach every later unit as a full-scale square wave.
+    const std::optional<float> bounded = finiteWithin(volume, 0.0f, kMaximumOutputVolume);
+    if (!bounded) return;
     std::lock_guard lock(startStopMutex);
-    volumeWithoutUnit = volume;
-    if (theOutputUnit) theOutputUnit->setVolume(volume);
+    volumeWithoutUnit = *bounded;
+    if (theOutputUnit) theOutputUnit->setVolume(*bounded);
 }
 
 bool MyCAOpenGLLayer::setDefaultOutputAndTimersBeforeStartWithVolume(float volume) {

@@ -8,6 +8,7 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "tools/cli_command.h"
+#include "tools/cli_numbers.h"
 #include "tools/offscreen_presenter.h"
 
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -27,6 +29,9 @@ constexpr auto kEndPollInterval = std::chrono::milliseconds(20);
 // first audio is buffered).
 constexpr auto kStoppedUnitMeansEnd = std::chrono::milliseconds(1500);
 constexpr float kFullVolume = 1.0f;
+// The longest --seconds or --seek taken (about 115 days): beyond any movie, and
+// far from where the engine's microsecond arithmetic would overflow.
+constexpr double kLongestSeconds = 1e7;
 
 struct PlayOptions {
     QString path;
@@ -38,11 +43,10 @@ struct PlayOptions {
 bool parseOptions(const QStringList& args, PlayOptions* options) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        bool ok = true;
         if ((arg == QLatin1String("--seconds") || arg == QLatin1String("--seek")) && i + 1 < args.size()) {
-            const double value = args[++i].toDouble(&ok);
-            if (!ok || value < 0.0) return false;
-            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = value;
+            const std::optional<double> value = numberOption(arg, args[++i], 0.0, kLongestSeconds);
+            if (!value) return false;
+            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = *value;
         } else if (arg == QLatin1String("--8bit")) {
             options->is10bitMode = false;
         } else if (!arg.startsWith(QLatin1String("--")) && options->path.isEmpty()) {

@@ -9,11 +9,13 @@
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
 #include "controller/ui/value_slider.h"
+#include "controller/volume_rules.h"
 #include "platform/defaults.h"
 #include "platform/screensaver_inhibitor.h"
 #include "window/ui/pointer_hiding.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -54,7 +56,10 @@ void AppController::setVolumeSliderValue(float volume) {
     movieControlBar()->refreshMuteButton();
 }
 
-float AppController::storedVolume() const { return Defaults::standard().floatForKey(QStringLiteral("Volume")); }
+// A hand-edited store may hold any number; the slider and the engine see one in range.
+float AppController::storedVolume() const {
+    return std::clamp(Defaults::standard().floatForKey(QStringLiteral("Volume")), kMinimumVolume, kMaximumVolume);
+}
 
 void AppController::storeVolume(float volume) { Defaults::standard().setObject(volume, QStringLiteral("Volume")); }
 
