@@ -182,6 +182,10 @@ public:
     double fileDurationSec() const { return fileDurationSec_; }
     bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
     bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
+    // The container has nothing more to read, every packet has been decoded
+    // and every sample played: a cut-short file ends here, before its stated
+    // duration (any thread).
+    bool hasPlayedEverything() const;
     bool isSkipping() const { return isSkipping_.load(); }
     std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
     std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
@@ -365,6 +369,9 @@ private:
     std::atomic<double> rate_{0.0};                   // written under rateMutex; read anywhere
     std::atomic<bool> isAlsoHaveMovie_{false};
     std::atomic<bool> isRunningOutputUnit_{false};    // written under startStopMutex
+    // The packet thread's read found the end (or the file's truncation); main
+    // clears it with the workers stopped (open, seek).
+    std::atomic<bool> isContainerExhausted{false};
     std::atomic<bool> isSkipping_{false};             // draw
     std::int64_t gOutputtedSampleCount = 0;           // sampleCountMutex; the clock
     std::int64_t gReadedSampleCount = 0;              // sampleCountMutex

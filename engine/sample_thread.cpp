@@ -52,7 +52,10 @@ WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
     const std::int64_t target =
         std::min<std::int64_t>(sampleQueueTarget(frameSize, aCodecCtx->ch_layout.nb_channels), framesLeft);
     if (target <= 0) return WorkerPass::Idle;
-    if (sampleDataQueue[0].count() >= target) {
+    // A cut-short file never fills the queue to its target: what it holds is all there is.
+    const bool isLastAudioQueued =
+        isContainerExhausted.load() && audioPacketQueue.isEmpty() && !sampleDataQueue[0].isEmpty();
+    if (sampleDataQueue[0].count() >= target || isLastAudioQueued) {
         std::lock_guard lock(enoughMutex);
         isEnoughSample = true;
         if (rate_.load() != 0.0) startOutputUnit();
