@@ -40,17 +40,6 @@ CliRun runCli(const QString& program, const QStringList& arguments) {
     return run;
 }
 
-// FFmpeg's own count of the video pictures it can decode from the file.
-int picturesFFmpegDecodes(const QString& path) {
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                                            "stream=nb_read_frames", "-of", "csv=p=0", path});
-    if (!probe.waitForFinished(kProcessTimeoutMs)) return -1;
-    bool ok = false;
-    const int count = probe.readAllStandardOutput().trimmed().toInt(&ok);
-    return ok ? count : -1;
-}
-
 class PartialFile : public testing::TestWithParam<const char*> {
 protected:
     QString cutShort(const QString& medium) {
@@ -67,7 +56,7 @@ protected:
 
 TEST_P(PartialFile, PlaysThePicturesThatAreThereAndEndsWhereTheDataEnds) {
     const QString path = cutShort(QString::fromLatin1(GetParam()));
-    const int decodable = picturesFFmpegDecodes(path);
+    const int decodable = test_support::videoPicturesFFmpegDecodes(path);
     ASSERT_GT(decodable, 10) << "the cut keeps about a second of pictures";
 
     const CliRun run = runCli(qEnvironmentVariable("ZEMBRIX_CLI"), {"play", path});
