@@ -139,16 +139,14 @@ protected:
     }
 
     // What FFmpeg decodes from the file, the engine shows: its first picture
-    // at the opening seek and, for a file documented to open, more by the
-    // clock when there are enough. (A cut-short MP4 that only may open, with
-    // its index at the end, can still stand at 0:00 now and then.)
-    void expectPicturesShown(const MyCAOpenGLLayer& engine, const QString& path, const char* file, bool mustOpen) {
+    // at the opening seek, and more by the clock when there are enough.
+    void expectPicturesShown(const MyCAOpenGLLayer& engine, const QString& path, const char* file) {
         const int decodable = test_support::videoPicturesFFmpegDecodes(path);
         const PlaybackStatistics::Figures figures = engine.playbackStatistics();
         if (decodable >= kPicturesForFirstPicture) {
             EXPECT_GE(figures.openToFirstPictureMs, 0.0) << file << ": none of its " << decodable << " pictures shown";
         }
-        if (mustOpen && decodable >= kPicturesForPresentation) {
+        if (decodable >= kPicturesForPresentation) {
             EXPECT_GT(figures.presented, 0) << file << ": " << decodable << " pictures, none presented";
         }
     }
@@ -183,7 +181,7 @@ TEST_P(HostileMedia, OpensProbesAndPlaysWithinTheDocumentedResults) {
             EXPECT_GE(duration, 0.0) << c.file << ": a playable file with a duration of " << duration;
             EXPECT_GE(engine.fileDurationSec(), 0.0) << c.file;
             playOneSecond(engine, engine.fileDurationSec());
-            expectPicturesShown(engine, path, c.file, c.codes == kOpens);
+            expectPicturesShown(engine, path, c.file);
         } else if (code == QLatin1String("-2010")) {
             EXPECT_TRUE(result.contains(QLatin1String(" x "))) << "the refusal names the size: " << result.toStdString();
             EXPECT_LT(peakResidentKiB(), kRefusedPicturePeakKiB) << c.file;
