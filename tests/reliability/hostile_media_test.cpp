@@ -41,9 +41,6 @@ constexpr qsizetype kHeaderBytes = 4096;
 // The idle process may keep this much more heap after the corpus (caches).
 constexpr long kHeapGrowthBoundKiB = 8 * 1024;
 constexpr double kUnplayable = -100.0;
-// A file with at least this many decodable pictures shows its first one; a
-// lone picture decoded out of damage (a header followed by garbage) may not be.
-constexpr int kPicturesForFirstPicture = 2;
 // A file with at least this many decodable pictures (half a second at 25 per
 // second) has some presented by the clock within the second played.
 constexpr int kPicturesForPresentation = 12;
@@ -143,7 +140,7 @@ protected:
     void expectPicturesShown(const MyCAOpenGLLayer& engine, const QString& path, const char* file) {
         const int decodable = test_support::videoPicturesFFmpegDecodes(path);
         const PlaybackStatistics::Figures figures = engine.playbackStatistics();
-        if (decodable >= kPicturesForFirstPicture) {
+        if (decodable > 0) {
             EXPECT_GE(figures.openToFirstPictureMs, 0.0) << file << ": none of its " << decodable << " pictures shown";
         }
         if (decodable >= kPicturesForPresentation) {
