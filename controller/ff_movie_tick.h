@@ -183,12 +183,16 @@ void updateDataAboutMovieForFF(C& c) {
     followPointer(c);
     if (hasReachedPlayedMark(position, duration)) markPlayedOnce(c);
     bool playingForward = false;
+    bool hasPlayedEverything = false;
     {
         std::lock_guard movie(c.movieMutex);
         playingForward = c.myGLLayer->rate() == 1.0 && c.playPauseButtonState() == 1;
+        hasPlayedEverything = c.myGLLayer->hasPlayedEverything();
     }
-    if (detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, duration, playingForward))
-        endOfMovieForFF(c);
+    // A cut-short file ends where its data ends, however far that is from the
+    // duration its header states.
+    const bool hasEnded = detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, duration, playingForward);
+    if (hasEnded || (playingForward && hasPlayedEverything)) endOfMovieForFF(c);
 }
 
 }  // namespace ff_transport

@@ -30,6 +30,7 @@ void MyCAOpenGLLayer::cleanBeforeOpenFile() {
     isAlsoHaveMovie_.store(false);
     stopAllWorkers();
     disposeOutputUnit();
+    isContainerExhausted.store(false);
 
     setAsynchronous(false);
     isSkipping_.store(false);

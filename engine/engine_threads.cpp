@@ -100,7 +100,12 @@ WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
     int result = 0;
     if (!worker.unleased([&] { result = av_read_frame(container.get(), packet.get()); }))
         return WorkerPass::Idle;  // given up: touch nothing more
-    if (result < 0) return WorkerPass::Idle;  // end of file or error: poll again
+    if (result < 0) {
+        // End of file, or the end of what a cut-short file holds: poll again
+        // (a seek makes the container readable again).
+        isContainerExhausted.store(true);
+        return WorkerPass::Idle;
+    }
     routePacket(packet.get());
     return WorkerPass::Again;
 }
@@ -109,4 +114,10 @@ WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
 void MyCAOpenGLLayer::routePacket(AVPacket* packet) {
     if (packet->stream_index == videoStreamIdx) addVideoPacket(packet);
     else if (packet->stream_index == audioStreamIdx) addAudioPacket(packet);
+}
+
+bool MyCAOpenGLLayer::hasPlayedEverything() const {
+    const bool picturesLeft = !bitmapDataQueue.isEmpty() || !pixelBufferQueue.isEmpty();
+    return isContainerExhausted.load() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty() &&
+           sampleDataQueue[0].isEmpty() && !picturesLeft && !isRunningOutputUnit();
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kMaxQueuedPictures = 15;          // pictures waiting for display
 // A submitted frame's callback is awaited this long ...
 constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
 // ... looking this often.
@@ -37,7 +36,7 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
     const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, kMaxQueuedPictures);
+    const int wanted = std::min(framesLeft, maxQueuedPictures);  // sized by the picture budget at open
     if (wanted <= 0 || pixelBufferQueue.count() >= wanted) return WorkerPass::Idle;
     const bool nothingQueued = pixelBufferQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
     SharedPacket packet;

@@ -45,6 +45,8 @@ QString MyCAOpenGLLayer::openStreamsAndDecoders(const QString& path) {
     int error = 0;
     pFormatCtx = openFormatContext(path, &error);
     if (!pFormatCtx) return withErrorText("-2000", error);
+    const QString tooLarge = refusalOfStatedPictureSize();
+    if (!tooLarge.isEmpty()) return tooLarge;
     error = avformat_find_stream_info(pFormatCtx.get(), nullptr);
     if (error < 0) return withErrorText("-2001", error);
     chooseStreams();
@@ -75,7 +77,8 @@ QString MyCAOpenGLLayer::openDecoders() {
     vCodecCtx = makeCodecContext(vCodec, video->codecpar);
     if (!vCodecCtx) return withErrorText("-2006", AVERROR(ENOMEM));
     vCodecCtx->pkt_timebase = video->time_base;
-    vCodecCtx->thread_count = 0;
+    const QString tooLarge = fitPicturesIntoBudget();
+    if (!tooLarge.isEmpty()) return tooLarge;
     vCodecCtx->thread_type = kVideoThreadTypes;
     int error = avcodec_open2(vCodecCtx.get(), vCodec, nullptr);
     if (error < 0) return withErrorText("-2006", error);

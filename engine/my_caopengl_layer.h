@@ -34,6 +34,7 @@
 #include "engine/hardware_picture_order.h"
 #include "engine/media_payloads.h"
 #include "engine/media_queue.h"
+#include "engine/picture_memory_budget.h"
 #include "platform/named_mutex.h"
 // decoding, output and presentation
 #include "engine/playback_statistics.h"
@@ -80,7 +81,7 @@ public:
 
     // ---- opening and closing (main) ----
 
-    // "+1000" or a failure code ("-2000: <FFmpeg text>." ... "-2009: ...").
+    // "+1000" or a failure code ("-2000: <FFmpeg text>." ... "-2010: ...").
     QString openMovieFile(const QString& path);
     void cleanBeforeOpenFile();
     void cleanBeforeQuit();
@@ -182,6 +183,10 @@ public:
     double fileDurationSec() const { return fileDurationSec_; }
     bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
     bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
+    // The container has nothing more to read, every packet has been decoded
+    // and every sample played: a cut-short file ends here, before its stated
+    // duration (any thread).
+    bool hasPlayedEverything() const;
     bool isSkipping() const { return isSkipping_.load(); }
     std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
     std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
@@ -290,6 +295,11 @@ private:
     void decideHardwareDecoding(const QString& path);
     void describeTracks();
     void warnAboutPixelFormat(const QString& name);
+    // Sizes the decoder's threads and the bitmap queue by the picture budget;
+    // the "-2010" failure when the pictures cannot be shown, else empty.
+    QString fitPicturesIntoBudget();
+    // The same refusal by the size the container states, before the stream probe.
+    QString refusalOfStatedPictureSize() const;
     // clean-up steps (main)
     void emptyPictureQueuesAndHolding();
     void closeCodecsAndContainer();
@@ -365,6 +375,9 @@ private:
     std::atomic<double> rate_{0.0};                   // written under rateMutex; read anywhere
     std::atomic<bool> isAlsoHaveMovie_{false};
     std::atomic<bool> isRunningOutputUnit_{false};    // written under startStopMutex
+    // The packet thread's read found the end (or the file's truncation); main
+    // clears it with the workers stopped (open, seek).
+    std::atomic<bool> isContainerExhausted{false};
     std::atomic<bool> isSkipping_{false};             // draw
     std::int64_t gOutputtedSampleCount = 0;           // sampleCountMutex; the clock
     std::int64_t gReadedSampleCount = 0;              // sampleCountMutex
@@ -435,6 +448,7 @@ private:
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)
     int passesWithoutPackets = 0;                    // pixel thread
+    int maxQueuedPictures = kMaxQueuedPictures;      // main at open; pixel thread (both paths)
     bool isVideoDecoderDrained = false;              // pixel thread; main with workers stopped
     // sample thread
     WorkerPass samplePass(EngineWorker& worker);

@@ -1,9 +1,10 @@
 // The software pixel thread: reads video packets, decodes them with FFmpeg's
 // frame threads and hands every picture to the conversion, keeping at most 15
-// converted pictures ahead of the clock and no more than the movie has left.
+// converted pictures ahead of the clock (fewer when the picture budget says
+// so, picture_memory_budget.h) and no more than the movie has left.
 // The conversion runs on a stage thread of its own (video_conversion_stage.h),
 // so the decoder is fed again while a picture converts; the pictures in the
-// stage count against the 15 like the queued ones.
+// stage count against the limit like the queued ones.
 //
 // Two departures from a plain packet-in, picture-out loop, both for the
 // decoder's frame threads: a picture is timed by the decoding time stamp of
@@ -22,7 +23,6 @@ extern "C" {
 
 namespace {
 
-constexpr int kMaxQueuedBitmaps = 15;        // converted pictures waiting for display
 constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
 constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
 // The decoder is drained after this many passes (0.25 s) with every packet
@@ -44,7 +44,7 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConvers
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
     const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
+    const int wanted = std::min(framesLeft, maxQueuedPictures);
     if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
     // Nothing queued, or nothing unread: wait for the packet thread instead of
     // spinning, and drain the decoder once the container is exhausted.

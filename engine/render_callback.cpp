@@ -153,8 +153,11 @@ int MyCAOpenGLLayer::silencePath(int frames, AudioBufferList& list, std::unique_
         }
         const bool audioOver = sampleDataQueue[0].isEmpty() && audioPacketQueue.isEmpty();
         {
+            // The clock runs on over silence, also when the seek showed no
+            // picture (its only one sat in the decoder): a queued picture waits
+            // for the clock, which would otherwise wait for a shown picture.
             std::lock_guard count(sampleCountMutex);
-            if (audioOver && pictureKept) gOutputtedSampleCount += frames;  // the clock runs on over silence
+            if (audioOver && (pictureKept || picturesQueued)) gOutputtedSampleCount += frames;
         }
         if (!audioOver && hasDeliveredSamples) statistics.silentCallbackWhileAudioDue();
     }

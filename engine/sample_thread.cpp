@@ -52,7 +52,15 @@ WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
     const std::int64_t target =
         std::min<std::int64_t>(sampleQueueTarget(frameSize, aCodecCtx->ch_layout.nb_channels), framesLeft);
     if (target <= 0) return WorkerPass::Idle;
-    if (sampleDataQueue[0].count() >= target) {
+    // A cut-short file never fills the queue to its target: what it holds is
+    // all there is. One whose container gave no audio at all since the seek
+    // (a damaged MP4 index) starts the output too, whose clock then runs over
+    // silence while pictures remain.
+    const bool isAudioOver = isContainerExhausted.load() && audioPacketQueue.isEmpty();
+    const bool picturesRemain = !bitmapDataQueue.isEmpty() || !pixelBufferQueue.isEmpty() || !videoPacketQueue.isEmpty();
+    const bool isLastAudioQueued =
+        isAudioOver && (!sampleDataQueue[0].isEmpty() || (isSeekingAudio.load() && picturesRemain));
+    if (sampleDataQueue[0].count() >= target || isLastAudioQueued) {
         std::lock_guard lock(enoughMutex);
         isEnoughSample = true;
         if (rate_.load() != 0.0) startOutputUnit();

@@ -54,6 +54,7 @@ void MyCAOpenGLLayer::setCurrentTimeSec(double t, bool isOneFrame) {
     setVolume(0.0f);
     stopAllWorkers();
     disposeOutputUnit();
+    isContainerExhausted.store(false);
     if (decoder) flushVDADecoder();
     removeAllVideoPackets();
     removeAllAudioPackets();
@@ -125,7 +126,11 @@ double MyCAOpenGLLayer::seekContainer(double target) {
     // Past the last key frame every forward seek fails, and the failed ones
     // leave the container at its end, so that the movie would end at once:
     // it plays on from the key frame before the first target instead.
-    if (!sought) av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME | AVSEEK_FLAG_BACKWARD);
+    // A target before the first key frame has nothing behind it (a cut-short
+    // Matroska file's index holds only its first key frame, a little after 0):
+    // the key frame after it is taken.
+    if (!sought && av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME | AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME);
     return target;
 }
 

@@ -2,7 +2,8 @@
 // real engine in real time, with the headless audio output and an off-screen
 // presenter that asks the engine's draw question 60 times a second, then
 // prints the engine's figures as one JSON line. Exit 0 when the movie played,
-// 1 when it could not be opened or started, 2 for a usage error. --8bit
+// 1 when it could not be opened or started or no picture of it was shown, 2
+// for a usage error. --8bit
 // plays 10-bit sources as 8-bit pictures (is10bitMode NO). "hardwareDecoding"
 // tells whether the hardware H.264 decoder took the movie.
 #include "engine/my_caopengl_layer.h"
@@ -130,12 +131,16 @@ int runPlay(const QStringList& args) {
         engine.setRate(0.0);
     }
     report.insert(QStringLiteral("wallSec"), std::chrono::duration<double>(Clock::now() - started).count());
-    const QJsonObject figures = figuresJson(engine.playbackStatistics());
+    const PlaybackStatistics::Figures played = engine.playbackStatistics();
+    const QJsonObject figures = figuresJson(played);
     for (auto it = figures.begin(); it != figures.end(); ++it) report.insert(it.key(), it.value());
     engine.cleanBeforeQuit();
     report.insert(QStringLiteral("cpuSec"), cpuSecondsUsed());
     printJsonLine(report);
-    return kCliSuccess;
+    // A movie that opened but showed nothing did not play, whatever its sound did.
+    const bool wasAnyPictureShown = played.openToFirstPictureMs >= 0.0;
+    if (!wasAnyPictureShown) printError(QStringLiteral("no picture of %1 was shown").arg(options.path));
+    return wasAnyPictureShown ? kCliSuccess : kCliFailure;
 }
 
 const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T] [--8bit]"),

@@ -56,6 +56,7 @@ public:
     void setVolume(float v) { volume = v; }
     bool isSkipping() const { return skipping; }
     int flagMessPTS() const { return messPTS; }
+    bool hasPlayedEverything() const { return playedEverything; }
 
     // Plays for dt seconds of wall time.
     void play(double dt) {
@@ -73,6 +74,7 @@ public:
     double start = 0.0;
     bool skipping = false;
     int messPTS = -100;
+    bool playedEverything = false;  // the data of a cut-short file has all been played
     float volume = -1.0f;
     int restarts = 0;
     std::vector<double> rateCalls;

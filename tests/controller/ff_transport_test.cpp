@@ -195,6 +195,28 @@ TEST(EndOfMovie, StopsAtTheEndAndPlayStartsOver) {
     EXPECT_EQ(c.myGLLayer->rateValue, 1.0);
 }
 
+TEST(EndOfMovie, ACutShortFileEndsWhereItsDataEndsAnHourBeforeItsStatedEnd) {
+    FakeController c;
+    startPlayingAt(c, 600.0, 4000.0);
+    runTicks(c, 3);
+    EXPECT_EQ(c.followingEntries, 0);  // the engine still has data: playing on
+    c.myGLLayer->playedEverything = true;
+    runTicks(c, 1);
+    EXPECT_EQ(c.followingEntries, 1);
+    EXPECT_TRUE(c.isEndForFF);
+    EXPECT_EQ(c.playPauseButton, 0);
+}
+
+TEST(EndOfMovie, APausedCutShortFileDoesNotEnd) {
+    FakeController c;
+    startPlayingAt(c, 600.0, 4000.0);
+    c.myGLLayer->rateValue = 0.0;
+    c.playPauseButton = 0;
+    c.myGLLayer->playedEverything = true;
+    runTicks(c, 3);
+    EXPECT_EQ(c.followingEntries, 0);
+}
+
 TEST(EndOfMovie, AClockFrozenThreeMinutesBeforeTheEndEndsTheMovie) {
     FakeController c;
     startPlayingAt(c, 1000.0 - 180.0, 1000.0);

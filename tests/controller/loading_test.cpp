@@ -50,6 +50,8 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
         {QStringLiteral("/nonexistent/movie.mkv"), QStringLiteral(" No such file or directory.")},
         {test_support::mediaPath(QStringLiteral("transport_audio_only.m4a")), localized(QStringLiteral("NOVIDEOTRACK"))},
         {test_support::mediaPath(QStringLiteral("transport_silent.mp4")), localized(QStringLiteral("NOAUDIOTRACK"))},
+        {test_support::mediaPath(QStringLiteral("transport_too_wide.mkv")),
+         QStringLiteral(" pictures of 20000 x 16 pixels are larger than the 16384 x 16384 the player can draw.")},
     };
     for (const auto& row : rows) {
         alerts_->shown.clear();
