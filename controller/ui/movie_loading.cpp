@@ -129,7 +129,7 @@ void AppController::loadMovieFile(const QUrl& url) {
         showLoadedEntryInPlaylist(false);
         setInspectorContentHeight(inspector::kCollapsedHeight);
         showFileNameOnOverlay(QStringLiteral("Zembrix"));
-        alertOpenFailure(result);
+        alertOpenFailure(result, url.fileName());
         return;
     }
 
