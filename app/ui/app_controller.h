@@ -227,6 +227,7 @@ public:
     bool isMovieControlViewShown() const;
     void setMovieControlViewShown(bool shown);
     bool isTitleBarViewShown() const;
+    bool isPointerOverControlBar() const;         // the bar is shown and the pointer on it
     QPointF pointerLocation() const;              // screen points, y up
     bool isAnyMouseButtonPressed() const;
     void hidePointerUntilMouseMoves();

@@ -115,6 +115,9 @@ void MenuSet::buildViewMenu() {
     add(view, QStringLiteral("decreaseMenuItem"), QObject::tr("Decrease Size"), QStringLiteral("Ctrl+-"), false, true);
     add(view, QStringLiteral("enterFullScreenMenuItem"), QObject::tr("Enter Full Screen"), QStringLiteral("F"), false,
         true);
+    // Esc only while the main window has the keys: a dialog's Esc stays the dialog's.
+    add(view, QStringLiteral("leaveFullScreenMenuItem"), QObject::tr("Leave Full Screen"), QStringLiteral("Esc"))
+        ->setShortcutContext(Qt::WindowShortcut);
     add(view, QStringLiteral("minimizeMenuItem"), QObject::tr("Minimize"), QStringLiteral("Ctrl+M"), false, true);
     add(view, QStringLiteral("zoomMenuItem"), QObject::tr("Zoom"), {}, false, true);
 }

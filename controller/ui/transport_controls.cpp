@@ -67,6 +67,10 @@ void AppController::setMovieControlViewShown(bool shown) {
 
 bool AppController::isTitleBarViewShown() const { return !titleBarView->isHidden(); }
 
+bool AppController::isPointerOverControlBar() const {
+    return isMovieControlViewShown() && movieControlView->rect().contains(movieControlView->mapFromGlobal(QCursor::pos()));
+}
+
 // Screen points with y growing upwards: only differences and containment are
 // used, so flipping Qt's y is the whole conversion.
 QPointF AppController::pointerLocation() const {

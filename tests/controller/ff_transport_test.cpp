@@ -239,6 +239,21 @@ TEST(Pointer, AStillPointerHidesAfterEightTicksWhilePlaying) {
     EXPECT_EQ(c.pointerHides, 1);
 }
 
+TEST(Pointer, RestingOnTheControlBarKeepsBarAndPointer) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.pointerOnControlBar = true;
+    runTicks(c, 20);
+    EXPECT_TRUE(c.controlBarShown);
+    EXPECT_EQ(c.pointerHides, 0);
+    c.pointerOnControlBar = false;  // the pointer left the bar (a move counts anew)
+    c.pointer = {640, 300};
+    runTicks(c, 1 + 8);
+    EXPECT_FALSE(c.controlBarShown);
+    EXPECT_EQ(c.pointerHides, 1);
+}
+
 TEST(Pointer, StaysWhileAMessageIsPendingOrTheTitleBarShows) {
     FakeController pending;
     startPlayingAt(pending, 10.0, 1000.0);

@@ -48,6 +48,37 @@ void connectViewMenu(AppController& controller) {
     }
 }
 
+// The picture's own gestures for the window: a double-click toggles full
+// screen, Esc leaves it, and a drag that carried the window past the screen's
+// edge puts it back inside the visible frame.
+void connectWindowGestures(AppController& controller) {
+    AppController* c = &controller;
+    QObject::connect(c->showWindow, &MyWindow::doubleClicked, c, [c] {
+        const QAction* fullScreenItem = c->menuAction(QStringLiteral("enterFullScreenMenuItem"));
+        if (fullScreenItem && fullScreenItem->isEnabled()) {
+            c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
+        }
+    });
+    if (QAction* leave = c->menuAction(QStringLiteral("leaveFullScreenMenuItem"))) {
+        leave->setEnabled(true);
+        QObject::connect(leave, &QAction::triggered, c, [c] {
+            if (c->isContentViewInFullScreen()) {
+                c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
+            }
+        });
+    }
+    QObject::connect(c->showWindow, &MyWindow::dragMoveEnded, c, [c] {
+        if (c->isContentViewInFullScreen()) {
+            return;
+        }
+        int unchanged = 1;
+        const QPointF origin = c->visibleOrigin(&unchanged);
+        if (!unchanged) {
+            c->changeWindowOriginTo(origin);
+        }
+    });
+}
+
 void connectButton(AppController& controller, QAbstractButton* button, std::function<void()> action) {
     if (button) {
         QObject::connect(button, &QAbstractButton::clicked, &controller, std::move(action));
@@ -103,6 +134,7 @@ void AppController::installWindowGeometryAndInput() {
     isWindowInputInstalled = true;
     connectViewMenu(*this);
     connectWindowButtons(*this);
+    connectWindowGestures(*this);
     registerNotifications(*this);
     watchScreenSet(*this);
     updateTrackingAreaOfMouse();

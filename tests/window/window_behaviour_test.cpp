@@ -1,0 +1,146 @@
+// The main window driven as a user drives it: the X server's own pointer,
+// buttons, wheel and keys (XTest) under a real window manager (openbox), the
+// result read from the window on screen.
+#include "controller_fixture.h"
+
+#include "app/ui/my_window.h"
+#include "platform/alerts.h"
+#include "platform/defaults.h"
+#include "tests/test_support.h"
+#include "x_input.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QScreen>
+#include <QTest>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using window_test::ControllerFixture;
+using window_test::WindowManager;
+using window_test::XInput;
+
+// Generous bounds for a busy machine: what a user sees within a moment.
+constexpr int kSettleMs = 5000;
+// Longer than the idle time after which the control bar goes (8 ticks of 0.4 s).
+constexpr int kLongerThanIdleMs = 4500;
+
+class WindowBehaviour : public ControllerFixture {
+protected:
+    static void SetUpTestSuite() {
+        input_ = new XInput();
+        if (input_->isOpen()) manager_ = new WindowManager(*input_);
+    }
+    static void TearDownTestSuite() {
+        delete manager_;
+        manager_ = nullptr;
+        delete input_;
+        input_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(input_->isOpen()) << "no X display";
+        ASSERT_TRUE(manager_->isRunning()) << "openbox did not start";
+        ControllerFixture::SetUp();
+        window()->move(200, 150);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        ASSERT_TRUE(test_support::waitUntil([this] { return window()->pos() == QPoint(200, 150); }, kSettleMs));
+    }
+    MyWindow* window() { return controller().showWindow; }
+    XInput& x() { return *input_; }
+    QPoint insideWindow(QPoint offset) { return window()->pos() + offset; }
+    bool staysFor(int ms, const std::function<bool()>& holds) {
+        return !test_support::waitUntil([&] { return !holds(); }, ms);
+    }
+
+    static XInput* input_;
+    static WindowManager* manager_;
+};
+
+XInput* WindowBehaviour::input_ = nullptr;
+WindowManager* WindowBehaviour::manager_ = nullptr;
+
+TEST_F(WindowBehaviour, AClickOrATwitchNeverMovesTheWindow) {
+    const QPoint before = window()->pos();
+    x().moveTo(insideWindow({300, 200}));
+    x().click(1);
+    EXPECT_TRUE(staysFor(600, [&] { return window()->pos() == before; }));
+    // Three pixels with the button held is still a click.
+    x().dragTo(insideWindow({300, 200}), insideWindow({302, 201}), 2);
+    EXPECT_TRUE(staysFor(600, [&] { return window()->pos() == before; }));
+}
+
+TEST_F(WindowBehaviour, ADragMovesTheWindowAndKeepsTheGrabOffset) {
+    const QPoint before = window()->pos();
+    const QPoint grab(300, 200);
+    x().dragTo(before + grab, before + grab + QPoint(150, 90), 15);
+    ASSERT_TRUE(test_support::waitUntil([&] { return window()->pos() == before + QPoint(150, 90); }, kSettleMs))
+        << "window at " << window()->pos().x() << "," << window()->pos().y();
+    EXPECT_EQ(QCursor::pos() - window()->pos(), grab);
+}
+
+TEST_F(WindowBehaviour, ADragPastTheScreenEdgeEndsWithTheWindowOnScreen) {
+    const QRect visible = window()->screen()->availableGeometry();
+    const QPoint grab(100, 100);
+    x().dragTo(window()->pos() + grab, QPoint(visible.right() - 2, visible.bottom() - 2), 20);
+    ASSERT_TRUE(test_support::waitUntil([&] { return visible.contains(window()->frameGeometry()); }, kSettleMs))
+        << "window frame right " << window()->frameGeometry().right() << " bottom "
+        << window()->frameGeometry().bottom();
+    EXPECT_GT(window()->pos().x(), 200);  // it did move
+}
+
+TEST_F(WindowBehaviour, DoubleClickTogglesFullScreenAndEscLeavesIt) {
+    ASSERT_TRUE(loadMovie());
+    enable("enterFullScreenMenuItem");
+    const QPoint middle = insideWindow({window()->width() / 2, window()->height() / 2});
+    x().moveTo(middle);
+    x().click(1);
+    x().click(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return window()->isFullScreen(); }, kSettleMs));
+    x().click(1);
+    x().click(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window()->isFullScreen(); }, kSettleMs));
+    x().moveTo(insideWindow({window()->width() / 2, window()->height() / 2}));
+    x().click(1);
+    x().click(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return window()->isFullScreen(); }, kSettleMs));
+    x().key(XK_Escape);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window()->isFullScreen(); }, kSettleMs));
+}
+
+TEST_F(WindowBehaviour, TheWheelTurnedUpRaisesTheVolume) {
+    controller().setVolumeSliderValue(0.5f);
+    x().moveTo(insideWindow({300, 200}));
+    x().click(4);  // X's wheel up
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().volumeSliderValue() > 0.5f; }, kSettleMs));
+    const float raised = controller().volumeSliderValue();
+    x().click(5);
+    x().click(5);
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().volumeSliderValue() < raised; }, kSettleMs));
+    EXPECT_LT(controller().volumeSliderValue(), 0.5f);
+}
+
+TEST_F(WindowBehaviour, TheControlBarStaysWhileThePointerRestsOnIt) {
+    auto alerts = std::make_shared<ScriptedAlerts>();
+    auto previous = Alerts::install(alerts);
+    controller().cleanBeforeLoading();
+    controller().loadMovieFile(QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_10s.mp4"))));
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().playPauseButtonState() == 1; }, kSettleMs));
+    QWidget* bar = controller().movieControlView;
+    const QPoint onBar = [&] {
+        x().moveTo(controller().contentView->mapToGlobal(QPoint(controller().contentView->width() / 2, 20)));
+        x().moveTo(controller().contentView->mapToGlobal(
+            QPoint(controller().contentView->width() / 2, controller().contentView->height() - 20)));
+        return QCursor::pos();
+    }();
+    ASSERT_TRUE(test_support::waitUntil([&] { return bar->isVisible(); }, kSettleMs));
+    ASSERT_TRUE(bar->geometry().contains(controller().contentView->mapFromGlobal(onBar)));
+    EXPECT_TRUE(staysFor(kLongerThanIdleMs, [&] { return bar->isVisible(); }));
+    // Off the bar and still: it goes as before.
+    x().moveTo(controller().contentView->mapToGlobal(controller().contentView->rect().center()));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !bar->isVisible(); }, kLongerThanIdleMs + kSettleMs));
+    Alerts::install(previous);
+}
+
+}  // namespace
