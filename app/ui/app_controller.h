@@ -202,6 +202,11 @@ public:
     void clickBackwardMenu();
     void clickSkipForwardMenu();
     void seekStepBy(double seconds);              // the swipe: the seek protocol, kept within the movie
+    void clickForwardMoreMenu();                  // Shift+Right: kLargeStepSeconds forward
+    void clickBackwardMoreMenu();
+    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
+    void clickScreenshotMenu();
+    QString saveScreenshotOfPicture();           // the path written, empty on failure
     void restorePlayRate();
     void clickVolumeSlider();
     void clickVolumeUpMenu();

@@ -36,7 +36,8 @@ QAction* MenuSet::add(QMenu* menu, const QString& name, const QString& title, co
     action->setEnabled(false);
     action->setCheckable(checkable);
     if (!shortcut.isEmpty()) {
-        action->setShortcut(QKeySequence(shortcut));
+        // "Ctrl+Q; Q": the first is shown in the menu, each one works.
+        action->setShortcuts(QKeySequence::listFromString(shortcut));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
     menu->addAction(action);
@@ -60,7 +61,7 @@ void MenuSet::buildFileMenu() {
     add(file, QStringLiteral("openMenuItem"), QObject::tr("Open…"), QStringLiteral("Ctrl+O"));
     add(file, QStringLiteral("moveToTrashMenuItem"), QObject::tr("Move Played Files to Trash"));
     file->addSeparator();
-    add(file, QStringLiteral("quitMenuItem"), QObject::tr("Quit Zembrix"), QStringLiteral("Ctrl+Q"));
+    add(file, QStringLiteral("quitMenuItem"), QObject::tr("Quit Zembrix"), QStringLiteral("Ctrl+Q; Q"));
 }
 
 void MenuSet::buildPlaybackMenu() {
@@ -77,6 +78,12 @@ void MenuSet::buildPlaybackMenu() {
     add(play, QStringLiteral("volumeUpMenuItem"), QObject::tr("Volume Up"), QStringLiteral("Up"));
     add(play, QStringLiteral("volumeDownMenuItem"), QObject::tr("Volume Down"), QStringLiteral("Down"));
     add(play, QStringLiteral("muteMenuItem"), QObject::tr("Mute"), QStringLiteral("M"));
+    play->addSeparator();
+    add(play, QStringLiteral("forwardMoreMenuItem"), QObject::tr("Forward 30 Seconds"), QStringLiteral("Shift+Right"),
+        false, true);
+    add(play, QStringLiteral("backwardMoreMenuItem"), QObject::tr("Backward 30 Seconds"), QStringLiteral("Shift+Left"),
+        false, true);
+    add(play, QStringLiteral("screenshotMenuItem"), QObject::tr("Save Screenshot"), QStringLiteral("S"), false, true);
     play->addSeparator();
     add(play, QStringLiteral("autoPlayMenuItem"), QObject::tr("Auto Play"), {}, true);
     add(play, QStringLiteral("changeDecodingMenuItem"), QObject::tr("Native Mode"), QStringLiteral("Ctrl+D"), true);

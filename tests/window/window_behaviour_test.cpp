@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QTest>
 #include <X11/keysym.h>
@@ -50,10 +53,31 @@ protected:
     MyWindow* window() { return controller().showWindow; }
     XInput& x() { return *input_; }
     QPoint insideWindow(QPoint offset) { return window()->pos() + offset; }
+    // The 40 s clip through the player's own loading, playing.
+    void startClip() {
+        alerts_ = std::make_shared<ScriptedAlerts>();
+        previousAlerts_ = Alerts::install(alerts_);
+        controller().cleanBeforeLoading();
+        controller().loadMovieFile(
+            QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_40s.mp4"))));
+        ASSERT_TRUE(test_support::waitUntil([&] { return controller().playPauseButtonState() == 1; }, kSettleMs));
+    }
+    void TearDown() override {
+        if (alerts_) Alerts::install(previousAlerts_);
+        ControllerFixture::TearDown();
+    }
+    // Keys reach the window that has the focus: the window manager gives it on a click.
+    void focusMainWindow() {
+        x().moveTo(insideWindow({window()->width() / 2, window()->height() / 3}));
+        x().click(1);
+        ASSERT_TRUE(test_support::waitUntil([&] { return window()->isActiveWindow(); }, kSettleMs));
+    }
     bool staysFor(int ms, const std::function<bool()>& holds) {
         return !test_support::waitUntil([&] { return !holds(); }, ms);
     }
 
+    std::shared_ptr<ScriptedAlerts> alerts_;
+    std::shared_ptr<AlertPresenter> previousAlerts_;
     static XInput* input_;
     static WindowManager* manager_;
 };
@@ -122,11 +146,7 @@ TEST_F(WindowBehaviour, TheWheelTurnedUpRaisesTheVolume) {
 }
 
 TEST_F(WindowBehaviour, TheControlBarStaysWhileThePointerRestsOnIt) {
-    auto alerts = std::make_shared<ScriptedAlerts>();
-    auto previous = Alerts::install(alerts);
-    controller().cleanBeforeLoading();
-    controller().loadMovieFile(QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_10s.mp4"))));
-    ASSERT_TRUE(test_support::waitUntil([&] { return controller().playPauseButtonState() == 1; }, kSettleMs));
+    startClip();
     QWidget* bar = controller().movieControlView;
     const QPoint onBar = [&] {
         x().moveTo(controller().contentView->mapToGlobal(QPoint(controller().contentView->width() / 2, 20)));
@@ -140,7 +160,52 @@ TEST_F(WindowBehaviour, TheControlBarStaysWhileThePointerRestsOnIt) {
     // Off the bar and still: it goes as before.
     x().moveTo(controller().contentView->mapToGlobal(controller().contentView->rect().center()));
     EXPECT_TRUE(test_support::waitUntil([&] { return !bar->isVisible(); }, kLongerThanIdleMs + kSettleMs));
-    Alerts::install(previous);
+}
+
+TEST_F(WindowBehaviour, ShiftWithTheArrowsSeeksThirtySeconds) {
+    startClip();
+    focusMainWindow();  // the click also leaves the clip playing
+    const double before = controller().timeSliderValue();
+    x().key(XK_Right, true);
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().timeSliderValue() >= before + 29.0; }, kSettleMs))
+        << controller().timeSliderValue();
+    const double later = controller().timeSliderValue();
+    x().key(XK_Left, true);
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().timeSliderValue() <= later - 25.0; }, kSettleMs))
+        << controller().timeSliderValue();
+}
+
+TEST_F(WindowBehaviour, SSavesThePictureAtItsOwnSizeIntoPictures) {
+    startClip();
+    focusMainWindow();
+    const QDir pictures(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const QStringList before = pictures.entryList({QStringLiteral("*.png")}, QDir::Files);
+    x().key(XK_s);
+    QStringList added;
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] {
+            added = pictures.entryList({QStringLiteral("*.png")}, QDir::Files);
+            for (const QString& name : before) added.removeAll(name);
+            return added.size() == 1;
+        },
+        kSettleMs));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("window_clip_40s.mp4 — Zembrix"));
+    EXPECT_TRUE(added[0].startsWith(QStringLiteral("window_clip_40s 00.00."))) << added[0].toStdString();
+    const QImage shot(pictures.filePath(added[0]));
+    EXPECT_EQ(shot.size(), QSize(320, 180));  // the movie's size, not the window's
+    // The test picture's first colour bar: the shot is the picture, not a black frame.
+    const QColor bar = shot.pixelColor(20, 120);
+    EXPECT_GT(bar.red(), 150);
+    EXPECT_LT(bar.green() + bar.blue(), 100);
+}
+
+TEST_F(WindowBehaviour, QQuits) {
+    focusMainWindow();
+    bool quitAsked = false;
+    QObject::connect(controller().menuAction(QStringLiteral("quitMenuItem")), &QAction::triggered, window(),
+                     [&quitAsked] { quitAsked = true; });
+    x().key(XK_q);
+    EXPECT_TRUE(test_support::waitUntil([&] { return quitAsked; }, kSettleMs));
 }
 
 }  // namespace
