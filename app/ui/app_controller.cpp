@@ -256,7 +256,29 @@ void AppController::applyStoredMenuStates() {
     menuAction(QStringLiteral("changeDecodingMenuItem"))->setChecked(currentDecodingMode() == 0);
 }
 
+namespace {
+
+// Qt's quit closes every window before aboutToQuit, where the shut-down runs.
+// The windows' close handlers must already know that the player is quitting,
+// or every quit would store the inspector and the playlist as closed.
+class QuitWatcher : public QObject {
+public:
+    explicit QuitWatcher(AppController& controller) : QObject(&controller), controller_(controller) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) controller_.isWillTerminateNotified = true;
+        return false;
+    }
+
+private:
+    AppController& controller_;
+};
+
+}  // namespace
+
 void AppController::registerNotificationHandlers() {
+    qApp->installEventFilter(new QuitWatcher(*this));
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("NSApplicationWillTerminateNotification"), nullptr,
                        [this](const Notification&) { appWillTerminate(); });
