@@ -687,6 +687,13 @@ public:
     void myScrollGestureUpDown(const Notification& notification);
     void myMagnifyIncDec(const Notification& notification);
 
+    // The empty window's hint and the key overlay (window/ui/window_wiring.cpp).
+    class IdleHintView* idleHint = nullptr;
+    class ShortcutOverlay* shortcutOverlay = nullptr;
+    // Shown while nothing is loaded, with the recent videos read afresh.
+    void showIdleHint(bool shown);
+    void clickShortcutsMenu();
+
     // What follows every size change and screen change (window/ui/resize_followers.cpp).
     void removeOverlaysBeforeResize();            // captions, message, file name " "
     void tellEngineAboutWindowScreen();           // FF: under movieMutex, display and resize flags

@@ -136,4 +136,5 @@ void MenuSet::buildWindowMenu() {
     add(window, QStringLiteral("showPlaylistMenuItem"),
         titleFor(QStringLiteral("SHOW_PLAYLIST"), QObject::tr("Show Playlist")), QStringLiteral("Ctrl+L"));
     add(window, QStringLiteral("preferenceMenuItem"), QObject::tr("Preferences…"), QStringLiteral("Ctrl+,"));
+    add(window, QStringLiteral("shortcutsMenuItem"), QObject::tr("Keyboard Shortcuts"), QStringLiteral("F1; ?"));
 }

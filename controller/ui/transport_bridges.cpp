@@ -125,6 +125,7 @@ void AppController::loadCaptionsAndStartTimers(const QUrl& url) {
 }
 
 void AppController::setEnableControlsForLoad(bool loaded) {
+    showIdleHint(!loaded);
     if (loaded) {
         setEnableControlAboutPlay(true);
         return;

@@ -6,12 +6,19 @@
 #include "app/ui/my_window.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
+#include "platform/recent_files.h"
+#include "window/ui/idle_hint_view.h"
+#include "window/ui/shortcut_overlay.h"
 #include "tests/test_support.h"
 #include "x_input.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QImage>
 #include <QStandardPaths>
 #include <QScreen>
@@ -53,10 +60,14 @@ protected:
     MyWindow* window() { return controller().showWindow; }
     XInput& x() { return *input_; }
     QPoint insideWindow(QPoint offset) { return window()->pos() + offset; }
-    // The 40 s clip through the player's own loading, playing.
-    void startClip() {
+    // Alerts answered by the test, not by a dialog.
+    void startClipAlerts() {
         alerts_ = std::make_shared<ScriptedAlerts>();
         previousAlerts_ = Alerts::install(alerts_);
+    }
+    // The 40 s clip through the player's own loading, playing.
+    void startClip() {
+        startClipAlerts();
         controller().cleanBeforeLoading();
         controller().loadMovieFile(
             QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_40s.mp4"))));
@@ -68,7 +79,7 @@ protected:
     }
     // Keys reach the window that has the focus: the window manager gives it on a click.
     void focusMainWindow() {
-        x().moveTo(insideWindow({window()->width() / 2, window()->height() / 3}));
+        x().moveTo(insideWindow({window()->width() / 5, window()->height() / 5}));
         x().click(1);
         ASSERT_TRUE(test_support::waitUntil([&] { return window()->isActiveWindow(); }, kSettleMs));
     }
@@ -117,17 +128,19 @@ TEST_F(WindowBehaviour, ADragPastTheScreenEdgeEndsWithTheWindowOnScreen) {
 TEST_F(WindowBehaviour, DoubleClickTogglesFullScreenAndEscLeavesIt) {
     ASSERT_TRUE(loadMovie());
     enable("enterFullScreenMenuItem");
-    const QPoint middle = insideWindow({window()->width() / 2, window()->height() / 2});
-    x().moveTo(middle);
-    x().click(1);
-    x().click(1);
+    // On the picture, clear of the empty window's hint in the middle; a pause
+    // longer than a double-click first, so that two pairs never make one.
+    auto doubleClickPicture = [this] {
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        x().moveTo(insideWindow({window()->width() / 5, window()->height() / 5}));
+        x().click(1);
+        x().click(1);
+    };
+    doubleClickPicture();
     ASSERT_TRUE(test_support::waitUntil([&] { return window()->isFullScreen(); }, kSettleMs));
-    x().click(1);
-    x().click(1);
+    doubleClickPicture();
     ASSERT_TRUE(test_support::waitUntil([&] { return !window()->isFullScreen(); }, kSettleMs));
-    x().moveTo(insideWindow({window()->width() / 2, window()->height() / 2}));
-    x().click(1);
-    x().click(1);
+    doubleClickPicture();
     ASSERT_TRUE(test_support::waitUntil([&] { return window()->isFullScreen(); }, kSettleMs));
     x().key(XK_Escape);
     ASSERT_TRUE(test_support::waitUntil([&] { return !window()->isFullScreen(); }, kSettleMs));
@@ -197,6 +210,52 @@ TEST_F(WindowBehaviour, SSavesThePictureAtItsOwnSizeIntoPictures) {
     const QColor bar = shot.pixelColor(20, 120);
     EXPECT_GT(bar.red(), 150);
     EXPECT_LT(bar.green() + bar.blue(), 100);
+}
+
+// An X screenshot of the main window (the picture, the widgets and what was painted over them).
+void saveScreenshot(QWidget* window, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZEMBRIX_BINARY_DIR") + QStringLiteral("/test-output");
+    QDir().mkpath(dir);
+    const QRect frame = window->frameGeometry();
+    window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(dir + "/" + name);
+}
+
+TEST_F(WindowBehaviour, TheEmptyWindowHintsAndOpensARecentVideo) {
+    const QUrl clip = QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_40s.mp4")));
+    QFile::remove(recentFilesPath());
+    ASSERT_TRUE(addToRecentFiles(clip, QStringLiteral("video/mp4")));
+    controller().showIdleHint(true);
+    QWidget* hint = controller().idleHint;
+    ASSERT_TRUE(test_support::waitUntil([&] { return hint->isVisible(); }, kSettleMs));
+    EXPECT_TRUE(hint->findChild<QPushButton*>(QStringLiteral("hintOpenButton"))->isVisible());
+    EXPECT_EQ(hint->findChild<QLabel*>(QStringLiteral("dropHintLabel"))->text(), QStringLiteral("Drop a video here"));
+    auto* recent = hint->findChild<QPushButton*>(QStringLiteral("recentVideoButton"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QStringLiteral("window_clip_40s.mp4"));
+    QTest::qWait(300);  // the window painted
+    saveScreenshot(window(), QStringLiteral("idle_window_hint.png"));
+
+    startClipAlerts();
+    x().moveTo(recent->mapToGlobal(recent->rect().center()));
+    x().click(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return controller().isAnyMovieLoaded(); }, kSettleMs));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !hint->isVisible(); }, kSettleMs));
+}
+
+TEST_F(WindowBehaviour, F1ListsTheKeysAndQuestionMarkPutsThemAway) {
+    focusMainWindow();
+    auto* overlay = controller().shortcutOverlay;
+    x().key(XK_F1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return overlay->isVisible(); }, kSettleMs));
+    const QStringList rows = overlay->rows();
+    for (const char* row : {"Play / Pause\tSpace", "Save Screenshot\tS", "Leave Full Screen\tEsc",
+                            "Quit Zembrix\tCtrl+Q, Q", "Forward 30 Seconds\tShift+Right", "Keyboard Shortcuts\tF1, ?"}) {
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row;
+    }
+    QTest::qWait(300);
+    saveScreenshot(window(), QStringLiteral("shortcut_overlay.png"));
+    x().key(XK_question, true);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !overlay->isVisible(); }, kSettleMs));
 }
 
 TEST_F(WindowBehaviour, QQuits) {

@@ -5,11 +5,16 @@
 
 #include "app/ui/my_window.h"
 #include "platform/main_thread.h"
+#include "platform/recent_files.h"
+#include "window/recent_videos.h"
 #include "window/scroll_gesture.h"
+#include "window/ui/idle_hint_view.h"
 #include "window/ui/my_view.h"
+#include "window/ui/shortcut_overlay.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -79,6 +84,30 @@ void connectWindowGestures(AppController& controller) {
     });
 }
 
+// Reads at most this much of the desktop's recent-files list.
+constexpr qint64 kMaxRecentListBytes = 4 * 1024 * 1024;
+
+QList<QUrl> readRecentVideos() {
+    QFile list(recentFilesPath());
+    if (!list.open(QIODevice::ReadOnly)) return {};
+    return recentVideosFromXbel(list.read(kMaxRecentListBytes));
+}
+
+void installHintAndOverlay(AppController& controller) {
+    AppController* c = &controller;
+    c->idleHint = new IdleHintView(c->dragView);
+    QObject::connect(c->idleHint, &IdleHintView::openRequested, c, [c] {
+        if (QAction* open = c->menuAction(QStringLiteral("openMenuItem"))) open->trigger();
+    });
+    QObject::connect(c->idleHint, &IdleHintView::recentVideoChosen, c, [c](const QUrl& url) { c->openPanelOK({url}); });
+    c->shortcutOverlay = new ShortcutOverlay(c->mainMenu(), c->contentView);
+    if (QAction* shortcuts = c->menuAction(QStringLiteral("shortcutsMenuItem"))) {
+        shortcuts->setEnabled(true);
+        QObject::connect(shortcuts, &QAction::triggered, c, [c] { c->clickShortcutsMenu(); });
+    }
+    c->showIdleHint(!c->isAnyMovieLoaded());
+}
+
 void connectButton(AppController& controller, QAbstractButton* button, std::function<void()> action) {
     if (button) {
         QObject::connect(button, &QAbstractButton::clicked, &controller, std::move(action));
@@ -127,6 +156,16 @@ void watchScreenSet(AppController& controller) {
 
 }  // namespace
 
+void AppController::showIdleHint(bool shown) {
+    if (!idleHint) return;
+    if (shown) idleHint->setRecentVideos(readRecentVideos());
+    idleHint->setVisible(shown);
+}
+
+void AppController::clickShortcutsMenu() {
+    if (shortcutOverlay) shortcutOverlay->toggle();
+}
+
 void AppController::installWindowGeometryAndInput() {
     if (isWindowInputInstalled) {
         return;
@@ -135,6 +174,7 @@ void AppController::installWindowGeometryAndInput() {
     connectViewMenu(*this);
     connectWindowButtons(*this);
     connectWindowGestures(*this);
+    installHintAndOverlay(*this);
     registerNotifications(*this);
     watchScreenSet(*this);
     updateTrackingAreaOfMouse();
