@@ -327,6 +327,20 @@ TEST(ControlBar, SkippingAndTimestampMarks) {
     EXPECT_EQ(c.h264Label, "H.264");
 }
 
+TEST(ControlBar, TheSkippingMarkNeverTurnsNativeModesLabelIntoFF) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.myGLLayer->skipping = true;
+    runTicks(c, 1);
+    ASSERT_EQ(c.decodingLabel, "FF.");
+    c.decodingLabel = "NT";  // the switch to native mode relabels
+    c.myGLLayer->skipping = false;
+    runTicks(c, 1);
+    EXPECT_EQ(c.decodingLabel, "NT");
+    EXPECT_FALSE(c.isAlarmedSkippingOnFF);
+}
+
 TEST(Volume, MenuStepsStoreAndShowMuteDoesNeither) {
     FakeController c;
     startPlayingAt(c, 10.0);
