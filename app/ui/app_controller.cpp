@@ -212,6 +212,8 @@ void AppController::setupLayers() {
     pictureView = canShowOpenGLWidgets() ? new VideoSurface(*myGLLayer, contentView) : new QWidget(contentView);
     pictureView->setObjectName(QStringLiteral("pictureView"));
     pictureView->lower();
+    // Nothing to show before the first load, which shows it: the window's grey shows instead of a black surface.
+    pictureView->hide();
     static_cast<ContentView*>(contentView)->setFullViews({pictureView, layerView, dragView});
     static_cast<ContentView*>(contentView)->relayout();
 
