@@ -10,7 +10,7 @@
 // reOpenCTimeSec, reOpenDone, countPercentageQuater, countEnergy,
 // isPreventingSleep, countMouse, oldPoint, isHiddenOfMousePointer, isInWindow,
 // countFinalForFF, cTimeSecForFF, and the members isMovieControlViewShown(),
-// setMovieControlViewShown(bool), isTitleBarViewShown(), pointerLocation()
+// setMovieControlViewShown(bool), isTitleBarViewShown(), isPointerOverControlBar(), pointerLocation()
 // (screen, y up), isAnyMouseButtonPressed(), hidePointerUntilMouseMoves(),
 // revealStripOfControlBar(), createDisplaySleepAssertion(),
 // releaseDisplaySleepAssertion(), markCurrentEntryPlayed(),
@@ -100,9 +100,11 @@ void keepDisplayAwake(C& c) {
     }
 }
 
+// A pointer resting on the control bar is there to use it: neither the bar nor
+// the pointer hides under it.
 template <typename C>
 void countIdlePointer(C& c) {
-    if (!isEnginePlaying(c)) return;
+    if (!isEnginePlaying(c) || c.isPointerOverControlBar()) return;
     c.countMouse = std::min(c.countMouse + 1, kMouseIdleTicks);
     if (c.countMouse != kMouseIdleTicks) return;
     if (!c.isHiddenOfMousePointer && c.isInWindow && !c.isTitleBarViewShown()) {

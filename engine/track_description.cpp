@@ -67,7 +67,9 @@ QVariantMap describeAudioStream(const AVStream& stream, bool* isQuad) {
                                     ? 0.0
                                     : static_cast<double>(stream.start_time) * rationalToDouble(stream.time_base);
     const AVDictionaryEntry* language = av_dict_get(stream.metadata, "language", nullptr, AV_DICT_MATCH_CASE);
+    const AVDictionaryEntry* title = av_dict_get(stream.metadata, "title", nullptr, AV_DICT_MATCH_CASE);
     return {
+        {QStringLiteral("title"), title ? QString::fromUtf8(title->value) : QString()},
         {QStringLiteral("idx"), stream.index},
         {QStringLiteral("codecname"), nameOfCodecID(parameters.codec_id)},
         {QStringLiteral("channel"), label.text},

@@ -202,6 +202,11 @@ public:
     void clickBackwardMenu();
     void clickSkipForwardMenu();
     void seekStepBy(double seconds);              // the swipe: the seek protocol, kept within the movie
+    void clickForwardMoreMenu();                  // Shift+Right: kLargeStepSeconds forward
+    void clickBackwardMoreMenu();
+    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
+    void clickScreenshotMenu();
+    QString saveScreenshotOfPicture();           // the path written, empty on failure
     void restorePlayRate();
     void clickVolumeSlider();
     void clickVolumeUpMenu();
@@ -227,6 +232,7 @@ public:
     bool isMovieControlViewShown() const;
     void setMovieControlViewShown(bool shown);
     bool isTitleBarViewShown() const;
+    bool isPointerOverControlBar() const;         // the bar is shown and the pointer on it
     QPointF pointerLocation() const;              // screen points, y up
     bool isAnyMouseButtonPressed() const;
     void hidePointerUntilMouseMoves();
@@ -690,6 +696,13 @@ public:
     void myScrollGestureLeftRight(const Notification& notification);
     void myScrollGestureUpDown(const Notification& notification);
     void myMagnifyIncDec(const Notification& notification);
+
+    // The empty window's hint and the key overlay (window/ui/window_wiring.cpp).
+    class IdleHintView* idleHint = nullptr;
+    class ShortcutOverlay* shortcutOverlay = nullptr;
+    // Shown while nothing is loaded, with the recent videos read afresh.
+    void showIdleHint(bool shown);
+    void clickShortcutsMenu();
 
     // What follows every size change and screen change (window/ui/resize_followers.cpp).
     void removeOverlaysBeforeResize();            // captions, message, file name " "

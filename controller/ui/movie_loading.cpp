@@ -78,10 +78,9 @@ void AppController::cleanBeforeLoading() {
         }
         if (hadMovie) {
             setPlayPauseButtonState(0);
-            if (isFFMode()) {
-                setDecodingLabelText(QStringLiteral("FF"));
-                isAlarmedSkippingOnFF = false;
-            }
+            if (isFFMode()) setDecodingLabelText(QStringLiteral("FF"));
+            // The skipping mark belongs to the movie that goes, whichever mode comes next.
+            isAlarmedSkippingOnFF = false;
         }
         // Whoever still holds the movie lock finishes before the next load.
         { std::lock_guard movie(movieMutex); }

@@ -102,6 +102,7 @@ struct NativeTransport {
     bool isAnyMouseButtonPressed() const { return c.isAnyMouseButtonPressed(); }
     void hidePointerUntilMouseMoves() { c.hidePointerUntilMouseMoves(); }
     RevealStrip revealStripOfControlBar() const { return c.revealStripOfControlBar(); }
+    bool isPointerOverControlBar() const { return c.isPointerOverControlBar(); }
     bool createDisplaySleepAssertion() { return c.createDisplaySleepAssertion(); }
     bool releaseDisplaySleepAssertion() { return c.releaseDisplaySleepAssertion(); }
     void markCurrentEntryPlayed() { c.markCurrentEntryPlayed(); }

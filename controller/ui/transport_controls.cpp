@@ -72,6 +72,13 @@ void AppController::setMovieControlViewShown(bool shown) {
 
 bool AppController::isTitleBarViewShown() const { return !titleBarView->isHidden(); }
 
+// The bar's widget spans the strip; its mask is the panel that takes the pointer.
+bool AppController::isPointerOverControlBar() const {
+    if (!isMovieControlViewShown()) return false;
+    const QRegion panel = movieControlView->mask().isEmpty() ? QRegion(movieControlView->rect()) : movieControlView->mask();
+    return panel.contains(movieControlView->mapFromGlobal(QCursor::pos()));
+}
+
 // Screen points with y growing upwards: only differences and containment are
 // used, so flipping Qt's y is the whole conversion.
 QPointF AppController::pointerLocation() const {

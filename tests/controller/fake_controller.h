@@ -128,6 +128,7 @@ struct FakeController {
     int pointerHides = 0, assertionsTaken = 0, assertionsReleased = 0;
     QPointF pointer{500, 500};
     bool mouseButtonDown = false;
+    bool pointerOnControlBar = false;
     RevealStrip strip{0.0f, 0.0f, 1280.0f};  // window at the screen's bottom-left corner
 
     int playPauseButtonState() const { return playPauseButton; }
@@ -147,6 +148,7 @@ struct FakeController {
     bool isMovieControlViewShown() const { return controlBarShown; }
     void setMovieControlViewShown(bool shown) { controlBarShown = shown; }
     bool isTitleBarViewShown() const { return titleBarShown; }
+    bool isPointerOverControlBar() const { return controlBarShown && pointerOnControlBar; }
 
     void hideMessageLayersIfShown() { ++messageHides; }
     void showMessageForSeconds(const QString& text, double) { messages << text; }

@@ -261,6 +261,21 @@ TEST(Pointer, AStillPointerHidesAfterEightTicksWhilePlaying) {
     EXPECT_EQ(c.pointerHides, 1);
 }
 
+TEST(Pointer, RestingOnTheControlBarKeepsBarAndPointer) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.pointerOnControlBar = true;
+    runTicks(c, 20);
+    EXPECT_TRUE(c.controlBarShown);
+    EXPECT_EQ(c.pointerHides, 0);
+    c.pointerOnControlBar = false;  // the pointer left the bar (a move counts anew)
+    c.pointer = {640, 300};
+    runTicks(c, 1 + 8);
+    EXPECT_FALSE(c.controlBarShown);
+    EXPECT_EQ(c.pointerHides, 1);
+}
+
 TEST(Pointer, StaysWhileAMessageIsPendingOrTheTitleBarShows) {
     FakeController pending;
     startPlayingAt(pending, 10.0, 1000.0);
@@ -332,6 +347,20 @@ TEST(ControlBar, SkippingAndTimestampMarks) {
     EXPECT_EQ(c.decodingLabel, "FF");
     EXPECT_FALSE(c.isAlarmedSkippingOnFF);
     EXPECT_EQ(c.h264Label, "H.264");
+}
+
+TEST(ControlBar, TheSkippingMarkNeverTurnsNativeModesLabelIntoFF) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.myGLLayer->skipping = true;
+    runTicks(c, 1);
+    ASSERT_EQ(c.decodingLabel, "FF.");
+    c.decodingLabel = "NT";  // the switch to native mode relabels
+    c.myGLLayer->skipping = false;
+    runTicks(c, 1);
+    EXPECT_EQ(c.decodingLabel, "NT");
+    EXPECT_FALSE(c.isAlarmedSkippingOnFF);
 }
 
 TEST(Volume, MenuStepsStoreAndShowMuteDoesNeither) {
