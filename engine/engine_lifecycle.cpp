@@ -58,7 +58,7 @@ void MyCAOpenGLLayer::cleanBeforeOpenFile() {
         std::lock_guard lock(bitmapDataThreadMutex);
         vFrame.reset();
     }
-    vFrameForSeeking.reset();
+    oneFrame = OneFrameSearch{};
     closeCodecsAndContainer();
     tracks_.clear();
     releaseKeptPicture();
@@ -103,6 +103,7 @@ void MyCAOpenGLLayer::closeCodecsAndContainer() {
     audioStreamIdx = -1;
     audioStreamIndexes.clear();
     fileDurationSec_ = 0.0;
+    videoStartSec_ = kUnknownStartSec;
     isUglyKeyframe_ = false;
     isSeekingVideo.store(false);
     isSeekingAudio.store(true);

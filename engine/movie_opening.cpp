@@ -26,6 +26,8 @@ QString MyCAOpenGLLayer::openMovieFile(const QString& path) {
     decideHardwareDecoding(path);
     describeTracks();
     fileDurationSec_ = containerDurationSec(*pFormatCtx);
+    const AVStream* video = pFormatCtx->streams[videoStreamIdx];
+    if (video->start_time != AV_NOPTS_VALUE) videoStartSec_ = static_cast<double>(video->start_time) * av_q2d(video->time_base);
     audioBytesPerChannel = hasFourBytesPerSample(aCodecCtx->sample_fmt) ? 4 : 2;
     return QStringLiteral("+1000");
 }
@@ -104,7 +106,7 @@ void MyCAOpenGLLayer::describeTracks() {
     for (int index : audioStreamIndexes) {
         bool streamIsQuad = false;
         audio.insert(QString::number(index), describeAudioStream(*pFormatCtx->streams[index], &streamIsQuad));
-        isQuad.store(streamIsQuad);
+        if (index == audioStreamIdx) isQuad.store(streamIsQuad);  // the track that plays
     }
     tracks_ = {{QStringLiteral("videotrack"), video}, {QStringLiteral("audiotrack"), audio}};
 }

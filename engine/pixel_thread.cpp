@@ -98,9 +98,18 @@ void MyCAOpenGLLayer::queueConvertedPictures(VideoConversionStage& stage) {
         if (picture.bitmap) addBitmapData(std::move(picture.bitmap), picture.ptsSec, picture.width, picture.height);
 }
 
+bool MyCAOpenGLLayer::isBeforeSeekTarget(const AVFrame& frame) {
+    const double skipUntil = pictureSkipUntilSec.load();
+    if (skipUntil == kNoPictureSkip) return false;
+    if (pictureStreamTimeSec(frame) < skipUntil) return true;
+    pictureSkipUntilSec.store(kNoPictureSkip);
+    return false;
+}
+
 // The time and the conversion are taken here, in decoding order; only the
 // hand-over, which may wait for the stage, runs unleased.
 bool MyCAOpenGLLayer::handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame) {
+    if (isBeforeSeekTarget(*frame)) return true;  // decoded as a reference only, never converted
     const double ptsSec = pictureTimeOf(frame->pkt_dts, frame->pts);
     const PictureConversion conversion = conversionOfDecodedFrame(frame);
     return worker.unleased([&] { stage.submit(frame, conversion, ptsSec); });

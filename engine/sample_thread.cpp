@@ -120,11 +120,12 @@ void MyCAOpenGLLayer::queueAudioFrame(const AVFrame* frame, const AVPacket& pack
     }
     const AVRational timeBase = pFormatCtx->streams[audioStreamIdx]->time_base;
     // A block without a decoding time stamp continues where the previous one ended.
-    const double time = packet.dts != AV_NOPTS_VALUE ? packet.dts * av_q2d(timeBase) : nextAudioBlockSec;
+    double time = packet.dts != AV_NOPTS_VALUE ? packet.dts * av_q2d(timeBase) : nextAudioBlockSec;
     nextAudioBlockSec = time + double(frame->nb_samples) / sampleRate;
-    if (isSeekingAudio.exchange(false)) {
-        std::lock_guard lock(sampleCountMutex);
-        gOutputtedSampleCount = gReadedSampleCount = static_cast<std::int64_t>(sampleRate * time);
+    if (isSeekingAudio.load()) {
+        SoundBlocks sound{blocks, size, planar ? channels : 1, planar ? audioBytesPerChannel : audioBytesPerChannel * channels};
+        if (!startSoundAtSeekTarget(sound, time)) return;  // wholly before the target
+        isSeekingAudio.store(false);
     }
     {
         std::lock_guard lock(sampleDataQueueMutex);

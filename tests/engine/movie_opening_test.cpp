@@ -90,6 +90,15 @@ TEST_F(MovieOpening, SurroundAndQuadLabels) {
     EXPECT_FALSE(peer.isQuad());
 }
 
+// The quad flag is the playing track's, not the last track's of the file.
+TEST_F(MovieOpening, QuadFlagFollowsTheTrackThatPlays) {
+    ASSERT_EQ(engine.openMovieFile(mediaPath("engine_quad_then_surround.mkv")), QLatin1String("+1000"));
+    EXPECT_EQ(peer.audioStreamIdx(), 1);
+    EXPECT_TRUE(peer.isQuad());
+    ASSERT_EQ(engine.openMovieFile(mediaPath("engine_surround_then_quad.mkv")), QLatin1String("+1000"));
+    EXPECT_FALSE(peer.isQuad());
+}
+
 TEST_F(MovieOpening, PixelFormatModes) {
     ASSERT_EQ(engine.openMovieFile(mediaPath("engine_10bit_420.mp4")), QLatin1String("+1000"));
     EXPECT_EQ(engine.pixelFormatMode(), kPixelFormatMode420_10);
