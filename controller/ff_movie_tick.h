@@ -28,6 +28,9 @@ namespace ff_transport {
 
 // Ticks between two looks at the display-sleep assertion: 20 s.
 inline constexpr int kEnergyCheckTicks = 50;
+// A movie without a stored duration is always this far from its end for the
+// end rule: more than its margin, well inside its stall window.
+inline constexpr double kUnknownDurationEndLeadSec = 1.0;
 // A resume position of -100 means "none stored": the movie starts at 0.
 inline constexpr double kNoResumePosition = -100.0;
 
@@ -171,9 +174,11 @@ void updateDataAboutMovieForFF(C& c) {
     }
     if (c.countPlay != 0) return;  // a seek is settling; its restoration refreshes
     double duration = 0.0, position = 0.0;
+    bool isDurationKnown = true;
     {
         std::lock_guard movie(c.movieMutex);
         duration = c.myGLLayer->fileDurationSec();
+        isDurationKnown = c.myGLLayer->isDurationKnown();
         position = finalCurrentTimeSecForFF(c);
     }
     if (!c.isAutoPlayed) position = applyFirstTick(c, duration, position);
@@ -187,7 +192,10 @@ void updateDataAboutMovieForFF(C& c) {
         std::lock_guard movie(c.movieMutex);
         playingForward = c.myGLLayer->rate() == 1.0 && c.playPauseButtonState() == 1;
     }
-    if (detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, duration, playingForward))
+    // The estimate of a file without a stored duration runs just ahead of the
+    // reading: such a movie ends when its clock stops, never at the estimate.
+    const double endDuration = isDurationKnown ? duration : position + kUnknownDurationEndLeadSec;
+    if (detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, endDuration, playingForward))
         endOfMovieForFF(c);
 }
 

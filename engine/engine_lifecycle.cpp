@@ -103,6 +103,9 @@ void MyCAOpenGLLayer::closeCodecsAndContainer() {
     audioStreamIdx = -1;
     audioStreamIndexes.clear();
     fileDurationSec_ = 0.0;
+    isDurationKnown_ = false;
+    durationOriginSec_ = 0.0;
+    largestReadSec_.store(0.0);
     videoStartSec_ = kUnknownStartSec;
     isUglyKeyframe_ = false;
     isSeekingVideo.store(false);

@@ -31,5 +31,5 @@ double MyCAOpenGLLayer::durationSecOfMovieFile(const QString& path) {
         hasUnusableAudio = hasUnusableAudio || isUnusableAudio(parameters);
     }
     if (!hasVideo || !hasAudio || hasUnusableAudio) return kNotPlayable;
-    return containerDurationSec(*container);
+    return storedDurationSec(*container);
 }

@@ -25,9 +25,11 @@ QString MyCAOpenGLLayer::openMovieFile(const QString& path) {
     if (!failure.isEmpty()) return failure;
     decideHardwareDecoding(path);
     describeTracks();
-    fileDurationSec_ = containerDurationSec(*pFormatCtx);
+    fileDurationSec_ = storedDurationSec(*pFormatCtx);
+    isDurationKnown_ = fileDurationSec_ > 0.0;
     const AVStream* video = pFormatCtx->streams[videoStreamIdx];
     if (video->start_time != AV_NOPTS_VALUE) videoStartSec_ = static_cast<double>(video->start_time) * av_q2d(video->time_base);
+    durationOriginSec_ = startTimeSec();
     audioBytesPerChannel = hasFourBytesPerSample(aCodecCtx->sample_fmt) ? 4 : 2;
     return QStringLiteral("+1000");
 }

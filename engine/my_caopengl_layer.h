@@ -191,7 +191,10 @@ public:
 
     bool isMacSupportH264Acc() const { return isMacSupportH264Acc_.load(); }
     const QVariantMap& tracks() const { return tracks_; }
-    double fileDurationSec() const { return fileDurationSec_; }
+    // The stored duration; without one, the largest time read so far (it grows
+    // as the file is read) and isDurationKnown() is false (any thread).
+    double fileDurationSec() const;
+    bool isDurationKnown() const { return isDurationKnown_; }
     bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
     bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
     bool isSkipping() const { return isSkipping_.load(); }
@@ -331,6 +334,10 @@ private:
     void addPacketOnThreadOnlyOne(EngineWorker& worker);
     WorkerPass packetThreadPass(EngineWorker& worker);
     void routePacket(AVPacket* packet);
+    // Moves the duration estimate of a file without a stored duration (packet, main).
+    void noteReadTime(const AVPacket& packet);
+    // Pictures or sample frames left before the end; unbounded without a stored duration.
+    std::int64_t unitsLeftBeforeEnd(double unitsPerSec, double fromUnits);
 
 public:
     // ---- the 18 locks ----
@@ -371,6 +378,9 @@ private:
     std::int32_t audioStreamIdx = -1;    // changed by the audio track change (main)
     std::vector<int> audioStreamIndexes; // every audio stream, in index order
     double fileDurationSec_ = 0.0;
+    bool isDurationKnown_ = false;                // main at open
+    double durationOriginSec_ = 0.0;              // the start the estimate counts from (main at open)
+    std::atomic<double> largestReadSec_{0.0};     // packet; main with workers stopped
     double videoStartSec_ = kUnknownStartSec;  // the video stream's first picture time (main, at open)
     QVariantMap tracks_;                 // empty when no movie is described
 

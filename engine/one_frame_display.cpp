@@ -76,6 +76,7 @@ MyCAOpenGLLayer::OneFrameRead MyCAOpenGLLayer::readOnToPictureAt(double target, 
     const SharedPacket packet = makeSharedPacket();
     const SharedPacket decoding = makeSharedPacket();
     while (av_read_frame(pFormatCtx.get(), packet.get()) >= 0) {
+        noteReadTime(*packet);
         if (packet->stream_index == audioStreamIdx) {
             queueAudioPacketFrom(packet.get(), target);
             continue;

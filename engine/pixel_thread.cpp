@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,8 +44,8 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConvers
     if (rate_.load() == 0.0 || !vCodecCtx) return WorkerPass::Idle;
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
-    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(fps, std::trunc(now * fps));
+    const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, kMaxQueuedBitmaps));
     if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
     // Nothing queued, or nothing unread: wait for the packet thread instead of
     // spinning, and drain the decoder once the container is exhausted.

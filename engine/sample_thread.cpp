@@ -36,7 +36,6 @@ int MyCAOpenGLLayer::sampleQueueTarget(int frameSize, int channels) {
 
 WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
     if (rate_.load() == 0.0 || !aCodecCtx) return WorkerPass::Idle;
-    const double endSec = fileDurationSec_ + startTimeSec();
     const int sampleRate = aCodecCtx->sample_rate;
     std::int64_t readed = 0;
     {
@@ -48,7 +47,7 @@ WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
         isFrameSizeZero = true;
     }
     const int frameSize = aCodecCtx->frame_size;
-    const std::int64_t framesLeft = (static_cast<std::int64_t>(endSec * sampleRate) - readed) / frameSize;
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(sampleRate, static_cast<double>(readed)) / frameSize;
     const std::int64_t target =
         std::min<std::int64_t>(sampleQueueTarget(frameSize, aCodecCtx->ch_layout.nb_channels), framesLeft);
     if (target <= 0) return WorkerPass::Idle;
