@@ -24,8 +24,10 @@ double MyCAOpenGLLayer::startTimeSec() {
 }
 
 // The rate the clock counts at, the same for the clock, the seek and the
-// re-base on the first sound after it; 0.0 without a sound track.
+// re-base on the first sound after it; a video without sound counts the
+// frames of its silent output; 0.0 when nothing is open.
 double MyCAOpenGLLayer::clockSampleRate() const {
+    if (audioStreamIdx < 0) return tracks_.isEmpty() ? 0.0 : kSilentOutputRate;
     const double rate = currentAudioTrack(tracks_, audioStreamIdx).value(QStringLiteral("samplerate")).toDouble();
     return std::isfinite(rate) && rate > 0.0 ? rate : 0.0;
 }

@@ -68,6 +68,9 @@ inline constexpr std::int32_t kPixelFormatMode420_8Interlaced = 42011;
 inline constexpr std::int32_t kPixelFormatMode420_10 = 42020;
 inline constexpr std::int32_t kPixelFormatMode444_10 = 44420;
 
+// The silent output a video without sound plays on, whose frames are its clock.
+inline constexpr double kSilentOutputRate = 48000.0;
+
 // videoStartSec_ when the container tells none.
 inline constexpr double kUnknownStartSec = 1.0e300;
 
@@ -218,6 +221,9 @@ public:
     void addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double fps);
     // Builds the output unit for the current audio decoder, not started.
     bool setDefaultOutputAUWithVolume(float volume);
+    AudioStreamFormat outputFormatOfDecoder() const;
+    // Whether the movie has a sound track (a video without one plays silent).
+    bool hasSound() const { return audioStreamIdx >= 0; }
     // When a unit exists: clears isRunningOutputUnit, stops, resets and disposes
     // of it and forgets it (clean-up, seek, audio track change).
     void disposeOutputUnit();
@@ -302,6 +308,7 @@ private:
     // ---- opening steps (main) ----
     QString openStreamsAndDecoders(const QString& path);
     QString openDecoders();
+    QString openFirstAudioDecoder();
     void chooseStreams();
     void decideHardwareDecoding(const QString& path);
     void describeTracks();
@@ -481,7 +488,7 @@ private:
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)
     int passesWithoutPackets = 0;                    // pixel thread
-    bool isVideoDecoderDrained = false;              // pixel thread; main with workers stopped
+    std::atomic<bool> isVideoDecoderDrained{false};  // pixel thread; main with workers stopped; render reads
     // sample thread
     WorkerPass samplePass(EngineWorker& worker);
     int sampleQueueTarget(int frameSize, int channels);
@@ -550,6 +557,6 @@ private:
     int hardwarePassesWithoutPackets = 0;            // pixel thread
     PictureOrderCounter pictureOrderCounter;         // pixel thread; main at open and seek
     std::optional<std::int64_t> lastReleasedPictureOrder;  // hw; main at seek (no callback runs)
-    bool isHeldPicturesReleasedAtEnd = false;        // pixel thread
+    std::atomic<bool> isHeldPicturesReleasedAtEnd{false};  // pixel thread; main with workers stopped; render reads
     // ==== end of hardware H.264 decoding and reordering: state ====
 };

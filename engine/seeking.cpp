@@ -67,6 +67,8 @@ void MyCAOpenGLLayer::setCurrentTimeSec(double t, bool isOneFrame) {
     if (aCodecCtx) avcodec_flush_buffers(aCodecCtx.get());
     isSeekingVideo.store(true);
     isSeekingAudio.store(true);
+    isVideoDecoderDrained.store(false);
+    isHeldPicturesReleasedAtEnd.store(false);
     emptyEverythingForSeek();
     {
         std::lock_guard countLock(sampleCountMutex);

@@ -49,7 +49,6 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
     } rows[] = {
         {QStringLiteral("/nonexistent/movie.mkv"), QStringLiteral(" No such file or directory.")},
         {test_support::mediaPath(QStringLiteral("transport_audio_only.m4a")), localized(QStringLiteral("NOVIDEOTRACK"))},
-        {test_support::mediaPath(QStringLiteral("transport_silent.mp4")), localized(QStringLiteral("NOAUDIOTRACK"))},
     };
     for (const auto& row : rows) {
         alerts_->shown.clear();
@@ -61,6 +60,16 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
         EXPECT_TRUE(controller_.movieTimer.isNull());
         EXPECT_FALSE(controller_.myGLLayer->isAlsoHaveMovie());
     }
+}
+
+// A screen recording or a time-lapse has no sound: it plays, silent.
+TEST_F(LoadingTest, AVideoWithoutSoundLoadsWithoutAnAlert) {
+    load(test_support::mediaPath(QStringLiteral("transport_silent.mp4")));
+    EXPECT_TRUE(alerts_->shown.empty());
+    ASSERT_FALSE(controller_.movieTimer.isNull());
+    EXPECT_TRUE(controller_.movieTimer->isActive());
+    EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
+    EXPECT_FALSE(controller_.myGLLayer->hasSound());
 }
 
 TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {

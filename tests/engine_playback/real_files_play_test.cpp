@@ -1,7 +1,8 @@
 // The kinds of files people have on their disks, played 4 s from the start
 // through zembrix-cli play (real engine, headless audio, off-screen presenter):
 // Matroska and WebM written to a pipe (no stored duration), transport streams
-// (no seek index, one of them with a single key frame), PCM at 4 and 8 kHz,
+// (no seek index, one of them with a single key frame), a video without
+// sound, PCM at 4 and 8 kHz,
 // a quad track before a 5.1 one, sound that starts 1.5 s late, a variable
 // frame rate, a fragmented MP4, an MPEG-2 program stream, an AVI without its
 // index and an anamorphic PAL picture.
@@ -41,7 +42,7 @@ TEST_P(RealFiles, PlaysFromTheStartWithItsPicturesOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RealFiles,
                          testing::Values("real_pipe.mkv", "real_pipe.webm", "real_keys_every_second.ts",
-                                         "real_one_key.ts", "real_pcm_4k.mkv", "real_pcm_8k.mkv",
+                                         "real_one_key.ts", "real_silent.mp4", "real_pcm_4k.mkv", "real_pcm_8k.mkv",
                                          "real_quad_then_surround.mkv", "real_late_sound.mkv",
                                          "real_variable_rate.mkv", "real_fragmented.mp4",
                                          "real_program_stream.mpg", "real_no_index.avi", "real_anamorphic_pal.mp4"));
