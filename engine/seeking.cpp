@@ -108,6 +108,11 @@ bool MyCAOpenGLLayer::seekVideoStreamBackward(double sec) {
 
 void MyCAOpenGLLayer::rewindContainerToStart() {
     AVFormatContext* container = pFormatCtx.get();
+    // A seek index names the first key frame itself.
+    AVStream* video = container->streams[videoStreamIdx];
+    if (avformat_index_get_entries_count(video) > 0 &&
+        av_seek_frame(container, videoStreamIdx, avformat_index_get_entry(video, 0)->timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
+        return;
     // Aimed before the first packet: a search by time stamps (no seek index)
     // for the start itself stops at the last packet before it, which can be
     // the picture after the first key frame.

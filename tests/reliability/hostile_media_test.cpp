@@ -88,6 +88,7 @@ struct MediaCase {
     std::function<QByteArray()> bytes;   // what the file holds
     QStringList codes;                   // acceptable result codes (first five characters)
     int alerts = 0;                      // "NOPXFMT" alerts the open shows, or kAnyAlerts
+    bool keepsPictures = true;           // when it opens, a picture is shown
 };
 
 void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.file; }
@@ -108,7 +109,7 @@ protected:
     void TearDown() override { Alerts::install(previous); }
 
     // A second of playback from the start, through the calls the controller makes.
-    void playOneSecond(MyCAOpenGLLayer& engine, double duration) {
+    void playOneSecond(MyCAOpenGLLayer& engine, double duration, bool keepsPictures) {
         ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
         engine.setCurrentTimeSec(0.0, true);
         engine.restartTimers();
@@ -118,6 +119,10 @@ protected:
         EXPECT_GE(position, -kEndSlackSec);
         if (duration > 0.0) {
             EXPECT_LE(position, duration + kEndSlackSec);
+        }
+        // Not only the clock: a file that opens with its pictures shows them.
+        if (keepsPictures) {
+            EXPECT_GE(engine.playbackStatistics().openToFirstPictureMs, 0.0) << "no picture was shown";
         }
         engine.setRate(0.0);
     }
@@ -145,7 +150,7 @@ TEST_P(HostileMedia, OpensProbesAndPlaysWithinTheDocumentedResults) {
         if (isPlayable(code)) {
             EXPECT_GE(duration, 0.0) << c.file << ": a playable file with a duration of " << duration;
             EXPECT_GE(engine.fileDurationSec(), 0.0) << c.file;
-            playOneSecond(engine, engine.fileDurationSec());
+            playOneSecond(engine, engine.fileDurationSec(), c.keepsPictures);
         } else if (code != QLatin1String("-2004") && code != QLatin1String("-2006")) {
             // The probe refuses what the open refuses (it does not open the video decoder).
             EXPECT_EQ(duration, kUnplayable) << c.file << " answered " << result.toStdString();
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"cut_1_faststart.mp4", truncated("rel_faststart.mp4", 0.01), kAnyDocumented, kAnyAlerts},
         MediaCase{"cut_50_faststart.mp4", truncated("rel_faststart.mp4", 0.50), kOpens, kAnyAlerts},
         MediaCase{"cut_99_faststart.mp4", truncated("rel_faststart.mp4", 0.99), kOpens, kAnyAlerts},
-        MediaCase{"cut_1.mkv", truncated("rel_base.mkv", 0.01), kAnyDocumented, kAnyAlerts},
+        MediaCase{"cut_1.mkv", truncated("rel_base.mkv", 0.01), kAnyDocumented, kAnyAlerts, false},
         MediaCase{"cut_50.mkv", truncated("rel_base.mkv", 0.50), kOpens, kAnyAlerts},
         MediaCase{"cut_99.mkv", truncated("rel_base.mkv", 0.99), kOpens, kAnyAlerts},
         MediaCase{"random.mp4", random(300 * 1024, 1), kNotAContainer},
@@ -184,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"header_garbage.ts", headerThenGarbage("rel_ts_zero.ts"), kAnyDocumented, kAnyAlerts},
         MediaCase{"empty.mp4", [] { return QByteArray(); }, kNotAContainer},
         MediaCase{"empty.mkv", [] { return QByteArray(); }, kNotAContainer},
-        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented},
-        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1},
+        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented, 0, false},
+        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1, false},  // undecodable pictures
         MediaCase{"times_back.ts", concatenated("rel_ts_ten_hours.ts", "rel_ts_zero.ts"), kOpens},
         MediaCase{"times_ten_hours_on.ts", concatenated("rel_ts_zero.ts", "rel_ts_ten_hours.ts"), kOpens},
         MediaCase{"starts_at_ten_hours.ts", generated("rel_ts_ten_hours.ts"), kOpens},
