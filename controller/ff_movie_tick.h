@@ -28,6 +28,9 @@ namespace ff_transport {
 
 // Ticks between two looks at the display-sleep assertion: 20 s.
 inline constexpr int kEnergyCheckTicks = 50;
+// A movie without a stored duration is always this far from its end for the
+// end rule: more than its margin, well inside its stall window.
+inline constexpr double kUnknownDurationEndLeadSec = 1.0;
 // A resume position of -100 means "none stored": the movie starts at 0.
 inline constexpr double kNoResumePosition = -100.0;
 
@@ -173,9 +176,11 @@ void updateDataAboutMovieForFF(C& c) {
     }
     if (c.countPlay != 0) return;  // a seek is settling; its restoration refreshes
     double duration = 0.0, position = 0.0;
+    bool isDurationKnown = true;
     {
         std::lock_guard movie(c.movieMutex);
         duration = c.myGLLayer->fileDurationSec();
+        isDurationKnown = c.myGLLayer->isDurationKnown();
         position = finalCurrentTimeSecForFF(c);
     }
     if (!c.isAutoPlayed) position = applyFirstTick(c, duration, position);
@@ -192,8 +197,11 @@ void updateDataAboutMovieForFF(C& c) {
         hasPlayedEverything = c.myGLLayer->hasPlayedEverything();
     }
     // A cut-short file ends where its data ends, however far that is from the
-    // duration its header states.
-    const bool hasEnded = detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, duration, playingForward);
+    // duration its header states. The estimate of a file without a stored
+    // duration runs just ahead of the reading: such a movie ends when its clock
+    // stops, never at the estimate.
+    const double endDuration = isDurationKnown ? duration : position + kUnknownDurationEndLeadSec;
+    const bool hasEnded = detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, endDuration, playingForward);
     if (hasEnded || (playingForward && hasPlayedEverything)) endOfMovieForFF(c);
 }
 

@@ -10,16 +10,30 @@
 
 namespace {
 constexpr int kSamplePoolBytes = 384000;  // per pool: smooths block sizes against callback sizes
+constexpr int kSilentOutputChannels = 2;  // the silent output of a video without sound
 }
 
-bool MyCAOpenGLLayer::setDefaultOutputAUWithVolume(float volume) {
-    if (!aCodecCtx) return false;
-    disposeOutputUnit();
+// A video without sound gets a silent stereo output: its callback finds no
+// samples and runs the clock on while pictures remain.
+AudioStreamFormat MyCAOpenGLLayer::outputFormatOfDecoder() const {
     AudioStreamFormat format;
+    if (!aCodecCtx) {
+        format.sampleRate = static_cast<int>(kSilentOutputRate);
+        format.channels = kSilentOutputChannels;
+        format.bytesPerSample = audioBytesPerChannel;
+        return format;
+    }
     format.sampleRate = aCodecCtx->sample_rate;
     format.channels = std::clamp(aCodecCtx->ch_layout.nb_channels, 1, kMaxAudioChannels);
     format.bytesPerSample = audioBytesPerChannel;
     format.isFloat = aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLT || aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLTP;
+    return format;
+}
+
+bool MyCAOpenGLLayer::setDefaultOutputAUWithVolume(float volume) {
+    if (!aCodecCtx && !(vCodecCtx && audioStreamIdx < 0)) return false;
+    disposeOutputUnit();
+    const AudioStreamFormat format = outputFormatOfDecoder();
     std::shared_ptr<AudioOutputUnit> unit = makeAudioOutputUnit(
         format, [this](int frames, AudioBufferList& list) { return callbackUpdateAudioFrameInNumberFrames(frames, list); });
     if (!unit) return false;

@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,8 +44,8 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConvers
     if (rate_.load() == 0.0 || !vCodecCtx) return WorkerPass::Idle;
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
-    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, maxQueuedPictures);
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(fps, std::trunc(now * fps));
+    const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
     // Nothing queued, or nothing unread: wait for the packet thread instead of
     // spinning, and drain the decoder once the container is exhausted.
@@ -98,9 +99,18 @@ void MyCAOpenGLLayer::queueConvertedPictures(VideoConversionStage& stage) {
         if (picture.bitmap) addBitmapData(std::move(picture.bitmap), picture.ptsSec, picture.width, picture.height);
 }
 
+bool MyCAOpenGLLayer::isBeforeSeekTarget(const AVFrame& frame) {
+    const double skipUntil = pictureSkipUntilSec.load();
+    if (skipUntil == kNoPictureSkip) return false;
+    if (pictureStreamTimeSec(frame) < skipUntil) return true;
+    pictureSkipUntilSec.store(kNoPictureSkip);
+    return false;
+}
+
 // The time and the conversion are taken here, in decoding order; only the
 // hand-over, which may wait for the stage, runs unleased.
 bool MyCAOpenGLLayer::handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame) {
+    if (isBeforeSeekTarget(*frame)) return true;  // decoded as a reference only, never converted
     const double ptsSec = pictureTimeOf(frame->pkt_dts, frame->pts);
     const PictureConversion conversion = conversionOfDecodedFrame(frame);
     return worker.unleased([&] { stage.submit(frame, conversion, ptsSec); });

@@ -143,7 +143,10 @@ void MyCAOpenGLLayer::writeOutputFrames(int frames, AudioBufferList& list) {
 int MyCAOpenGLLayer::silencePath(int frames, AudioBufferList& list, std::unique_lock<NamedMutex>& enough) {
     const bool hardware = isMacSupportH264Acc();
     const bool picturesQueued = hardware ? !pixelBufferQueue.isEmpty() : !bitmapDataQueue.isEmpty();
-    if (!picturesQueued && videoPacketQueue.isEmpty()) {
+    // Without sound only the pixel thread knows that the pictures are over:
+    // before it has read them, an empty queue is the start, not the end.
+    const bool picturesOver = hasSound() || (hardware ? isHeldPicturesReleasedAtEnd.load() : isVideoDecoderDrained.load());
+    if (!picturesQueued && videoPacketQueue.isEmpty() && picturesOver) {
         stopOutputUnit();  // the movie has ended
     } else {
         bool pictureKept = false;

@@ -5,6 +5,7 @@
 #include "platform/localized.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +58,19 @@ double containerDurationSec(const AVFormatContext& container) {
     constexpr double kDurationTimeBase = 1000000.0;  // container durations are in microseconds
     if (container.duration == AV_NOPTS_VALUE || container.duration < 0) return 0.0;
     return static_cast<double>(container.duration) / kDurationTimeBase;
+}
+
+double storedDurationSec(const AVFormatContext& container) {
+    const double whole = containerDurationSec(container);
+    if (whole > 0.0) return whole;
+    double longest = 0.0;
+    for (unsigned i = 0; i < container.nb_streams; ++i) {
+        const AVStream& stream = *container.streams[i];
+        if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0) continue;
+        const double sec = static_cast<double>(stream.duration) * rationalToDouble(stream.time_base);
+        if (std::isfinite(sec)) longest = std::max(longest, sec);
+    }
+    return longest;
 }
 
 QVariantMap describeAudioStream(const AVStream& stream, bool* isQuad) {

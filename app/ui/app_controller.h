@@ -384,6 +384,7 @@ public:
     // preferences_actions.cpp), built inside pWindow. The caption controls
     // are made here and connected by the captions concern.
     class QCheckBox* isShowMessageCheck = nullptr;
+    class QCheckBox* isFastSeekingCheck = nullptr;
     class QComboBox* textEncodingPUBT = nullptr;
     class QPushButton* fontNameButton = nullptr;
     class QCheckBox* isFontBoldCheck = nullptr;
@@ -396,6 +397,8 @@ public:
     void clickPreferenceMenu(QAction* sender);
     void willClosePreferences(const Notification& notification);
     void clickIsShowMessageCheck(int state);
+    // Seeks land on a key frame near the target instead of the picture asked for.
+    void clickIsFastSeekingCheck(int state);
     void setNameAtFontNameButtonWithNewFont(const QFont& font);
     // The caption controls' refresh while the window is open (the captions
     // concern's refreshCaptionValuesInPrefernces).

@@ -116,6 +116,7 @@ void AppController::loadMovieFile(const QUrl& url) {
     const bool acceleration = !ff || defaults.integerForKey(QStringLiteral("IsGPUAccForFF")) == 1;
     myGLLayer->setIsUseH264Acc(acceleration);
     myGLLayer->setIs10bitMode(defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
+    myGLLayer->setIsFastSeeking(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
 
     QString result;
     try {

@@ -46,6 +46,7 @@ public:
         rateCalls.push_back(r);
     }
     double fileDurationSec() const { return duration; }
+    bool isDurationKnown() const { return durationKnown; }
     double currentTimeSec() const { return clock; }
     double startTimeSec() const { return start; }
     void setCurrentTimeSec(double t, bool oneFrame) {
@@ -60,7 +61,7 @@ public:
 
     // Plays for dt seconds of wall time.
     void play(double dt) {
-        if (rateValue == 1.0) clock = std::min(clock + dt, start + duration);
+        if (rateValue == 1.0) clock = std::min(clock + dt, start + (durationKnown ? duration : realLength));
     }
 
     struct Seek {
@@ -70,6 +71,8 @@ public:
     bool hasMovie = true;
     double rateValue = 0.0;
     double duration = 100.0;
+    bool durationKnown = true;
+    double realLength = 0.0;  // where the clock stops when the duration is not known
     double clock = 0.0;
     double start = 0.0;
     bool skipping = false;

@@ -235,6 +235,24 @@ TEST(EndOfMovie, AClockFrozenThreeMinutesBeforeTheEndEndsTheMovie) {
     EXPECT_EQ(c.playPauseButton, 0);
 }
 
+// A file without a stored duration: the estimate (the largest time read) runs
+// just ahead of the clock and never ends the movie; the clock stopping does.
+TEST(EndOfMovie, WithoutAStoredDurationTheMovieEndsWhenItsClockStops) {
+    FakeController c;
+    startPlayingAt(c, 0.0, 0.2);
+    c.myGLLayer->durationKnown = false;
+    c.myGLLayer->realLength = 6.0;
+    for (int i = 0; i < 10; ++i) {
+        c.myGLLayer->duration = c.myGLLayer->clock + 0.2;
+        runTicks(c, 1);
+    }
+    EXPECT_EQ(c.followingEntries, 0);
+    EXPECT_FALSE(c.isEndForFF);
+    runTicks(c, 12);  // the clock stops at 6 s
+    EXPECT_EQ(c.followingEntries, 1);
+    EXPECT_TRUE(c.isEndForFF);
+}
+
 TEST(EndOfMovie, PausedNearTheEndIsNotAStall) {
     FakeController c;
     startPlayingAt(c, 900.0, 1000.0);

@@ -215,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"header_garbage.ts", headerThenGarbage("rel_ts_zero.ts"), kAnyDocumented, kAnyAlerts},
         MediaCase{"empty.mp4", [] { return QByteArray(); }, kNotAContainer},
         MediaCase{"empty.mkv", [] { return QByteArray(); }, kNotAContainer},
-        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented},
-        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1},
+        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented, 0},
+        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1},  // undecodable pictures
         MediaCase{"times_back.ts", concatenated("rel_ts_ten_hours.ts", "rel_ts_zero.ts"), kOpens},
         MediaCase{"times_ten_hours_on.ts", concatenated("rel_ts_zero.ts", "rel_ts_ten_hours.ts"), kOpens},
         MediaCase{"starts_at_ten_hours.ts", generated("rel_ts_ten_hours.ts"), kOpens},
