@@ -12,7 +12,6 @@
 #include "tests/test_support.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QFileInfo>
