@@ -46,6 +46,17 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
+bool holdsFor(const std::function<bool()>& holds, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (!holds()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return holds();
+}
+
 void pumpEvents(int ms) {
     QElapsedTimer timer;
     timer.start();

@@ -27,6 +27,10 @@ inline constexpr int kLoadedMachineWaitMs = 20000;
 // Runs the event loop for ms, letting timers and queued calls happen.
 void pumpEvents(int ms);
 
+// Runs the event loop for ms while holds() stays true; false as soon as it
+// does not (a wait for something that must not happen).
+bool holdsFor(const std::function<bool()>& holds, int ms);
+
 // Bounds on real-time playback figures that a machine loaded by other work
 // still meets; the figures themselves are measured by the benchmarks.
 inline constexpr double kLoadedMeanAvDistanceMs = 40.0;  // one picture at 25 fps

@@ -134,7 +134,7 @@ TEST_F(CaptionControls, CaptionsOfAMovieLeftBeforeTheyOpenedNeverShow) {
     ASSERT_TRUE(test_support::waitUntil([&] { return held.opened(); }, 20000));
     // The old load ends on the worker; give a hand-over it might have queued
     // every chance to arrive: none may replace the next movie's captions.
-    EXPECT_FALSE(test_support::waitUntil([&] { return c_->iSubtitle->subtitleFileURLs() != nextFiles; }, 500));
+    EXPECT_TRUE(test_support::holdsFor([&] { return c_->iSubtitle->subtitleFileURLs() == nextFiles; }, 500));
     EXPECT_FALSE(c_->isLoadingCaptionFiles());
     ASSERT_TRUE(waitUntilPlaying());
     tick();

@@ -99,7 +99,7 @@ TEST_F(StorePrivacyTest, ThePlayerShowsEachProblemOnceAsAnAlert) {
         EXPECT_TRUE(alerts->shown.empty());
         for (int i = 0; i < 3; ++i) store.setObject(0.1f * float(i), QStringLiteral("Volume"));
         test_support::waitUntil([&] { return !alerts->shown.empty(); }, 2000);
-        test_support::waitUntil([] { return false; }, 100);
+        test_support::pumpEvents(100);
         ASSERT_EQ(alerts->shown.size(), 1u);
         EXPECT_EQ(alerts->shown[0].title, QStringLiteral("Settings will not be saved"));
         EXPECT_TRUE(alerts->shown[0].text.contains(path())) << alerts->shown[0].text.toStdString();

@@ -225,7 +225,7 @@ TEST(DurationCache, TheFillProbesOnlyUnknownFilesOnceItMayStart) {
         ++progressCalls;
         finished = over;
     });
-    test_support::waitUntil([] { return false; }, 200);
+    test_support::pumpEvents(200);
     EXPECT_EQ(probes, 1);  // still waiting for its start
     EXPECT_FALSE(cache.rememberedDurationSecOfMovieFile(fresh));
     mayStart = true;
@@ -244,7 +244,7 @@ TEST(DurationCache, ACancelledFillDeliversNothing) {
     bool called = false;
     cache.fillInBackground(paths, [] { return true; }, [&](bool) { called = true; });
     cache.cancelFill();
-    test_support::waitUntil([] { return false; }, 200);
+    test_support::pumpEvents(200);
     EXPECT_FALSE(called);
     // Answers the worker found before the cancel never reach the cache.
     for (const QString& path : paths) EXPECT_FALSE(cache.rememberedDurationSecOfMovieFile(path));

@@ -134,7 +134,7 @@ TEST(SingleInstance, HostileRequestFieldsAreRefused) {
             socket.waitForBytesWritten(2000);
             acknowledged = socket.waitForReadyRead(3000) && !socket.readAll().isEmpty();
         });
-        test_support::waitUntil([] { return false; }, 300);
+        test_support::pumpEvents(300);
         stray.join();
         EXPECT_FALSE(acknowledged.load()) << c.name;
     }

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(test_support::waitUntil([&] { return window()->isActiveWindow(); }, kSettleMs));
     }
     bool staysFor(int ms, const std::function<bool()>& holds) {
-        return !test_support::waitUntil([&] { return !holds(); }, ms);
+        return test_support::holdsFor(holds, ms);
     }
 
     std::shared_ptr<ScriptedAlerts> alerts_;

@@ -22,7 +22,7 @@ XInput::~XInput() {
 
 void XInput::flush() {
     XSync(display_, False);
-    test_support::waitUntil([] { return false; }, kDragStepPauseMs);
+    test_support::pumpEvents(kDragStepPauseMs);
 }
 
 void XInput::moveTo(QPoint global) {
