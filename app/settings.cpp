@@ -41,6 +41,7 @@ QVariantMap registeredSettingDefaults() {
         {QStringLiteral("AnotherDefaultColor"), integer(0)},
         {QStringLiteral("TextEncodingPopUpItem2"), integer(3)},
         {QStringLiteral("IsShowMessage"), true},
+        {QStringLiteral("IsFastSeeking"), false},
         {QStringLiteral("DecodingPopUpItem"), integer(kFFDecodingMode)},
         {QStringLiteral("WhereURLData"), QByteArray()},
         {QStringLiteral("QRWRecentIsFolder"), false},

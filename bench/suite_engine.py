@@ -2,7 +2,7 @@
 time to the first picture, seeking, and A/V sync."""
 import json
 
-from suite_media import SEEK_FILE_SECONDS, decode_movies, playback_movies, seek_movie, sync_movies
+from suite_media import SEEK_FILE_SECONDS, decode_movies, first_picture_movies, playback_movies, seek_movie, sync_movies
 from suite_process import alternate, median, median_of
 from suite_report import Goal, Section, ratio
 
@@ -115,34 +115,42 @@ def playback(ctx):
 # ---- 3. time to first picture ----
 
 def first_picture(ctx):
-    movie = playback_movies(20)[0]
-    path = ctx.media.path(movie)
-    runs = alternate({
-        "start-up": lambda: ctx.runner.run([ctx.cli, "--version"], env=ctx.env()),
-        "zembrix": lambda: ctx.runner.run([ctx.cli, "play", path, "--seconds", "0"], env=ctx.env()),
-        "mpv": lambda: ctx.runner.run(MPV_HEADLESS + ["--frames=1", f"--script={ctx.mpv_script}", path],
-                                      marks=["first-picture"]),
-    }, ctx.mode.short_rounds, warmup=True)
+    movies = first_picture_movies(20)
+    sides = {"start-up": lambda: ctx.runner.run([ctx.cli, "--version"], env=ctx.env())}
+    for index, movie in enumerate(movies):
+        path = ctx.media.path(movie)
+        sides[f"zembrix {index}"] = lambda path=path: ctx.runner.run([ctx.cli, "play", path, "--seconds", "0"],
+                                                                     env=ctx.env())
+        sides[f"mpv {index}"] = lambda path=path: ctx.runner.run(
+            MPV_HEADLESS + ["--frames=1", f"--script={ctx.mpv_script}", path], marks=["first-picture"])
+    runs = alternate(sides, ctx.mode.short_rounds, warmup=True)
     startup_ms = median_of(runs["start-up"], "wall") * 1000
-    open_ms = median([cli_json(r)["openToFirstPictureMs"] for r in runs["zembrix"]])
-    ours = startup_ms + open_ms
-    theirs = median([mpv_first_picture(r) for r in runs["mpv"]]) * 1000
     section = Section(
         "3. Time to first picture, headless",
         f"zembrix: the process's start-up (wall time of `zembrix-cli --version`, which loads the same binary and "
         f"libraries) plus the engine's own open-to-first-picture figure from `zembrix-cli play FILE --seconds 0`. "
         f"mpv: from spawn to the line a small script prints at mpv's first `playback-restart` with "
-        f"`--vo=null --ao=null --frames=1`. File: {movie.label}; median of {ctx.mode.short_rounds} alternated runs "
-        f"after one warm-up. Ratio = zembrix ÷ mpv.",
+        f"`--vo=null --ao=null --frames=1`. One normal file and, of the same size, one without a stored duration, "
+        f"a transport stream and one without sound; median of {ctx.mode.short_rounds} alternated runs after one "
+        f"warm-up. Ratio = zembrix ÷ mpv; the last column compares each kind with the normal file.",
         ["file", "zembrix start-up ms", "zembrix open → first picture ms", "zembrix total ms", "mpv ms",
-         "ratio (goal ≤ 1.0)"],
-        rows=[[movie.label, startup_ms, open_ms, ours, theirs, ratio(ours, theirs)]])
-    section.goals.append(Goal("3. first picture, headless: ratio", ratio(ours, theirs), 1.0, False))
+         "ratio (goal ≤ 1.0)", "open ÷ normal file's"])
+    normal_open_ms = None
+    for index, movie in enumerate(movies):
+        open_ms = median([cli_json(r)["openToFirstPictureMs"] for r in runs[f"zembrix {index}"]])
+        normal_open_ms = normal_open_ms if normal_open_ms is not None else open_ms
+        ours = startup_ms + open_ms
+        theirs = median([mpv_first_picture(r) for r in runs[f"mpv {index}"]]) * 1000
+        section.rows.append([movie.label, startup_ms, open_ms, ours, theirs, ratio(ours, theirs),
+                             ratio(open_ms, normal_open_ms)])
+        section.goals.append(Goal(f"3. first picture, headless, {movie.label}: ratio", ratio(ours, theirs), 1.0,
+                                  False))
     section.notes.append("The player's own window against `mpv --vo=gpu --gpu-sw=yes` is timed from the screen in "
                          "the window section (goal 3 there).")
     section.raw = {"startupMs": [r.wall * 1000 for r in runs["start-up"]],
-                   "zembrix": [cli_json(r) for r in runs["zembrix"]],
-                   "mpvMs": [mpv_first_picture(r) * 1000 for r in runs["mpv"]]}
+                   "zembrix": {m.label: [cli_json(r) for r in runs[f"zembrix {i}"]] for i, m in enumerate(movies)},
+                   "mpvMs": {m.label: [mpv_first_picture(r) * 1000 for r in runs[f"mpv {i}"]]
+                             for i, m in enumerate(movies)}}
     return section
 
 

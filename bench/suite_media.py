@@ -32,13 +32,15 @@ class Movie:
     video: tuple
     tones: str = ""
     audio: tuple = ()
+    extension: str = "mkv"
+    muxing: tuple = ()  # output options after the codecs (container, pipe-like writing)
 
     def command(self, output):
         inputs = ["-f", "lavfi", "-i", f"testsrc2=size={self.size}:rate={self.rate}:duration={self.seconds}"]
         if self.tones:
             inputs += ["-f", "lavfi", "-i", f"aevalsrc={self.tones}:d={self.seconds}"]
         return (["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"] + inputs +
-                list(self.video) + list(self.audio) + [str(output)])
+                list(self.video) + list(self.audio) + list(self.muxing) + [str(output)])
 
     @property
     def pictures(self):
@@ -60,6 +62,21 @@ def playback_movies(seconds):
               STEREO_TONES, tuple(STEREO_AAC)),
         Movie("1080p25 H.264 + 5.1 AC-3", "1920x1080", 25, seconds, tuple(H264_8BIT + ["-b:v", "8M"]),
               SURROUND_TONES, tuple(SURROUND_AC3)),
+    ]
+
+
+def first_picture_movies(seconds):
+    """A normal file and, of the same size, the kinds whose opening once cost more:
+    no stored duration (written as to a pipe), a transport stream, a video without sound."""
+    normal = playback_movies(seconds)[0]
+    video = tuple(H264_8BIT + ["-b:v", "8M"])
+    return [
+        normal,
+        Movie("1080p25 H.264 + AAC, no stored duration", "1920x1080", 25, seconds, video, STEREO_TONES,
+              tuple(STEREO_AAC), muxing=("-seekable", "0")),
+        Movie("1080p25 H.264 + AAC, transport stream", "1920x1080", 25, seconds, video, STEREO_TONES,
+              tuple(STEREO_AAC), extension="ts"),
+        Movie("1080p25 H.264, no sound", "1920x1080", 25, seconds, video),
     ]
 
 
@@ -93,7 +110,7 @@ class MediaCache:
         """The movie's file in the cache, made first when it is not there yet."""
         digest = hashlib.sha1(" ".join(movie.command("OUT")).encode()).hexdigest()[:10]
         slug = "".join(c if c.isalnum() else "_" for c in movie.label).strip("_")
-        target = self.folder / f"{slug}_{movie.seconds:g}s_{digest}.mkv"
+        target = self.folder / f"{slug}_{movie.seconds:g}s_{digest}.{movie.extension}"
         if not target.exists():
             partial = target.with_name("making_" + target.name)
             self.log(f"making {target.name}")

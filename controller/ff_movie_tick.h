@@ -10,7 +10,7 @@
 // reOpenCTimeSec, reOpenDone, countPercentageQuater, countEnergy,
 // isPreventingSleep, countMouse, oldPoint, isHiddenOfMousePointer, isInWindow,
 // countFinalForFF, cTimeSecForFF, and the members isMovieControlViewShown(),
-// setMovieControlViewShown(bool), isTitleBarViewShown(), pointerLocation()
+// setMovieControlViewShown(bool), isTitleBarViewShown(), isPointerOverControlBar(), pointerLocation()
 // (screen, y up), isAnyMouseButtonPressed(), hidePointerUntilMouseMoves(),
 // revealStripOfControlBar(), createDisplaySleepAssertion(),
 // releaseDisplaySleepAssertion(), markCurrentEntryPlayed(),
@@ -28,6 +28,9 @@ namespace ff_transport {
 
 // Ticks between two looks at the display-sleep assertion: 20 s.
 inline constexpr int kEnergyCheckTicks = 50;
+// A movie without a stored duration is always this far from its end for the
+// end rule: more than its margin, well inside its stall window.
+inline constexpr double kUnknownDurationEndLeadSec = 1.0;
 // A resume position of -100 means "none stored": the movie starts at 0.
 inline constexpr double kNoResumePosition = -100.0;
 
@@ -100,9 +103,11 @@ void keepDisplayAwake(C& c) {
     }
 }
 
+// A pointer resting on the control bar is there to use it: neither the bar nor
+// the pointer hides under it.
 template <typename C>
 void countIdlePointer(C& c) {
-    if (!isEnginePlaying(c)) return;
+    if (!isEnginePlaying(c) || c.isPointerOverControlBar()) return;
     c.countMouse = std::min(c.countMouse + 1, kMouseIdleTicks);
     if (c.countMouse != kMouseIdleTicks) return;
     if (!c.isHiddenOfMousePointer && c.isInWindow && !c.isTitleBarViewShown()) {
@@ -171,9 +176,11 @@ void updateDataAboutMovieForFF(C& c) {
     }
     if (c.countPlay != 0) return;  // a seek is settling; its restoration refreshes
     double duration = 0.0, position = 0.0;
+    bool isDurationKnown = true;
     {
         std::lock_guard movie(c.movieMutex);
         duration = c.myGLLayer->fileDurationSec();
+        isDurationKnown = c.myGLLayer->isDurationKnown();
         position = finalCurrentTimeSecForFF(c);
     }
     if (!c.isAutoPlayed) position = applyFirstTick(c, duration, position);
@@ -183,12 +190,19 @@ void updateDataAboutMovieForFF(C& c) {
     followPointer(c);
     if (hasReachedPlayedMark(position, duration)) markPlayedOnce(c);
     bool playingForward = false;
+    bool hasPlayedEverything = false;
     {
         std::lock_guard movie(c.movieMutex);
         playingForward = c.myGLLayer->rate() == 1.0 && c.playPauseButtonState() == 1;
+        hasPlayedEverything = c.myGLLayer->hasPlayedEverything();
     }
-    if (detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, duration, playingForward))
-        endOfMovieForFF(c);
+    // A cut-short file ends where its data ends, however far that is from the
+    // duration its header states. The estimate of a file without a stored
+    // duration runs just ahead of the reading: such a movie ends when its clock
+    // stops, never at the estimate.
+    const double endDuration = isDurationKnown ? duration : position + kUnknownDurationEndLeadSec;
+    const bool hasEnded = detectEndForFF(c.countFinalForFF, c.cTimeSecForFF, position, endDuration, playingForward);
+    if (hasEnded || (playingForward && hasPlayedEverything)) endOfMovieForFF(c);
 }
 
 }  // namespace ff_transport

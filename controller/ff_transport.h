@@ -72,7 +72,8 @@ void refreshDecodingMarks(C& c) {
         c.setDecodingLabelText(QStringLiteral("FF."));
         c.isAlarmedSkippingOnFF = true;
     } else if (c.isAlarmedSkippingOnFF) {
-        c.setDecodingLabelText(QStringLiteral("FF"));
+        // Only the mark goes: a label that has moved on (native mode's "NT") stays.
+        if (c.decodingLabelText() == QLatin1String("FF.")) c.setDecodingLabelText(QStringLiteral("FF"));
         c.isAlarmedSkippingOnFF = false;
     }
     const int flag = c.myGLLayer->flagMessPTS();

@@ -71,6 +71,18 @@ QStringList sortedAudioTrackKeys(const QVariantMap& tracks) {
     return keys;
 }
 
+namespace {
+// A track title longer than this is cut: the inspector line has room for far less.
+constexpr qsizetype kMaxTrackTitleLength = 120;
+}  // namespace
+
+// The file's title for a track, on one line, without control characters, bounded.
+QString readableTrackTitle(const QString& title) {
+    QString text;
+    for (const QChar c : title) text += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
+    return text.simplified().left(kMaxTrackTitleLength);
+}
+
 QString formatStringOfAudioTrack(const QVariantMap& audioTrack, const ISO639Tables& tables) {
     QString text;
     for (const char* key : {"codecname", "channel", "sampleformat"})
@@ -78,7 +90,10 @@ QString formatStringOfAudioTrack(const QVariantMap& audioTrack, const ISO639Tabl
     text += QString::asprintf("%.1f kHz", audioTrack.value(QStringLiteral("samplerate")).toDouble() / 1000.0);
     const QString language = validStringOfISO639Code(tables, audioTrack.value(QStringLiteral("language")).toString(),
                                                      QStringLiteral("human"));
-    if (!language.isNull() && language != kUndetermined) text += QStringLiteral(", ") + language;
+    const bool hasLanguage = !language.isNull() && language != kUndetermined;
+    if (hasLanguage) text += QStringLiteral(", ") + language;
+    const QString title = readableTrackTitle(audioTrack.value(QStringLiteral("title")).toString());
+    if (!title.isEmpty()) text += (hasLanguage ? QStringLiteral(" — ") : QStringLiteral(", ")) + title;
     return text;
 }
 

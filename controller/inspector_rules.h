@@ -38,8 +38,10 @@ QString shortenedSoundTrackText(const QString& text);
 QStringList sortedAudioTrackKeys(const QVariantMap& tracks);
 
 // "codec, channel, sampleformat, 48.0 kHz" and the language's English name
-// when the track's code resolves to a real language.
+// when the track's code resolves to a real language, then the file's title of
+// the track ("English — Commentary").
 QString formatStringOfAudioTrack(const QVariantMap& audioTrack, const ISO639Tables& tables);
+QString readableTrackTitle(const QString& title);
 
 // The inspector's content height for the sound list of trackCount rows.
 int soundListContentHeight(int trackCount);

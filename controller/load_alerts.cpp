@@ -12,8 +12,11 @@ void alertWithKeys(const QString& messageKey, const QString& informativeKey) {
 
 }  // namespace
 
-void alertOpenFailure(const QString& result) {
-    Alerts::show({localized(QStringLiteral("ERROPEN")), openFailureInformativeText(result), {}, AlertStyle::Warning});
+void alertOpenFailure(const QString& result, const QString& fileName) {
+    const QString failure = openFailureInformativeText(result);
+    QString informative = localized(QStringLiteral("NAMEDFILE")).arg(fileName);
+    if (!failure.trimmed().isEmpty()) informative += QLatin1Char('\n') + failure.trimmed();
+    Alerts::show({localized(QStringLiteral("ERROPEN")), informative, {}, AlertStyle::Warning});
 }
 
 bool alertNativeModeCannotPlay(const QString& extension) {

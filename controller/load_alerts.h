@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// A failed open: "ERROPEN" with the failure's text.
-void alertOpenFailure(const QString& result);
+// A failed open: "ERROPEN" with the file's name and the failure's text.
+void alertOpenFailure(const QString& result, const QString& fileName);
 
 // Native mode cannot play this container; true when the user chose FFmpeg.
 bool alertNativeModeCannotPlay(const QString& extension);

@@ -6,6 +6,8 @@
 
 // Forward and Backward move the position by this much.
 inline constexpr double kStepSeconds = 3.0;
+// Shift with Forward and Backward moves the position by this much.
+inline constexpr double kLargeStepSeconds = 30.0;
 // Skip forward never lands closer to the end than this.
 inline constexpr double kSkipEndMarginSeconds = 5.0;
 // A resume position this close to the end restarts the movie instead, and

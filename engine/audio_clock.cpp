@@ -4,11 +4,10 @@
 #include "engine/my_caopengl_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
-
-constexpr double kLowestClockRate = 8000.0;  // slower streams count the clock at this rate
 
 QVariantMap currentAudioTrack(const QVariantMap& tracks, std::int32_t audioStreamIdx) {
     return tracks.value(QStringLiteral("audiotrack")).toMap().value(QString::number(audioStreamIdx)).toMap();
@@ -16,14 +15,26 @@ QVariantMap currentAudioTrack(const QVariantMap& tracks, std::int32_t audioStrea
 
 }  // namespace
 
+// The movie starts with whichever of its picture and its sound comes first: a
+// sound that starts late is preceded by silence, not by dropped pictures.
 double MyCAOpenGLLayer::startTimeSec() {
-    return currentAudioTrack(tracks_, audioStreamIdx).value(QStringLiteral("starttimesec")).toDouble();
+    const QVariant audioStart = currentAudioTrack(tracks_, audioStreamIdx).value(QStringLiteral("starttimesec"));
+    if (!audioStart.isValid()) return std::isfinite(videoStartSec_) ? videoStartSec_ : 0.0;
+    return std::min(audioStart.toDouble(), videoStartSec_);
+}
+
+// The rate the clock counts at, the same for the clock, the seek and the
+// re-base on the first sound after it; a video without sound counts the
+// frames of its silent output; 0.0 when nothing is open.
+double MyCAOpenGLLayer::clockSampleRate() const {
+    if (audioStreamIdx < 0) return tracks_.isEmpty() ? 0.0 : kSilentOutputRate;
+    const double rate = currentAudioTrack(tracks_, audioStreamIdx).value(QStringLiteral("samplerate")).toDouble();
+    return std::isfinite(rate) && rate > 0.0 ? rate : 0.0;
 }
 
 double MyCAOpenGLLayer::currentTimeSec() {
-    const QVariantMap audio = currentAudioTrack(tracks_, audioStreamIdx);
-    if (audio.isEmpty()) return 0.0;
-    const double sampleRate = std::max(kLowestClockRate, audio.value(QStringLiteral("samplerate")).toDouble());
+    const double sampleRate = clockSampleRate();
+    if (sampleRate <= 0.0) return 0.0;
     std::lock_guard lock(sampleCountMutex);
     return static_cast<double>(gOutputtedSampleCount) / sampleRate;
 }

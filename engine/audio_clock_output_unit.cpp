@@ -2,21 +2,38 @@
 // decoder, its volume, and starting the playback machinery after an open.
 #include "engine/my_caopengl_layer.h"
 
+#include "platform/finite_range.h"
+
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 constexpr int kSamplePoolBytes = 384000;  // per pool: smooths block sizes against callback sizes
+constexpr int kSilentOutputChannels = 2;  // the silent output of a video without sound
 }
 
-bool MyCAOpenGLLayer::setDefaultOutputAUWithVolume(float volume) {
-    if (!aCodecCtx) return false;
-    disposeOutputUnit();
+// A video without sound gets a silent stereo output: its callback finds no
+// samples and runs the clock on while pictures remain.
+AudioStreamFormat MyCAOpenGLLayer::outputFormatOfDecoder() const {
     AudioStreamFormat format;
+    if (!aCodecCtx) {
+        format.sampleRate = static_cast<int>(kSilentOutputRate);
+        format.channels = kSilentOutputChannels;
+        format.bytesPerSample = audioBytesPerChannel;
+        return format;
+    }
     format.sampleRate = aCodecCtx->sample_rate;
     format.channels = std::clamp(aCodecCtx->ch_layout.nb_channels, 1, kMaxAudioChannels);
     format.bytesPerSample = audioBytesPerChannel;
     format.isFloat = aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLT || aCodecCtx->sample_fmt == AV_SAMPLE_FMT_FLTP;
+    return format;
+}
+
+bool MyCAOpenGLLayer::setDefaultOutputAUWithVolume(float volume) {
+    if (!aCodecCtx && !(vCodecCtx && audioStreamIdx < 0)) return false;
+    disposeOutputUnit();
+    const AudioStreamFormat format = outputFormatOfDecoder();
     std::shared_ptr<AudioOutputUnit> unit = makeAudioOutputUnit(
         format, [this](int frames, AudioBufferList& list) { return callbackUpdateAudioFrameInNumberFrames(frames, list); });
     if (!unit) return false;
@@ -62,9 +79,12 @@ float MyCAOpenGLLayer::volumeOfOutputUnit() {
 }
 
 void MyCAOpenGLLayer::setVolume(float volume) {
+    // NaN would pass a clamp and reach every later unit as a full-scale square wave.
+    const std::optional<float> bounded = finiteWithin(volume, 0.0f, kMaximumOutputVolume);
+    if (!bounded) return;
     std::lock_guard lock(startStopMutex);
-    volumeWithoutUnit = volume;
-    if (theOutputUnit) theOutputUnit->setVolume(volume);
+    volumeWithoutUnit = *bounded;
+    if (theOutputUnit) theOutputUnit->setVolume(*bounded);
 }
 
 bool MyCAOpenGLLayer::setDefaultOutputAndTimersBeforeStartWithVolume(float volume) {

@@ -30,6 +30,7 @@ void MyCAOpenGLLayer::cleanBeforeOpenFile() {
     isAlsoHaveMovie_.store(false);
     stopAllWorkers();
     disposeOutputUnit();
+    isContainerExhausted.store(false);
 
     setAsynchronous(false);
     isSkipping_.store(false);
@@ -58,7 +59,7 @@ void MyCAOpenGLLayer::cleanBeforeOpenFile() {
         std::lock_guard lock(bitmapDataThreadMutex);
         vFrame.reset();
     }
-    vFrameForSeeking.reset();
+    oneFrame = OneFrameSearch{};
     closeCodecsAndContainer();
     tracks_.clear();
     releaseKeptPicture();
@@ -103,6 +104,10 @@ void MyCAOpenGLLayer::closeCodecsAndContainer() {
     audioStreamIdx = -1;
     audioStreamIndexes.clear();
     fileDurationSec_ = 0.0;
+    isDurationKnown_ = false;
+    durationOriginSec_ = 0.0;
+    largestReadSec_.store(0.0);
+    videoStartSec_ = kUnknownStartSec;
     isUglyKeyframe_ = false;
     isSeekingVideo.store(false);
     isSeekingAudio.store(true);

@@ -2,6 +2,9 @@
 // the container into the two packet queues while the movie plays.
 #include "engine/my_caopengl_layer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -100,13 +103,45 @@ WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
     int result = 0;
     if (!worker.unleased([&] { result = av_read_frame(container.get(), packet.get()); }))
         return WorkerPass::Idle;  // given up: touch nothing more
-    if (result < 0) return WorkerPass::Idle;  // end of file or error: poll again
+    if (result < 0) {
+        // End of file, or the end of what a cut-short file holds: poll again
+        // (a seek makes the container readable again).
+        isContainerExhausted.store(true);
+        return WorkerPass::Idle;
+    }
     routePacket(packet.get());
     return WorkerPass::Again;
 }
 
 // Packets of streams that are not played are dropped with the packet.
 void MyCAOpenGLLayer::routePacket(AVPacket* packet) {
+    noteReadTime(*packet);
     if (packet->stream_index == videoStreamIdx) addVideoPacket(packet);
     else if (packet->stream_index == audioStreamIdx) addAudioPacket(packet);
+}
+
+bool MyCAOpenGLLayer::hasPlayedEverything() const {
+    const bool picturesLeft = !bitmapDataQueue.isEmpty() || !pixelBufferQueue.isEmpty();
+    return isContainerExhausted.load() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty() &&
+           sampleDataQueue[0].isEmpty() && !picturesLeft && !isRunningOutputUnit();
+}
+
+void MyCAOpenGLLayer::noteReadTime(const AVPacket& packet) {
+    if (isDurationKnown_ || packet.stream_index < 0 || packet.stream_index >= static_cast<int>(pFormatCtx->nb_streams))
+        return;
+    const std::int64_t ticks = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+    if (ticks == AV_NOPTS_VALUE) return;
+    const double endSec = static_cast<double>(ticks + std::max<std::int64_t>(packet.duration, 0)) *
+                          av_q2d(pFormatCtx->streams[packet.stream_index]->time_base);
+    if (std::isfinite(endSec) && endSec > largestReadSec_.load()) largestReadSec_.store(endSec);
+}
+
+double MyCAOpenGLLayer::fileDurationSec() const {
+    if (isDurationKnown_) return fileDurationSec_;
+    return std::max(0.0, largestReadSec_.load() - durationOriginSec_);
+}
+
+std::int64_t MyCAOpenGLLayer::unitsLeftBeforeEnd(double unitsPerSec, double fromUnits) {
+    if (!isDurationKnown_) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>((fileDurationSec_ + startTimeSec()) * unitsPerSec) - static_cast<std::int64_t>(fromUnits);
 }

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
 
-constexpr int kMaxQueuedPictures = 15;          // pictures waiting for display
 // A submitted frame's callback is awaited this long ...
 constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
 // ... looking this often.
@@ -36,8 +36,9 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
     if (rate_.load() == 0.0 || !vCodecCtx || !decoder) return WorkerPass::Idle;
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
-    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, kMaxQueuedPictures);
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(fps, std::trunc(now * fps));
+    // sized by the picture budget at open
+    const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || pixelBufferQueue.count() >= wanted) return WorkerPass::Idle;
     const bool nothingQueued = pixelBufferQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
     SharedPacket packet;

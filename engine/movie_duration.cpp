@@ -21,15 +21,14 @@ double MyCAOpenGLLayer::durationSecOfMovieFile(const QString& path) {
     const FormatContextRef container = openFormatContext(path, &error);
     if (!container || avformat_find_stream_info(container.get(), nullptr) < 0) return kNotPlayable;
     bool hasVideo = false;
-    bool hasAudio = false;
     bool hasUnusableAudio = false;
     for (unsigned i = 0; i < container->nb_streams; ++i) {
         const AVCodecParameters& parameters = *container->streams[i]->codecpar;
         if (parameters.codec_type == AVMEDIA_TYPE_VIDEO) hasVideo = true;
         if (parameters.codec_type != AVMEDIA_TYPE_AUDIO) continue;
-        hasAudio = true;
         hasUnusableAudio = hasUnusableAudio || isUnusableAudio(parameters);
     }
-    if (!hasVideo || !hasAudio || hasUnusableAudio) return kNotPlayable;
-    return containerDurationSec(*container);
+    // A video without sound plays; a file without pictures does not.
+    if (!hasVideo || hasUnusableAudio) return kNotPlayable;
+    return storedDurationSec(*container);
 }

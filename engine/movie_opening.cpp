@@ -35,8 +35,12 @@ QString MyCAOpenGLLayer::openMovieFile(const QString& path) {
     if (!failure.isEmpty()) return failure;
     decideHardwareDecoding(path);
     describeTracks();
-    fileDurationSec_ = containerDurationSec(*pFormatCtx);
-    audioBytesPerChannel = hasFourBytesPerSample(aCodecCtx->sample_fmt) ? 4 : 2;
+    fileDurationSec_ = storedDurationSec(*pFormatCtx);
+    isDurationKnown_ = fileDurationSec_ > 0.0;
+    const AVStream* video = pFormatCtx->streams[videoStreamIdx];
+    if (video->start_time != AV_NOPTS_VALUE) videoStartSec_ = static_cast<double>(video->start_time) * av_q2d(video->time_base);
+    durationOriginSec_ = startTimeSec();
+    audioBytesPerChannel = aCodecCtx && hasFourBytesPerSample(aCodecCtx->sample_fmt) ? 4 : 2;
     return QStringLiteral("+1000");
 }
 
@@ -45,11 +49,12 @@ QString MyCAOpenGLLayer::openStreamsAndDecoders(const QString& path) {
     int error = 0;
     pFormatCtx = openFormatContext(path, &error);
     if (!pFormatCtx) return withErrorText("-2000", error);
+    const QString tooLarge = refusalOfStatedPictureSize();
+    if (!tooLarge.isEmpty()) return tooLarge;
     error = avformat_find_stream_info(pFormatCtx.get(), nullptr);
     if (error < 0) return withErrorText("-2001", error);
     chooseStreams();
     if (videoStreamIdx < 0) return QStringLiteral("-2002");
-    if (audioStreamIdx < 0) return QStringLiteral("-2003");
     isUglyKeyframe_ = isUglyKeyframeIndex(indexEntryDistances(*pFormatCtx->streams[videoStreamIdx]));
     return openDecoders();
 }
@@ -66,24 +71,29 @@ void MyCAOpenGLLayer::chooseStreams() {
 
 QString MyCAOpenGLLayer::openDecoders() {
     const AVStream* video = pFormatCtx->streams[videoStreamIdx];
-    const AVStream* audio = pFormatCtx->streams[audioStreamIdx];
     vCodec = avcodec_find_decoder(video->codecpar->codec_id);
     if (!vCodec) return QStringLiteral("-2004");
-    aCodec = avcodec_find_decoder(audio->codecpar->codec_id);
-    if (!aCodec) return QStringLiteral("-2005");
 
     vCodecCtx = makeCodecContext(vCodec, video->codecpar);
     if (!vCodecCtx) return withErrorText("-2006", AVERROR(ENOMEM));
     vCodecCtx->pkt_timebase = video->time_base;
-    vCodecCtx->thread_count = 0;
+    const QString tooLarge = fitPicturesIntoBudget();
+    if (!tooLarge.isEmpty()) return tooLarge;
     vCodecCtx->thread_type = kVideoThreadTypes;
-    int error = avcodec_open2(vCodecCtx.get(), vCodec, nullptr);
+    const int error = avcodec_open2(vCodecCtx.get(), vCodec, nullptr);
     if (error < 0) return withErrorText("-2006", error);
+    // A video without sound plays on the clock of a silent output.
+    return audioStreamIdx < 0 ? QString() : openFirstAudioDecoder();
+}
 
+QString MyCAOpenGLLayer::openFirstAudioDecoder() {
+    const AVStream* audio = pFormatCtx->streams[audioStreamIdx];
+    aCodec = avcodec_find_decoder(audio->codecpar->codec_id);
+    if (!aCodec) return QStringLiteral("-2005");
     aCodecCtx = makeCodecContext(aCodec, audio->codecpar);
     if (!aCodecCtx) return withErrorText("-2007", AVERROR(ENOMEM));
     aCodecCtx->pkt_timebase = audio->time_base;
-    error = avcodec_open2(aCodecCtx.get(), aCodec, nullptr);
+    const int error = avcodec_open2(aCodecCtx.get(), aCodec, nullptr);
     if (error < 0) return withErrorText("-2007", error);
 
     const int channels = aCodecCtx->ch_layout.nb_channels;
@@ -113,7 +123,7 @@ void MyCAOpenGLLayer::describeTracks() {
     for (int index : audioStreamIndexes) {
         bool streamIsQuad = false;
         audio.insert(QString::number(index), describeAudioStream(*pFormatCtx->streams[index], &streamIsQuad));
-        isQuad.store(streamIsQuad);
+        if (index == audioStreamIdx) isQuad.store(streamIsQuad);  // the track that plays
     }
     tracks_ = {{QStringLiteral("videotrack"), video}, {QStringLiteral("audiotrack"), audio}};
 }

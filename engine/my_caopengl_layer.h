@@ -34,6 +34,7 @@
 #include "engine/hardware_picture_order.h"
 #include "engine/media_payloads.h"
 #include "engine/media_queue.h"
+#include "engine/picture_memory_budget.h"
 #include "platform/named_mutex.h"
 // decoding, output and presentation
 #include "engine/playback_statistics.h"
@@ -68,6 +69,15 @@ inline constexpr std::int32_t kPixelFormatMode420_8Interlaced = 42011;
 inline constexpr std::int32_t kPixelFormatMode420_10 = 42020;
 inline constexpr std::int32_t kPixelFormatMode444_10 = 44420;
 
+// The silent output a video without sound plays on, whose frames are its clock.
+inline constexpr double kSilentOutputRate = 48000.0;
+
+// videoStartSec_ when the container tells none.
+inline constexpr double kUnknownStartSec = 1.0e300;
+
+// pictureSkipUntilSec when every decoded picture is shown.
+inline constexpr double kNoPictureSkip = -1.0e300;
+
 // flagMessPTS before the timestamp probe has run or decided.
 inline constexpr std::int32_t kFlagMessPTSUnprobed = -100;
 
@@ -80,7 +90,7 @@ public:
 
     // ---- opening and closing (main) ----
 
-    // "+1000" or a failure code ("-2000: <FFmpeg text>." ... "-2009: ...").
+    // "+1000" or a failure code ("-2000: <FFmpeg text>." ... "-2010: ...").
     QString openMovieFile(const QString& path);
     void cleanBeforeOpenFile();
     void cleanBeforeQuit();
@@ -102,7 +112,13 @@ public:
     // Seeks to t seconds from the start of the file; leaves the workers stopped.
     void setCurrentTimeSec(double t, bool isOneFrame);
     void displayJustOneVideoFrame(double target);
-    bool decodingJustOneVideoFrameForNormal(AVPacket* packet, double fps);
+    // What one packet of the one-frame display gave.
+    enum class OneFrameStep { Shown, Decoded, Nothing };
+    OneFrameStep decodingJustOneVideoFrameForNormal(AVPacket* packet, double fps);
+    // Seeks land on the picture asked for; with fast seeking, on a key frame
+    // near it (the preference for slow machines). Main, before a seek.
+    bool isFastSeeking() const { return isFastSeeking_; }
+    void setIsFastSeeking(bool yes) { isFastSeeking_ = yes; }
     // The video stream's frame rate for pacing: average rate, else base rate,
     // else 25 (a stream may give 0/0 or x/0 for both).
     double videoFrameRate() const;
@@ -179,9 +195,16 @@ public:
 
     bool isMacSupportH264Acc() const { return isMacSupportH264Acc_.load(); }
     const QVariantMap& tracks() const { return tracks_; }
-    double fileDurationSec() const { return fileDurationSec_; }
+    // The stored duration; without one, the largest time read so far (it grows
+    // as the file is read) and isDurationKnown() is false (any thread).
+    double fileDurationSec() const;
+    bool isDurationKnown() const { return isDurationKnown_; }
     bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
     bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
+    // The container has nothing more to read, every packet has been decoded
+    // and every sample played: a cut-short file ends here, before its stated
+    // duration (any thread).
+    bool hasPlayedEverything() const;
     bool isSkipping() const { return isSkipping_.load(); }
     std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
     std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
@@ -203,6 +226,9 @@ public:
     void addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double fps);
     // Builds the output unit for the current audio decoder, not started.
     bool setDefaultOutputAUWithVolume(float volume);
+    AudioStreamFormat outputFormatOfDecoder() const;
+    // Whether the movie has a sound track (a video without one plays silent).
+    bool hasSound() const { return audioStreamIdx >= 0; }
     // When a unit exists: clears isRunningOutputUnit, stops, resets and disposes
     // of it and forgets it (clean-up, seek, audio track change).
     void disposeOutputUnit();
@@ -212,6 +238,7 @@ public:
     // The clock in the stream time line, and the current audio stream's start time.
     double currentTimeSec();
     double startTimeSec();
+    double clockSampleRate() const;
     // Lets the presenter drop its drawing context and colour space; the clean-up
     // calls it holding drawVideoMutex. It also starts the next movie's figures.
     void releaseDrawingContext();
@@ -286,10 +313,16 @@ private:
     // ---- opening steps (main) ----
     QString openStreamsAndDecoders(const QString& path);
     QString openDecoders();
+    QString openFirstAudioDecoder();
     void chooseStreams();
     void decideHardwareDecoding(const QString& path);
     void describeTracks();
     void warnAboutPixelFormat(const QString& name);
+    // Sizes the decoder's threads and the bitmap queue by the picture budget;
+    // the "-2010" failure when the pictures cannot be shown, else empty.
+    QString fitPicturesIntoBudget();
+    // The same refusal by the size the container states, before the stream probe.
+    QString refusalOfStatedPictureSize() const;
     // clean-up steps (main)
     void emptyPictureQueuesAndHolding();
     void closeCodecsAndContainer();
@@ -301,13 +334,27 @@ private:
     void stopWorker(std::unique_ptr<WorkerThread>& thread, const std::function<void()>& onCancel = {});
     // seek steps (main, under seekMutex)
     bool hasOpenVideoStream() const;
-    double seekContainer(double target);
+    double seekContainerBeforeTarget(double target);
+    double seekContainerNearKeyFrame(double target);
+    bool seekVideoStreamBackward(double sec);
+    void rewindContainerToStart();
     void emptyEverythingForSeek();
-    bool readPacketForOneFrame(AVPacket* packet);
+    // one-frame display steps (main, under seekMutex)
+    enum class OneFrameRead { Shown, EndOfStream, GaveUp, Failed, LandedAfterTarget };
+    OneFrameRead readOnToPictureAt(double target, bool mayStartEarlier);
+    void queueAudioPacketFrom(AVPacket* packet, double target);
+    void showLastPictureBeforeTarget();
+    void showSeekPicture(AVFrame* frame, double fps);
+    // A decoded picture's time on the stream time line; NaN when it has none (any thread).
+    double pictureStreamTimeSec(const AVFrame& frame) const;
     // packet thread (packet)
     void addPacketOnThreadOnlyOne(EngineWorker& worker);
     WorkerPass packetThreadPass(EngineWorker& worker);
     void routePacket(AVPacket* packet);
+    // Moves the duration estimate of a file without a stored duration (packet, main).
+    void noteReadTime(const AVPacket& packet);
+    // Pictures or sample frames left before the end; unbounded without a stored duration.
+    std::int64_t unitsLeftBeforeEnd(double unitsPerSec, double fromUnits);
 
 public:
     // ---- the 18 locks ----
@@ -338,11 +385,20 @@ private:
     const AVCodec* vCodec = nullptr;
     const AVCodec* aCodec = nullptr;
     SharedFrame vFrame;                  // pixel thread's decode target; bitmapDataThreadMutex
-    FramePtr vFrameForSeeking;           // one-frame display's decode target (main)
+    struct OneFrameSearch {
+        double pictureFromSec = 0.0;  // the first picture time that may be shown
+        bool hasKeyPicture = false;   // a key picture has come out of the decoder
+        FramePtr lastBeforeTarget;    // shown when the stream ends before the target
+    };
+    OneFrameSearch oneFrame;             // one-frame display (main)
     std::int32_t videoStreamIdx = -1;
     std::int32_t audioStreamIdx = -1;    // changed by the audio track change (main)
     std::vector<int> audioStreamIndexes; // every audio stream, in index order
     double fileDurationSec_ = 0.0;
+    bool isDurationKnown_ = false;                // main at open
+    double durationOriginSec_ = 0.0;              // the start the estimate counts from (main at open)
+    std::atomic<double> largestReadSec_{0.0};     // packet; main with workers stopped
+    double videoStartSec_ = kUnknownStartSec;  // the video stream's first picture time (main, at open)
     QVariantMap tracks_;                 // empty when no movie is described
 
     // ---- decoding choices and flags ----
@@ -365,6 +421,9 @@ private:
     std::atomic<double> rate_{0.0};                   // written under rateMutex; read anywhere
     std::atomic<bool> isAlsoHaveMovie_{false};
     std::atomic<bool> isRunningOutputUnit_{false};    // written under startStopMutex
+    // The packet thread's read found the end (or the file's truncation); main
+    // clears it with the workers stopped (open, seek).
+    std::atomic<bool> isContainerExhausted{false};
     std::atomic<bool> isSkipping_{false};             // draw
     std::int64_t gOutputtedSampleCount = 0;           // sampleCountMutex; the clock
     std::int64_t gReadedSampleCount = 0;              // sampleCountMutex
@@ -373,6 +432,11 @@ private:
     std::atomic<bool> isSeekingVideo{false};          // main sets; draw and one-frame clear
     std::atomic<bool> isSeekingAudio{false};          // main sets; sample clears
     std::atomic<double> seekingMovieTimeSec{0.0};     // main with workers stopped; pixel
+    // Pictures before this are decoded but never shown (a seek without the
+    // one-frame display); kNoPictureSkip once one at or after it came out.
+    std::atomic<double> pictureSkipUntilSec{kNoPictureSkip};  // main with workers stopped; pixel
+    double audioSeekTargetSec = 0.0;                  // main with workers stopped; sample
+    bool isFastSeeking_ = false;                      // main
     std::unique_ptr<WorkerThread> packetThread;       // main
     std::unique_ptr<WorkerThread> pixelThread;        // main
     std::unique_ptr<WorkerThread> sampleThread;       // main
@@ -422,6 +486,8 @@ private:
     double pictureTimeOf(std::int64_t dts, std::int64_t pts);
     // Pixel thread: times a decoded frame and hands it to the stage; false when cancelled meanwhile.
     bool handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame);
+    // Pixel thread: a picture a seek decodes on from its key frame to reach the target.
+    bool isBeforeSeekTarget(const AVFrame& frame);
     // Pixel thread: queues what the stage has converted, whatever a seek waits for.
     void queueConvertedPictures(VideoConversionStage& stage);
     // Either thread: the conversion a decoded frame takes (the first interlaced
@@ -435,12 +501,24 @@ private:
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)
     int passesWithoutPackets = 0;                    // pixel thread
-    bool isVideoDecoderDrained = false;              // pixel thread; main with workers stopped
+    int maxQueuedPictures = kMaxQueuedPictures;      // main at open; pixel thread (both paths)
+    std::atomic<bool> isVideoDecoderDrained{false};  // pixel thread; main with workers stopped; render reads
     // sample thread
     WorkerPass samplePass(EngineWorker& worker);
     int sampleQueueTarget(int frameSize, int channels);
     bool decodeAudioPacket(EngineWorker& worker, const SharedPacket& packet);
     void queueAudioFrame(const AVFrame* frame, const AVPacket& packet);
+    // The first decoded sound after a seek: one block per queue, their byte
+    // size, and the bytes of one sample of all the channels a block holds.
+    struct SoundBlocks {
+        std::array<SharedBytes, kMaxAudioChannels>& blocks;
+        int& size;
+        int queues;
+        int frameBytes;
+    };
+    // Re-bases the clock on it; false when it lies wholly before the target (sample thread).
+    bool startSoundAtSeekTarget(SoundBlocks& sound, double& time);
+    void queueLeadingSilence(const SoundBlocks& sound, double fromSec, std::int64_t samples);
     std::shared_ptr<AudioSampleConverter> sampleConverter;  // sample thread; main with workers stopped
     double nextAudioBlockSec = 0.0;                  // sample thread: where an undated block starts
     // audio track change (main, under changeAudioMutex)
@@ -493,6 +571,6 @@ private:
     int hardwarePassesWithoutPackets = 0;            // pixel thread
     PictureOrderCounter pictureOrderCounter;         // pixel thread; main at open and seek
     std::optional<std::int64_t> lastReleasedPictureOrder;  // hw; main at seek (no callback runs)
-    bool isHeldPicturesReleasedAtEnd = false;        // pixel thread
+    std::atomic<bool> isHeldPicturesReleasedAtEnd{false};  // pixel thread; main with workers stopped; render reads
     // ==== end of hardware H.264 decoding and reordering: state ====
 };

@@ -1,9 +1,10 @@
 // The software pixel thread: reads video packets, decodes them with FFmpeg's
 // frame threads and hands every picture to the conversion, keeping at most 15
-// converted pictures ahead of the clock and no more than the movie has left.
+// converted pictures ahead of the clock (fewer when the picture budget says
+// so, picture_memory_budget.h) and no more than the movie has left.
 // The conversion runs on a stage thread of its own (video_conversion_stage.h),
 // so the decoder is fed again while a picture converts; the pictures in the
-// stage count against the 15 like the queued ones.
+// stage count against the limit like the queued ones.
 //
 // Two departures from a plain packet-in, picture-out loop, both for the
 // decoder's frame threads: a picture is timed by the decoding time stamp of
@@ -19,10 +20,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr int kMaxQueuedBitmaps = 15;        // converted pictures waiting for display
 constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
 constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
 // The decoder is drained after this many passes (0.25 s) with every packet
@@ -43,8 +44,8 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConvers
     if (rate_.load() == 0.0 || !vCodecCtx) return WorkerPass::Idle;
     const double fps = videoFrameRate();
     const double now = currentTimeSec();
-    const int framesLeft = static_cast<int>((fileDurationSec_ + startTimeSec()) * fps) - static_cast<int>(now * fps);
-    const int wanted = std::min(framesLeft, kMaxQueuedBitmaps);
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(fps, std::trunc(now * fps));
+    const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
     // Nothing queued, or nothing unread: wait for the packet thread instead of
     // spinning, and drain the decoder once the container is exhausted.
@@ -98,9 +99,18 @@ void MyCAOpenGLLayer::queueConvertedPictures(VideoConversionStage& stage) {
         if (picture.bitmap) addBitmapData(std::move(picture.bitmap), picture.ptsSec, picture.width, picture.height);
 }
 
+bool MyCAOpenGLLayer::isBeforeSeekTarget(const AVFrame& frame) {
+    const double skipUntil = pictureSkipUntilSec.load();
+    if (skipUntil == kNoPictureSkip) return false;
+    if (pictureStreamTimeSec(frame) < skipUntil) return true;
+    pictureSkipUntilSec.store(kNoPictureSkip);
+    return false;
+}
+
 // The time and the conversion are taken here, in decoding order; only the
 // hand-over, which may wait for the stage, runs unleased.
 bool MyCAOpenGLLayer::handOverDecodedPicture(EngineWorker& worker, VideoConversionStage& stage, AVFrame* frame) {
+    if (isBeforeSeekTarget(*frame)) return true;  // decoded as a reference only, never converted
     const double ptsSec = pictureTimeOf(frame->pkt_dts, frame->pts);
     const PictureConversion conversion = conversionOfDecodedFrame(frame);
     return worker.unleased([&] { stage.submit(frame, conversion, ptsSec); });

@@ -10,7 +10,9 @@ QJsonObject probeReport(const QString& path) {
     return {
         {QStringLiteral("result"), result},
         {QStringLiteral("tracks"), QJsonObject::fromVariantMap(engine.tracks())},
-        {QStringLiteral("fileDurationSec"), engine.fileDurationSec()},
+        // null when the file stores no duration (not 0: the movie has a length, only unknown)
+        {QStringLiteral("fileDurationSec"), engine.isDurationKnown() ? QJsonValue(engine.fileDurationSec()) : QJsonValue()},
+        {QStringLiteral("isDurationKnown"), engine.isDurationKnown()},
         {QStringLiteral("pixelFormatMode"), engine.pixelFormatMode()},
         {QStringLiteral("isUglyKeyframe"), engine.isUglyKeyframe()},
         {QStringLiteral("durationSecOfMovieFile"), MyCAOpenGLLayer::durationSecOfMovieFile(path)},

@@ -143,7 +143,10 @@ void MyCAOpenGLLayer::writeOutputFrames(int frames, AudioBufferList& list) {
 int MyCAOpenGLLayer::silencePath(int frames, AudioBufferList& list, std::unique_lock<NamedMutex>& enough) {
     const bool hardware = isMacSupportH264Acc();
     const bool picturesQueued = hardware ? !pixelBufferQueue.isEmpty() : !bitmapDataQueue.isEmpty();
-    if (!picturesQueued && videoPacketQueue.isEmpty()) {
+    // Without sound only the pixel thread knows that the pictures are over:
+    // before it has read them, an empty queue is the start, not the end.
+    const bool picturesOver = hasSound() || (hardware ? isHeldPicturesReleasedAtEnd.load() : isVideoDecoderDrained.load());
+    if (!picturesQueued && videoPacketQueue.isEmpty() && picturesOver) {
         stopOutputUnit();  // the movie has ended
     } else {
         bool pictureKept = false;
@@ -153,8 +156,11 @@ int MyCAOpenGLLayer::silencePath(int frames, AudioBufferList& list, std::unique_
         }
         const bool audioOver = sampleDataQueue[0].isEmpty() && audioPacketQueue.isEmpty();
         {
+            // The clock runs on over silence, also when the seek showed no
+            // picture (its only one sat in the decoder): a queued picture waits
+            // for the clock, which would otherwise wait for a shown picture.
             std::lock_guard count(sampleCountMutex);
-            if (audioOver && pictureKept) gOutputtedSampleCount += frames;  // the clock runs on over silence
+            if (audioOver && (pictureKept || picturesQueued)) gOutputtedSampleCount += frames;
         }
         if (!audioOver && hasDeliveredSamples) statistics.silentCallbackWhileAudioDue();
     }

@@ -36,7 +36,6 @@ int MyCAOpenGLLayer::sampleQueueTarget(int frameSize, int channels) {
 
 WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
     if (rate_.load() == 0.0 || !aCodecCtx) return WorkerPass::Idle;
-    const double endSec = fileDurationSec_ + startTimeSec();
     const int sampleRate = aCodecCtx->sample_rate;
     std::int64_t readed = 0;
     {
@@ -48,11 +47,19 @@ WorkerPass MyCAOpenGLLayer::samplePass(EngineWorker& worker) {
         isFrameSizeZero = true;
     }
     const int frameSize = aCodecCtx->frame_size;
-    const std::int64_t framesLeft = (static_cast<std::int64_t>(endSec * sampleRate) - readed) / frameSize;
+    const std::int64_t framesLeft = unitsLeftBeforeEnd(sampleRate, static_cast<double>(readed)) / frameSize;
     const std::int64_t target =
         std::min<std::int64_t>(sampleQueueTarget(frameSize, aCodecCtx->ch_layout.nb_channels), framesLeft);
     if (target <= 0) return WorkerPass::Idle;
-    if (sampleDataQueue[0].count() >= target) {
+    // A cut-short file never fills the queue to its target: what it holds is
+    // all there is. One whose container gave no audio at all since the seek
+    // (a damaged MP4 index) starts the output too, whose clock then runs over
+    // silence while pictures remain.
+    const bool isAudioOver = isContainerExhausted.load() && audioPacketQueue.isEmpty();
+    const bool picturesRemain = !bitmapDataQueue.isEmpty() || !pixelBufferQueue.isEmpty() || !videoPacketQueue.isEmpty();
+    const bool isLastAudioQueued =
+        isAudioOver && (!sampleDataQueue[0].isEmpty() || (isSeekingAudio.load() && picturesRemain));
+    if (sampleDataQueue[0].count() >= target || isLastAudioQueued) {
         std::lock_guard lock(enoughMutex);
         isEnoughSample = true;
         if (rate_.load() != 0.0) startOutputUnit();
@@ -120,11 +127,12 @@ void MyCAOpenGLLayer::queueAudioFrame(const AVFrame* frame, const AVPacket& pack
     }
     const AVRational timeBase = pFormatCtx->streams[audioStreamIdx]->time_base;
     // A block without a decoding time stamp continues where the previous one ended.
-    const double time = packet.dts != AV_NOPTS_VALUE ? packet.dts * av_q2d(timeBase) : nextAudioBlockSec;
+    double time = packet.dts != AV_NOPTS_VALUE ? packet.dts * av_q2d(timeBase) : nextAudioBlockSec;
     nextAudioBlockSec = time + double(frame->nb_samples) / sampleRate;
-    if (isSeekingAudio.exchange(false)) {
-        std::lock_guard lock(sampleCountMutex);
-        gOutputtedSampleCount = gReadedSampleCount = static_cast<std::int64_t>(sampleRate * time);
+    if (isSeekingAudio.load()) {
+        SoundBlocks sound{blocks, size, planar ? channels : 1, planar ? audioBytesPerChannel : audioBytesPerChannel * channels};
+        if (!startSoundAtSeekTarget(sound, time)) return;  // wholly before the target
+        isSeekingAudio.store(false);
     }
     {
         std::lock_guard lock(sampleDataQueueMutex);

@@ -1,9 +1,15 @@
 // Seeking: repositioning the container and the decoders with the workers
 // stopped, re-basing the clock on the target, and showing one picture there.
+//
+// A seek lands on the picture asked for: the container goes to the key frame
+// at or before the target and the decoders decode on to the target, showing
+// and playing nothing before it. With fast seeking on (slow machines), the
+// container goes to a key frame near the target and playback starts there.
 #include "engine/my_caopengl_layer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -12,27 +18,21 @@ namespace {
 constexpr int kSeekAttempts = 5;
 // Each retry aims this much earlier, never before 0.0.
 constexpr double kSeekRetryStepSec = 1.0;
-// Targets this close to the start land on the first key frame of the index.
+// Targets this close to the start land on the first key frame of the index (fast seeking).
 constexpr double kNearStartSec = 2.0;
-// Targets this close to the end land on the third index entry from the end.
+// Targets this close to the end land on the third index entry from the end (fast seeking).
 constexpr double kNearEndMarginSec = 2.0;
 // The near-start and near-end rules need an index with at least this many entries.
 constexpr int kIndexEntriesForRules = 4;
-// Failed decodes after which the one-frame display gives up.
-constexpr int kOneFrameDecodeFailures = 5;
+// The rewind to the start aims this far (AV_TIME_BASE units: 1 s) before the container's start.
+constexpr std::int64_t kRewindLeadTicks = AV_TIME_BASE;
 // Frame rate assumed when a stream gives neither a usable average nor base rate.
 constexpr double kFallbackFrameRate = 25.0;
 
 bool isUsableRate(double rate) { return std::isfinite(rate) && rate > 0.0; }
 
-double ticksToSec(std::int64_t ticks, AVRational timeBase) {
-    return static_cast<double>(ticks) * static_cast<double>(timeBase.num) / static_cast<double>(timeBase.den);
-}
-
-// Pictures a frame-threaded decoder holds back before its first output: those
-// packets are the pipeline filling, not failed decodes.
-int frameThreadDelay(const AVCodecContext& decoder) {
-    return (decoder.active_thread_type & FF_THREAD_FRAME) ? std::max(decoder.thread_count - 1, 0) : 0;
+std::int64_t secToTicks(double sec, AVRational timeBase) {
+    return static_cast<std::int64_t>(std::floor(sec / av_q2d(timeBase)));
 }
 
 }  // namespace
@@ -54,36 +54,77 @@ void MyCAOpenGLLayer::setCurrentTimeSec(double t, bool isOneFrame) {
     setVolume(0.0f);
     stopAllWorkers();
     disposeOutputUnit();
+    isContainerExhausted.store(false);
     if (decoder) flushVDADecoder();
     removeAllVideoPackets();
     removeAllAudioPackets();
-    if (!hasOpenVideoStream()) {
+    if (!hasOpenVideoStream() || !std::isfinite(t)) {
         setDefaultOutputAUWithVolume(volume);
         return;
     }
-    const double target = seekContainer(startTimeSec() + t);
+    const double target = isFastSeeking_ ? seekContainerNearKeyFrame(startTimeSec() + t)
+                                         : seekContainerBeforeTarget(startTimeSec() + t);
     avcodec_flush_buffers(vCodecCtx.get());
     if (aCodecCtx) avcodec_flush_buffers(aCodecCtx.get());
     isSeekingVideo.store(true);
     isSeekingAudio.store(true);
+    isVideoDecoderDrained.store(false);
+    isHeldPicturesReleasedAtEnd.store(false);
     emptyEverythingForSeek();
     {
         std::lock_guard countLock(sampleCountMutex);
-        const double sampleRate = aCodecCtx ? aCodecCtx->sample_rate : 0.0;
-        gOutputtedSampleCount = static_cast<std::int64_t>(sampleRate * target);
+        gOutputtedSampleCount = static_cast<std::int64_t>(clockSampleRate() * target);
         gReadedSampleCount = gOutputtedSampleCount;
     }
     gNextVideoFramePtsSec.store(target);
-    vFrameForSeeking.reset();
     seekingMovieTimeSec.store(target);
+    audioSeekTargetSec = target;
+    // The pixel thread decodes on to the target itself when no picture is shown here.
+    const double halfPicture = 0.5 / videoFrameRate();
+    pictureSkipUntilSec.store(isFastSeeking_ || isOneFrame ? kNoPictureSkip : target - halfPicture);
     if (isOneFrame) displayJustOneVideoFrame(target);
     else isSeekingVideo.store(false);
     setDefaultOutputAUWithVolume(volume);
 }
 
-// Seeks the video stream near target (stream time line) and answers the target
-// the clock is set to.
-double MyCAOpenGLLayer::seekContainer(double target) {
+// The key frame at or before the target; the answer is the target itself,
+// kept inside the movie.
+double MyCAOpenGLLayer::seekContainerBeforeTarget(double target) {
+    const double start = startTimeSec();
+    target = std::max(target, start);
+    if (fileDurationSec_ > 0.0) target = std::min(target, start + fileDurationSec_);
+    const AVStream* stream = pFormatCtx->streams[videoStreamIdx];
+    // At the start the container goes to its first packet: a file without a seek
+    // index would otherwise land after the first key frame.
+    const double firstPictureSec =
+        stream->start_time == AV_NOPTS_VALUE ? start : static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+    if (target <= std::max(start, firstPictureSec) || !seekVideoStreamBackward(target)) rewindContainerToStart();
+    return target;
+}
+
+bool MyCAOpenGLLayer::seekVideoStreamBackward(double sec) {
+    const AVRational timeBase = pFormatCtx->streams[videoStreamIdx]->time_base;
+    return av_seek_frame(pFormatCtx.get(), videoStreamIdx, secToTicks(sec, timeBase), AVSEEK_FLAG_BACKWARD) >= 0;
+}
+
+void MyCAOpenGLLayer::rewindContainerToStart() {
+    AVFormatContext* container = pFormatCtx.get();
+    // A seek index names the first key frame itself.
+    AVStream* video = container->streams[videoStreamIdx];
+    if (avformat_index_get_entries_count(video) > 0 &&
+        av_seek_frame(container, videoStreamIdx, avformat_index_get_entry(video, 0)->timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
+        return;
+    // Aimed before the first packet: a search by time stamps (no seek index)
+    // for the start itself stops at the last packet before it, which can be
+    // the picture after the first key frame.
+    const std::int64_t start = (container->start_time == AV_NOPTS_VALUE ? 0 : container->start_time) - kRewindLeadTicks;
+    if (avformat_seek_file(container, -1, std::numeric_limits<std::int64_t>::min(), start, start, 0) >= 0) return;
+    av_seek_frame(container, -1, 0, AVSEEK_FLAG_BYTE);
+}
+
+// Fast seeking: the video stream near target (stream time line); answers the
+// target the clock is set to.
+double MyCAOpenGLLayer::seekContainerNearKeyFrame(double target) {
     AVStream* stream = pFormatCtx->streams[videoStreamIdx];
     const AVRational timeBase = stream->time_base;
     const int entries = avformat_index_get_entries_count(stream);
@@ -125,7 +166,11 @@ double MyCAOpenGLLayer::seekContainer(double target) {
     // Past the last key frame every forward seek fails, and the failed ones
     // leave the container at its end, so that the movie would end at once:
     // it plays on from the key frame before the first target instead.
-    if (!sought) av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME | AVSEEK_FLAG_BACKWARD);
+    // A target before the first key frame has nothing behind it (a cut-short
+    // Matroska file's index holds only its first key frame, a little after 0):
+    // the key frame after it is taken.
+    if (!sought && av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME | AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(pFormatCtx.get(), videoStreamIdx, firstTs, AVSEEK_FLAG_FRAME);
     return target;
 }
 
@@ -133,66 +178,4 @@ void MyCAOpenGLLayer::emptyEverythingForSeek() {
     removeAllSampleDatas();
     emptyPictureQueuesAndHolding();
     freeSamplePools();
-}
-
-void MyCAOpenGLLayer::displayJustOneVideoFrame(double target) {
-    const AVStream* video = pFormatCtx->streams[videoStreamIdx];
-    const AVRational audioTimeBase = pFormatCtx->streams[audioStreamIdx]->time_base;
-    const double fps = videoFrameRate();
-    const bool hardware = isMacSupportH264Acc();
-    const int failureLimit = kOneFrameDecodeFailures + (hardware ? 0 : frameThreadDelay(*vCodecCtx));
-    int keyframes = 0;
-    int failures = 0;
-    const SharedPacket packet = makeSharedPacket();
-    const SharedPacket decoding = makeSharedPacket();
-    while (av_read_frame(pFormatCtx.get(), packet.get()) >= 0) {
-        if (packet->stream_index == videoStreamIdx) {
-            if (packet->flags & AV_PKT_FLAG_KEY) ++keyframes;
-            av_packet_ref(decoding.get(), packet.get());
-            addVideoPacket(packet.get());
-            if (keyframes == 0) {
-                removeVideoPacket();  // nothing read: empties the queue
-                av_packet_unref(decoding.get());
-                continue;
-            }
-            const bool decoded = hardware ? decodingJustOneVideoFrameForVDADecoder(decoding.get())
-                                          : decodingJustOneVideoFrameForNormal(decoding.get(), fps);
-            const std::int64_t dts = decoding->dts;
-            av_packet_unref(decoding.get());
-            if (decoded) {
-                // The software decode has recorded its picture's own time already.
-                if (hardware && dts != AV_NOPTS_VALUE) seekingMovieTimeSec.store(ticksToSec(dts, video->time_base));
-                if (!hardware) removeVideoPacket();
-                break;
-            }
-            if (++failures >= failureLimit) {
-                isSeekingVideo.store(false);
-                return;
-            }
-        } else if (packet->stream_index == audioStreamIdx && packet->dts != AV_NOPTS_VALUE &&
-                   ticksToSec(packet->dts, audioTimeBase) >= target) {
-            addAudioPacket(packet.get());
-        }
-        av_packet_unref(packet.get());
-    }
-    setAsynchronous(true);
-}
-
-bool MyCAOpenGLLayer::decodingJustOneVideoFrameForNormal(AVPacket* packet, double fps) {
-    if (!vFrameForSeeking) vFrameForSeeking = makeFrame();
-    const int sent = avcodec_send_packet(vCodecCtx.get(), packet);
-    if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
-    if (avcodec_receive_frame(vCodecCtx.get(), vFrameForSeeking.get()) < 0) return false;
-    const bool isKeyframe = vFrameForSeeking->key_frame != 0;
-    if (isKeyframe) {
-        // A frame-threaded decoder hands the picture out several packets after
-        // its own: the position is the picture's decoding time, not the last packet's.
-        const std::int64_t ownDts = vFrameForSeeking->pkt_dts;
-        const std::int64_t dts = ownDts != AV_NOPTS_VALUE ? ownDts : packet->dts;
-        if (dts != AV_NOPTS_VALUE)
-            seekingMovieTimeSec.store(ticksToSec(dts, pFormatCtx->streams[videoStreamIdx]->time_base));
-        addBitmapDataToQueueWithAVFrame(vFrameForSeeking.get(), 0.0, fps);
-    }
-    vFrameForSeeking.reset();
-    return isKeyframe;
 }

@@ -5,6 +5,7 @@
 #include "platform/localized.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,6 +60,19 @@ double containerDurationSec(const AVFormatContext& container) {
     return static_cast<double>(container.duration) / kDurationTimeBase;
 }
 
+double storedDurationSec(const AVFormatContext& container) {
+    const double whole = containerDurationSec(container);
+    if (whole > 0.0) return whole;
+    double longest = 0.0;
+    for (unsigned i = 0; i < container.nb_streams; ++i) {
+        const AVStream& stream = *container.streams[i];
+        if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0) continue;
+        const double sec = static_cast<double>(stream.duration) * rationalToDouble(stream.time_base);
+        if (std::isfinite(sec)) longest = std::max(longest, sec);
+    }
+    return longest;
+}
+
 QVariantMap describeAudioStream(const AVStream& stream, bool* isQuad) {
     const AVCodecParameters& parameters = *stream.codecpar;
     const ChannelLabel label = channelLabelFromDescription(describeChannelLayout(parameters.ch_layout));
@@ -67,7 +81,9 @@ QVariantMap describeAudioStream(const AVStream& stream, bool* isQuad) {
                                     ? 0.0
                                     : static_cast<double>(stream.start_time) * rationalToDouble(stream.time_base);
     const AVDictionaryEntry* language = av_dict_get(stream.metadata, "language", nullptr, AV_DICT_MATCH_CASE);
+    const AVDictionaryEntry* title = av_dict_get(stream.metadata, "title", nullptr, AV_DICT_MATCH_CASE);
     return {
+        {QStringLiteral("title"), title ? QString::fromUtf8(title->value) : QString()},
         {QStringLiteral("idx"), stream.index},
         {QStringLiteral("codecname"), nameOfCodecID(parameters.codec_id)},
         {QStringLiteral("channel"), label.text},

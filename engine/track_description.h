@@ -50,3 +50,6 @@ double rationalToDouble(AVRational value);
 // (time stamps it could not make sense of leave it unset, and unset divided
 // as microseconds would read as minus 292,000 years).
 double containerDurationSec(const AVFormatContext& container);
+// The container's duration, else the longest stream duration it tells; 0.0
+// when neither is told (Matroska written to a pipe, a growing recording).
+double storedDurationSec(const AVFormatContext& container);

@@ -1,5 +1,7 @@
 #include "platform/audio_output_unit.h"
 
+#include "platform/finite_range.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,10 @@ bool AudioOutputUnit::start() {
 void AudioOutputUnit::stop() {
     running_.store(false);
     runningChanged(false);
+}
+
+void AudioOutputUnit::setVolume(float volume) {
+    if (const auto bounded = finiteWithin(volume, 0.0f, kMaximumOutputVolume)) volume_.store(*bounded);
 }
 
 namespace {

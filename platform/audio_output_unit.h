@@ -21,6 +21,8 @@
 #include <memory>
 
 inline constexpr int kAudioOutputMaxChannels = 8;  // buffers per callback: the engine queues 8 channels
+// The loudest volume a unit applies: the player's slider goes to five times unity.
+inline constexpr float kMaximumOutputVolume = 5.0f;
 
 struct AudioStreamFormat {
     int sampleRate = 48000;
@@ -61,8 +63,9 @@ public:
     void stop();
     bool isRunning() const { return running_.load(); }
 
-    // 0.0 to 5.0 reach the unit unchanged; samples are scaled and saturated.
-    void setVolume(float volume) { volume_.store(volume); }
+    // 0.0 to 5.0 reach the unit unchanged, others are clamped and a value that
+    // is not finite is ignored; samples are scaled and saturated.
+    void setVolume(float volume);
     float volume() const { return volume_.load(); }
 
 protected:

@@ -21,10 +21,14 @@ QString Defaults::standardDatabasePath() {
     return config + QStringLiteral("/zembrix/settings.sqlite3");
 }
 
-Defaults::Defaults(const QString& databasePath) : path_(databasePath) {
+Defaults::Defaults(const QString& databasePath, StoreAccess access) : path_(databasePath) {
     if (path_.isEmpty()) return;
-    backing_ = DefaultsBackingStore::open(path_);
-    if (!backing_) return;
+    backing_ = DefaultsBackingStore::open(path_, access);
+    if (!backing_) {
+        problems_.append(StoreProblem::Unusable);
+        return;
+    }
+    if (backing_->isReadOnly()) problems_.append(StoreProblem::ReadOnly);
     if (auto rows = backing_->readAll()) mergeRowsLocked(*rows);
 }
 
@@ -55,7 +59,7 @@ void Defaults::mergeRowsLocked(const QHash<QString, QByteArray>& rows) const {
         if (known != raw_.cend() && *known == row.value()) continue;
         raw_.insert(row.key(), row.value());
         const std::optional<QVariant> value = decodeCborValue(row.value());
-        if (value && value->isValid()) {
+        if (value && value->isValid() && !holdsNonFiniteNumber(*value)) {
             cache_.insert(row.key(), *value);
             undecodable_.remove(row.key());
             continue;
@@ -63,8 +67,8 @@ void Defaults::mergeRowsLocked(const QHash<QString, QByteArray>& rows) const {
         cache_.remove(row.key());
         if (!undecodable_.contains(row.key())) {
             undecodable_.insert(row.key());
-            logException(QStringLiteral("Defaults"), QStringLiteral("the stored value of \"%1\" in %2 does not decode; "
-                                                                    "it is ignored").arg(row.key(), path_));
+            logException(QStringLiteral("Defaults"), QStringLiteral("the stored value of \"%1\" in %2 does not decode "
+                                                                    "or holds a number that is not finite; it is ignored").arg(row.key(), path_));
         }
     }
 }
@@ -85,6 +89,10 @@ QVariantMap Defaults::dictionaryForKey(const QString& key) const { return dictio
 
 bool Defaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) return removeObjectForKey(key);
+    if (holdsNonFiniteNumber(value)) {
+        logException(QStringLiteral("setObject"), QStringLiteral("\"%1\" is not stored: it holds a number that is not finite").arg(key));
+        return false;
+    }
     const std::optional<QByteArray> encoded = encodeCborValue(value);
     if (!encoded) {
         logException(QStringLiteral("setObject"),
@@ -93,21 +101,54 @@ bool Defaults::setObject(const QVariant& value, const QString& key) {
     }
     // What this run reads must be what the next run reads, so keep the decoded form.
     const QVariant normalized = decodeCborValue(*encoded).value_or(value);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const bool written = backing_ ? backing_->write(key, *encoded) : path_.isEmpty();
     raw_.insert(key, *encoded);
     cache_.insert(key, normalized);
     undecodable_.remove(key);
+    const std::function<void()> tell = newWriteProblemLocked(written);
+    lock.unlock();
+    if (tell) tell();
     return written;
 }
 
 bool Defaults::removeObjectForKey(const QString& key) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const bool written = backing_ ? backing_->remove(key) : path_.isEmpty();
     raw_.remove(key);
     cache_.remove(key);
     undecodable_.remove(key);
+    const std::function<void()> tell = newWriteProblemLocked(written);
+    lock.unlock();
+    if (tell) tell();
     return written;
+}
+
+std::function<void()> Defaults::newWriteProblemLocked(bool written) {
+    if (written || !backing_) return {};
+    StoreProblem problem = StoreProblem::WriteFailed;
+    if (backing_->lastWriteFailure() == StoreWriteFailure::Full) problem = StoreProblem::Full;
+    if (backing_->lastWriteFailure() == StoreWriteFailure::ReadOnly) problem = StoreProblem::ReadOnly;
+    if (problems_.contains(problem)) return {};
+    problems_.append(problem);
+    if (!reporter_) return {};
+    return [reporter = reporter_, problem] { reporter(problem); };
+}
+
+QList<StoreProblem> Defaults::problems() const {
+    std::lock_guard lock(mutex_);
+    return problems_;
+}
+
+void Defaults::setProblemReporter(std::function<void(StoreProblem)> reporter) {
+    QList<StoreProblem> met;
+    {
+        std::lock_guard lock(mutex_);
+        reporter_ = reporter;
+        met = problems_;
+    }
+    if (reporter)
+        for (StoreProblem problem : met) reporter(problem);
 }
 
 QStringList Defaults::storedKeys() const {

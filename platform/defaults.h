@@ -16,8 +16,13 @@
 // last writer wins per key.
 //
 // A store file that cannot be read is moved aside and the store starts on the
-// registered values; a single value that does not decode is ignored (logged
-// once) and its key answers the registered value.
+// registered values; a single value that does not decode, or holds a NaN or an
+// infinity anywhere inside, is ignored (logged once) and its key answers the
+// registered value.
+//
+// Problems of the file are told once each (StoreProblem): a file that can only
+// be read, one that cannot be used at all, a full disk. The reporter, when set,
+// hears of a problem met before it was set too.
 //
 // Thread: any thread may read or write; mutex_ guards every field below and the
 // backing store. The player writes from the main thread.
@@ -29,10 +34,19 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <mutex>
 
-class DefaultsBackingStore;
+#include "platform/defaults_sqlite.h"
+
+// What keeps settings from being saved.
+enum class StoreProblem {
+    ReadOnly,     // the file opened read-only: values are read, writes are lost
+    Unusable,     // no file at all: values live in memory for this run
+    Full,         // the disk (or the file's limit) is full
+    WriteFailed,  // any other write failure
+};
 
 class Defaults {
 public:
@@ -45,7 +59,7 @@ public:
 
     // A store over a given SQLite file (tests, the command-line companion).
     // An empty path keeps everything in memory.
-    explicit Defaults(const QString& databasePath);
+    explicit Defaults(const QString& databasePath, StoreAccess access = {});
     ~Defaults();
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
@@ -64,8 +78,8 @@ public:
 
     // Writes one value at once (one transaction); an invalid QVariant removes the
     // key. The value is in force for this run even when the file could not take it;
-    // false then, or when the value holds a type the store cannot keep (nothing
-    // changes in that case).
+    // false then, or when the value holds a type the store cannot keep or a
+    // number that is not finite (nothing changes in those cases).
     bool setObject(const QVariant& value, const QString& key);
     bool removeObjectForKey(const QString& key);
 
@@ -75,7 +89,16 @@ public:
 
     QString databasePath() const;
 
+    // The problems met so far, in the order met.
+    QList<StoreProblem> problems() const;
+    // Hears of each kind of problem once, on the thread that met it (outside
+    // the store's lock); problems already met are told at once.
+    void setProblemReporter(std::function<void(StoreProblem)> reporter);
+
 private:
+    // After a write: what to call, outside the lock, when it met a new problem.
+    std::function<void()> newWriteProblemLocked(bool written);
+
     void refreshLocked() const;
     void mergeRowsLocked(const QHash<QString, QByteArray>& rows) const;
 
@@ -86,4 +109,6 @@ private:
     mutable QSet<QString> undecodable_;       // keys already logged as not decoding
     std::unique_ptr<DefaultsBackingStore> backing_;  // null: memory only
     QString path_;
+    QList<StoreProblem> problems_;
+    std::function<void(StoreProblem)> reporter_;
 };

@@ -5,7 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,35 @@ Answer ask(sqlite3* db, const char* sql) {
     if (answer.rc != SQLITE_OK) answer.error = errorText(db);
     sqlite3_finalize(statement);
     return answer;
+}
+
+// 0600: the store holds what the user watched, for nobody else to read.
+constexpr mode_t kPrivateFileMode = S_IRUSR | S_IWUSR;
+
+// Viewing history is private: the file and the companions SQLite keeps beside it.
+void keepPrivate(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod(QFile::encodeName(path + QLatin1String(suffix)).constData(), kPrivateFileMode);
+}
+
+// SQLite gives its companions the mode of the database file, so a new file is
+// made 0600 before SQLite first opens it.
+void createPrivateFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+    if (fd >= 0) ::close(fd);
+}
+
+bool isWritableFolder(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+StoreWriteFailure failureOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_DONE: return StoreWriteFailure::None;
+    case SQLITE_FULL: return StoreWriteFailure::Full;
+    case SQLITE_READONLY: return StoreWriteFailure::ReadOnly;
+    default: return StoreWriteFailure::Other;
+    }
 }
 
 }  // namespace
@@ -96,8 +129,8 @@ std::pair<Answer, bool> createLayoutIfEmpty(sqlite3* db) {
 
 }  // namespace
 
-DefaultsBackingStore::Opening DefaultsBackingStore::openChecked(const QString& path) {
-    const bool existed = QFileInfo::exists(path);
+DefaultsBackingStore::Opening DefaultsBackingStore::openChecked(const QString& path, StoreAccess access) {
+    createPrivateFile(path);
     sqlite3* raw = nullptr;
     const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -112,6 +145,12 @@ DefaultsBackingStore::Opening DefaultsBackingStore::openChecked(const QString& p
     const Answer journal = ask(db.get(), "PRAGMA journal_mode = WAL");
     if (journal.rc != SQLITE_OK) return failed(journal);
     if (journal.text != QLatin1String("wal")) return {Opening::Unusable, QStringLiteral("no WAL journal"), nullptr};
+    keepPrivate(path);
+    if (access.pageLimit > 0) {
+        const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(access.pageLimit);
+        const Answer limited = ask(db.get(), limit.constData());
+        if (limited.rc != SQLITE_OK) return failed(limited);
+    }
     const Answer sync = ask(db.get(), "PRAGMA synchronous = NORMAL");
     if (sync.rc != SQLITE_OK) return failed(sync);
     const Answer check = ask(db.get(), "PRAGMA quick_check");
@@ -128,9 +167,6 @@ DefaultsBackingStore::Opening DefaultsBackingStore::openChecked(const QString& p
     } else if (layout != kDefaultsLayoutVersion) {
         return {Opening::OtherLayout, QStringLiteral("layout version %1").arg(layout), nullptr};
     }
-    // Viewing history is private: a file we create is the user's alone.
-    if (!existed) QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-
     std::unique_ptr<DefaultsBackingStore> store(new DefaultsBackingStore(std::move(db), path));
     if (!store->prepareStatements())
         return {Opening::Damaged, errorText(store->db_.get()), nullptr};
@@ -138,8 +174,42 @@ DefaultsBackingStore::Opening DefaultsBackingStore::openChecked(const QString& p
     return {Opening::Ready, {}, std::move(store)};
 }
 
-std::unique_ptr<DefaultsBackingStore> DefaultsBackingStore::open(const QString& path) {
+// A file that cannot be written is read as it stands: no repair, no layout.
+DefaultsBackingStore::Opening DefaultsBackingStore::openReadOnly(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {Opening::Unusable, QStringLiteral("no file to read"), nullptr};
+    // A WAL file needs its -shm beside it; one that cannot be made there is
+    // read as it stands on disk ("immutable").
+    for (const char* parameters : {"?mode=ro", "?immutable=1"}) {
+        const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + parameters;
+        sqlite3* raw = nullptr;
+        const int openRc = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        Database db(raw);
+        if (openRc != SQLITE_OK) continue;
+        const Answer version = ask(db.get(), "PRAGMA user_version");
+        if (version.rc != SQLITE_OK) continue;
+        if (version.text.toInt() != kDefaultsLayoutVersion)
+            return {Opening::Unusable, QStringLiteral("layout version %1").arg(version.text), nullptr};
+        std::unique_ptr<DefaultsBackingStore> store(new DefaultsBackingStore(std::move(db), path));
+        if (!store->prepareStatements()) return {Opening::Unusable, errorText(store->db_.get()), nullptr};
+        store->readOnly_ = true;
+        store->changedElsewhere();
+        return {Opening::Ready, {}, std::move(store)};
+    }
+    return {Opening::Unusable, QStringLiteral("the file cannot be read"), nullptr};
+}
+
+std::unique_ptr<DefaultsBackingStore> DefaultsBackingStore::open(const QString& path, StoreAccess access) {
     const QString folder = QFileInfo(path).absolutePath();
+    if (access.readOnly || (QFileInfo(folder).isDir() && !isWritableFolder(folder))) {
+        Opening opening = openReadOnly(path);
+        if (opening.outcome == Opening::Ready) {
+            logException(kLogName, QStringLiteral("%1 is read-only; settings are read from it but not saved").arg(path));
+            return std::move(opening.store);
+        }
+        logException(kLogName, QStringLiteral("%1 cannot be written or read (%2); settings are kept in memory for this run")
+                                   .arg(path, opening.reason));
+        return nullptr;
+    }
     if (!ensurePrivateFolder(folder)) {
         logException(kLogName, QStringLiteral("%1 cannot be created; settings are kept in memory for this run")
                                    .arg(folder));
@@ -147,7 +217,7 @@ std::unique_ptr<DefaultsBackingStore> DefaultsBackingStore::open(const QString& 
     }
     // A second player starting now must not move aside the file this one just made.
     FolderLock lock(folder);
-    Opening first = openChecked(path);
+    Opening first = openChecked(path, access);
     if (first.outcome == Opening::Ready) return std::move(first.store);
     if (first.outcome == Opening::Unusable) {
         logException(kLogName, QStringLiteral("%1 cannot be opened (%2); settings are kept in memory for this run")
@@ -161,7 +231,7 @@ std::unique_ptr<DefaultsBackingStore> DefaultsBackingStore::open(const QString& 
                                               "settings are kept in memory for this run").arg(path, first.reason));
         return nullptr;
     }
-    Opening second = openChecked(path);
+    Opening second = openChecked(path, access);
     if (second.outcome != Opening::Ready) {
         logException(kLogName, QStringLiteral("%1 was unreadable (%2), kept as %3, and no new store can be made (%4); "
                                               "settings are kept in memory for this run")
@@ -228,6 +298,7 @@ bool DefaultsBackingStore::remove(const QString& key) {
 // Readies a stepped statement for its next use and reports how its last step ended.
 bool DefaultsBackingStore::finishStatement(sqlite3_stmt* statement, int lastRc, const char* operation) {
     const bool ok = lastRc == SQLITE_DONE;
+    if (statement != selectAll_.get()) lastWriteFailure_ = failureOf(lastRc);
     const QString why = ok ? QString() : errorText(db_.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

@@ -11,6 +11,12 @@
 // busy timeout makes a writer wait its turn instead of failing; a write upserts
 // one row and reads nothing, so the last writer wins per key.
 //
+// Privacy: the file and its -wal and -shm companions are the user's alone
+// (0600): viewing history is in them, and the companions outlive a killed player.
+//
+// A folder this process cannot write (or StoreAccess::ReadOnly) opens an
+// existing file read-only: the values are there, and every write fails.
+//
 // Layout: PRAGMA user_version holds kDefaultsLayoutVersion. A file that is not a
 // database, fails its integrity check, or holds another layout is moved aside
 // (kept beside the new one, never deleted), one line is logged, and a fresh file
@@ -31,12 +37,25 @@ struct sqlite3_stmt;
 // The layout this build reads and writes (the schema of one key-value table).
 inline constexpr int kDefaultsLayoutVersion = 1;
 
+// How a store is opened. pageLimit caps the file's size in pages (0: SQLite's
+// own limit), which is how a full disk is brought about on purpose.
+struct StoreAccess {
+    bool readOnly = false;
+    int pageLimit = 0;
+};
+
+// Why the last write did not reach the file.
+enum class StoreWriteFailure { None, ReadOnly, Full, Other };
+
 class DefaultsBackingStore {
 public:
     // Opens or creates the file at path, repairing as described above. Null when
-    // no file can be used at all (folder not writable, ...); that is logged once
-    // and the caller keeps its values in memory.
-    static std::unique_ptr<DefaultsBackingStore> open(const QString& path);
+    // no file can be used at all (folder not writable and no file yet, ...);
+    // that is logged once and the caller keeps its values in memory.
+    static std::unique_ptr<DefaultsBackingStore> open(const QString& path, StoreAccess access = {});
+
+    bool isReadOnly() const { return readOnly_; }
+    StoreWriteFailure lastWriteFailure() const { return lastWriteFailure_; }
     ~DefaultsBackingStore();
     DefaultsBackingStore(const DefaultsBackingStore&) = delete;
     DefaultsBackingStore& operator=(const DefaultsBackingStore&) = delete;
@@ -63,7 +82,8 @@ private:
     struct Opening;
 
     DefaultsBackingStore(Database db, QString path);
-    static Opening openChecked(const QString& path);
+    static Opening openChecked(const QString& path, StoreAccess access);
+    static Opening openReadOnly(const QString& path);
     bool prepareStatements();
     bool finishStatement(sqlite3_stmt* statement, int lastRc, const char* operation);
 
@@ -76,4 +96,6 @@ private:
     QString path_;
     qint64 lastDataVersion_ = -1;
     bool reportedFailure_ = false;  // runtime failures are logged once per run
+    bool readOnly_ = false;
+    StoreWriteFailure lastWriteFailure_ = StoreWriteFailure::None;
 };

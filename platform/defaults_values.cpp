@@ -1,6 +1,7 @@
 #include "platform/defaults_values.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,10 +40,18 @@ qint64 truncated(double value) {
     return qint64(value);
 }
 
+// "nan" and "inf" read as numbers to QString; a setting has no use for them.
 double numberInText(const QString& text) {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
-    return ok ? number : 0.0;
+    return ok && std::isfinite(number) ? number : 0.0;
+}
+
+// A double beyond a float's range has no float value (the cast is undefined);
+// it saturates like the integer getter does.
+float nearestFloat(double value) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    return std::isnan(value) ? 0.0f : float(std::clamp(value, -limit, limit));
 }
 
 }  // namespace
@@ -68,8 +77,8 @@ float floatFromValue(const QVariant& value) {
     case Kind::Boolean: return value.toBool() ? 1.0f : 0.0f;
     case Kind::Integer:
     case Kind::Unsigned:
-    case Kind::Real: return value.toFloat();
-    case Kind::Text: return float(numberInText(value.toString()));
+    case Kind::Real: return nearestFloat(value.toDouble());
+    case Kind::Text: return nearestFloat(numberInText(value.toString()));
     case Kind::Other: return 0.0f;
     }
     return 0.0f;
@@ -110,6 +119,21 @@ QString stringFromValue(const QVariant& value) {
     case Kind::Other: return {};
     }
     return {};
+}
+
+bool holdsNonFiniteNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Float:
+    case QMetaType::Double: return !std::isfinite(value.toDouble());
+    case QMetaType::QVariantList:
+        return std::ranges::any_of(value.toList(), [](const QVariant& element) { return holdsNonFiniteNumber(element); });
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        return std::ranges::any_of(map, [](const QVariant& element) { return holdsNonFiniteNumber(element); });
+    }
+    default: return false;
+    }
 }
 
 QByteArray dataFromValue(const QVariant& value) {

@@ -1,5 +1,8 @@
 #include "platform/mpris_adaptors.h"
 
+#include "platform/finite_range.h"
+
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -17,10 +20,13 @@ void MprisRootAdaptor::Quit() {
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
 
-void MprisPlayerAdaptor::setVolume(double volume) { service_->port().setVolume(std::clamp(volume, 0.0, 1.0)); }
+void MprisPlayerAdaptor::setVolume(double volume) {
+    if (const auto bounded = finiteWithin(volume, 0.0, 1.0)) service_->port().setVolume(*bounded);
+}
 
 qlonglong MprisPlayerAdaptor::position() const {
-    return static_cast<qlonglong>(service_->port().positionSeconds() * kMicrosecondsPerSecond);
+    const double seconds = finiteWithin(service_->port().positionSeconds(), 0.0, kLongestMprisSeconds).value_or(0.0);
+    return static_cast<qlonglong>(seconds * kMicrosecondsPerSecond);
 }
 
 void MprisPlayerAdaptor::PlayPause() { service_->port().playPause(); }
@@ -31,7 +37,10 @@ void MprisPlayerAdaptor::Next() { service_->port().next(); }
 void MprisPlayerAdaptor::Previous() { service_->port().previous(); }
 
 void MprisPlayerAdaptor::Seek(qlonglong offsetUs) {
-    if (service_->port().track().trackId.isEmpty()) return;
+    const MprisTrack track = service_->port().track();
+    if (track.trackId.isEmpty()) return;
+    // A step longer than the track lands where the track's length would.
+    if (track.lengthUs > 0) offsetUs = std::clamp(offsetUs, -track.lengthUs, track.lengthUs);
     service_->port().seekBy(offsetUs / kMicrosecondsPerSecond);
     service_->announceSeeked();
 }
@@ -49,5 +58,12 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 void MprisPlayerAdaptor::OpenUri(const QString& uri) {
     const QUrl url(uri);
     if (!url.isLocalFile()) return;  // only "file" is a supported scheme
-    service_->port().openUri(url);
+    // The same path as a second launch hands over the socket: absolute, no NUL,
+    // cleaned, so that "/a/../a/x.mkv" is the one file "/a/x.mkv".
+    const QString path = url.toLocalFile();
+    if (!QDir::isAbsolutePath(path) || path.contains(QChar(0))) return;
+    // Answer the caller now: opening may show an alert that waits for the user.
+    QTimer::singleShot(0, service_, [service = service_, cleaned = QUrl::fromLocalFile(QDir::cleanPath(path))] {
+        service->port().openUri(cleaned);
+    });
 }

@@ -18,6 +18,10 @@
 #include <QVariantMap>
 #include <functional>
 
+// The longest time the bus is told, in seconds (about 31 years): keeps a
+// microsecond count far inside a 64-bit integer whatever the player answers.
+inline constexpr double kLongestMprisSeconds = 1e9;
+
 struct MprisTrack {
     QString trackId;      // a D-Bus object path naming the entry
     QUrl url;
@@ -37,7 +41,7 @@ struct MprisPlayerPort {
     std::function<void()> previous;
     std::function<void(double seconds)> seekBy;
     std::function<void(double seconds)> setPosition;
-    std::function<void(const QUrl& url)> openUri;
+    std::function<void(const QUrl& url)> openUri;  // a clean absolute file URL, called after the bus was answered
     std::function<void(double volume)> setVolume;  // 0.0 to 1.0
 
     std::function<QString()> playbackStatus;  // "Playing", "Paused" or "Stopped"

@@ -1,13 +1,16 @@
 #include "platform/single_instance.h"
 
 #include "platform/defaults.h"
+#include "platform/exception_log.h"
 #include "platform/notification_center.h"
+#include "platform/private_socket_folder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -77,8 +80,20 @@ QStringList absoluteLaunchPaths(const QStringList& arguments) {
     return paths;
 }
 
-SingleInstance::SingleInstance(QString serverName, QObject* parent)
-    : QObject(parent), serverName_(std::move(serverName)) {}
+namespace {
+
+QString socketPathFor(const QString& serverName) {
+    if (QDir::isAbsolutePath(serverName)) return serverName;
+    const QString folder = privateSocketFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + serverName;
+}
+
+void logRefusal(const QString& what) { logException(QStringLiteral("SingleInstance"), what); }
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString serverName, uid_t trustedUser, QObject* parent)
+    : QObject(parent), socketPath_(socketPathFor(serverName)), trustedUser_(trustedUser) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -92,9 +107,14 @@ QString SingleInstance::defaultServerName() {
 
 bool SingleInstance::handOffToRunningInstance(const QStringList& absolutePaths, int connectTimeoutMs,
                                               int answerTimeoutMs) {
+    if (!isInPrivateFolder()) return false;
     QLocalSocket socket;
-    socket.connectToServer(serverName_);
+    socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(connectTimeoutMs)) return false;
+    if (!isTrustedPeer(socket)) {
+        logRefusal(QStringLiteral("the listener on %1 is another user's; no files are handed to it").arg(socketPath_));
+        return false;
+    }
     socket.write(encodeRequest(absolutePaths));
     if (!socket.waitForBytesWritten(answerTimeoutMs)) return false;
     // Only an answer proves the running player read the request.
@@ -106,22 +126,29 @@ bool SingleInstance::listen(std::function<void(const QStringList&)> onPaths) {
     // Listening with access options replaces an existing socket file, even a
     // live player's; ask first whether somebody answers on the name. A crashed
     // player's socket file answers nobody and is taken over.
+    if (!isInPrivateFolder()) return false;
     {
         QLocalSocket probe;
-        probe.connectToServer(serverName_);
+        probe.connectToServer(socketPath_);
         if (probe.waitForConnected(kReadTimeoutMs)) return false;
     }
-    QLocalServer::removeServer(serverName_);
+    QLocalServer::removeServer(socketPath_);
     onPaths_ = std::move(onPaths);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(serverName_)) return false;
+    if (!server_->listen(socketPath_)) return false;
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     return true;
 }
 
 void SingleInstance::acceptConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (!isTrustedPeer(*socket)) {
+            logRefusal(QStringLiteral("a connection on %1 from another user is refused").arg(socketPath_));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         // A launch that never finishes its request does not keep a connection.
@@ -151,4 +178,16 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
     socket->flush();
     socket->disconnectFromServer();
     if (onPaths_) onPaths_(*paths);
+}
+
+bool SingleInstance::isTrustedPeer(const QLocalSocket& socket) const {
+    return peerUserId(socket.socketDescriptor()) == trustedUser_;
+}
+
+bool SingleInstance::isInPrivateFolder() const {
+    if (socketPath_.isEmpty()) return false;
+    const QString folder = QFileInfo(socketPath_).absolutePath();
+    if (isPrivateFolder(folder, ::getuid())) return true;
+    logRefusal(QStringLiteral("%1 is not a folder of this user's alone; its socket is not used").arg(folder));
+    return false;
 }

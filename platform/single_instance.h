@@ -4,9 +4,11 @@
 // path it receives, and each path of its own command line, into one
 // "MYDesktopDraggedFileURL" notification; the controller batches those.
 //
-// The socket is private to the user (QLocalServer::UserAccessOption), and what
-// arrives on it is checked before anything is posted: a bounded message of
-// absolute paths, nothing else.
+// The socket lives in a folder private to the user (private_socket_folder.h),
+// both ends check that the other is the same user, and what arrives on it is
+// checked before anything is posted: a bounded message of absolute paths,
+// nothing else. A socket in a folder that is not private, or a peer of another
+// user, gets no files: the launch then becomes the player itself.
 //
 // Thread: main thread (the server lives in the main event loop).
 #pragma once
@@ -15,6 +17,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
+#include <unistd.h>
 
 class QLocalServer;
 class QLocalSocket;
@@ -32,11 +36,15 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // The server name is per user; tests pass their own.
-    explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
+    // A name without a folder is placed in privateSocketFolder(); tests pass
+    // names or socket paths of their own, and the user a peer must run as.
+    explicit SingleInstance(QString serverName = defaultServerName(), uid_t trustedUser = ::getuid(),
+                            QObject* parent = nullptr);
     ~SingleInstance() override;
 
     static QString defaultServerName();
+    // Where the socket is (empty when no private folder could be had).
+    const QString& socketPath() const { return socketPath_; }
 
     // Hands paths to a running player. True when one took them: this process
     // should then exit. False when no player answers (this one becomes it).
@@ -52,8 +60,11 @@ public:
 private:
     void acceptConnection();
     void readRequest(QLocalSocket* socket);
+    bool isTrustedPeer(const QLocalSocket& socket) const;
+    bool isInPrivateFolder() const;
 
-    QString serverName_;
+    QString socketPath_;  // empty: no private folder could be had
+    uid_t trustedUser_;
     std::unique_ptr<QLocalServer> server_;
     std::function<void(const QStringList&)> onPaths_;
 };

@@ -1,5 +1,12 @@
 #include "playlist/media_extensions.h"
 
+#include <QFileInfo>
+
+namespace {
+// The name prefix of an AppleDouble companion file.
+const QString kAppleDoublePrefix = QStringLiteral("._");
+}  // namespace
+
 const QStringList& videoExtensions() {
     static const QStringList extensions = {
         QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("avi"),
@@ -43,3 +50,9 @@ QString baseNameWithoutExtension(const QString& path) {
 bool isVideoPath(const QString& path) { return videoExtensions().contains(lowerPathExtension(path)); }
 
 bool isCaptionPath(const QString& path) { return captionExtensions().contains(lowerPathExtension(path)); }
+
+bool isListedMediaFile(const QString& path) {
+    if (!isVideoPath(path) || lastPathComponent(path).startsWith(kAppleDoublePrefix)) return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}

@@ -17,6 +17,12 @@ bool isCaptionPath(const QString& path);
 inline bool isVideoURL(const QUrl& url) { return isVideoPath(url.path()); }
 inline bool isCaptionURL(const QUrl& url) { return isCaptionPath(url.path()); }
 
+// A file a folder listing puts into a playlist: a video by its extension that
+// holds something and is no AppleDouble companion ("._Ep 1.mkv", the resource
+// forks other systems leave on shared disks).
+bool isListedMediaFile(const QString& path);
+inline bool isListedMediaURL(const QUrl& url) { return isListedMediaFile(url.path()); }
+
 // Last path component, and the same without its extension.
 QString lastPathComponent(const QString& path);
 QString baseNameWithoutExtension(const QString& path);

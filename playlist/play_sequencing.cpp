@@ -111,7 +111,8 @@ double playedFraction(double storedTime, const QString& text) {
     return std::max(0.0, storedTime) / total;
 }
 
-void updateSizeOfFileInPlayList(PlaylistModel& model, const std::function<double(const QString&)>& duration) {
+void updateSizeOfFileInPlayList(PlaylistModel& model,
+                                const std::function<std::optional<double>(const QString&)>& duration) {
     if (!model.plist1.exists()) return;
     QStringList sizes;
     double longest = -1000.0;
@@ -121,7 +122,12 @@ void updateSizeOfFileInPlayList(PlaylistModel& model, const std::function<double
             sizes.append(kMissingFileSize);
             continue;
         }
-        const double seconds = duration ? duration(path) : kUnplayableDuration;
+        const std::optional<double> known = duration ? duration(path) : std::optional(kUnplayableDuration);
+        if (!known) {
+            sizes.append(kUnknownFileSize);
+            continue;
+        }
+        const double seconds = *known;
         if (seconds == kUnplayableDuration) {
             sizes.append(kUnplayableFileSize);
             continue;

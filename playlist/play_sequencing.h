@@ -48,12 +48,16 @@ QString durationText(double seconds);
 // when the text holds no duration (" " or "!").
 double playedFraction(double storedTime, const QString& durationText);
 
-// Entry texts of playSize: " " for a vanished file, "!" for an unplayable one.
+// Entry texts of playSize: " " for a vanished file or one whose duration is
+// not known yet, "!" for an unplayable one.
 inline const QString kMissingFileSize = QStringLiteral(" ");
+inline const QString kUnknownFileSize = QStringLiteral(" ");
 inline const QString kUnplayableFileSize = QStringLiteral("!");
 
-// updateSizeOfFileInPlayList: refills playSize and stringMaxPlaySize.
-void updateSizeOfFileInPlayList(PlaylistModel& model, const std::function<double(const QString&)>& duration);
+// updateSizeOfFileInPlayList: refills playSize and stringMaxPlaySize. The
+// duration answers none for a file it does not know yet.
+void updateSizeOfFileInPlayList(PlaylistModel& model,
+                                const std::function<std::optional<double>(const QString&)>& duration);
 
 // The played mark: the current entry and its element of playDone become done.
 void markCurrentEntryPlayed(PlaylistModel& model);

@@ -34,7 +34,7 @@ QList<QUrl> seriesCandidates(QList<QUrl>& opened, const QList<QUrl>& listing) {
             // that later look-ups by URL equality find it in playList.
             opened[found.value()] = listed;
             take(listed);
-        } else if (isVideoURL(listed) &&
+        } else if (isListedMediaURL(listed) &&
                    std::any_of(opened.cbegin(), opened.cend(), [&](const QUrl& file) { return isSeries(listed, file); })) {
             take(listed);
         }
@@ -137,7 +137,7 @@ void makePListWithFolderFromAlwaysallowedSandbox(PlaylistModel& model, const Lib
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     for (const QString& name : names) {
         const QUrl url = QUrl::fromLocalFile(folder + u'/' + name);
-        if (isVideoURL(url)) model.plist1.append(url, storedOrDefaultRecord(url, total));
+        if (isListedMediaURL(url)) model.plist1.append(url, storedOrDefaultRecord(url, total));
     }
     if (model.plist1.isEmpty()) return;
     model.current.reOpenURL.reset();

@@ -3,6 +3,15 @@
 #include "platform/defaults_cbor.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// The widest whole number a fractional record is read as: just inside qint64,
+// so a hand-edited 1e300 saturates instead of overflowing the cast.
+constexpr double kWidestRecordInteger = 9.0e18;
+}  // namespace
 
 QByteArray archivedData(const QVariantMap& root) { return archivedDataWithRootObject(root); }
 
@@ -62,7 +71,10 @@ CaptionDelays captionDelaysFromValue(const QVariant& value) {
     if (value.typeId() != QMetaType::QVariantMap) return delays;
     const QVariantMap map = value.toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        if (isRecordNumber(it.value())) delays.insert(it.key(), static_cast<qint32>(it.value().toLongLong()));
+        if (isRecordNumber(it.value()))
+            delays.insert(it.key(), static_cast<qint32>(std::clamp<qint64>(recordInteger(it.value(), 0),
+                                                                            std::numeric_limits<qint32>::min(),
+                                                                            std::numeric_limits<qint32>::max())));
     return delays;
 }
 
@@ -80,8 +92,10 @@ bool isRecordInteger(const QVariant& value) {
     }
 }
 
+// NaN and the infinities come only from a hand edit or damage: no record number.
 bool isRecordNumber(const QVariant& value) {
-    return isRecordInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    const bool isFraction = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    return isRecordInteger(value) || (isFraction && std::isfinite(value.toDouble()));
 }
 
 double recordDouble(const QVariant& value, double fallback) {
@@ -89,7 +103,9 @@ double recordDouble(const QVariant& value, double fallback) {
 }
 
 qint64 recordInteger(const QVariant& value, qint64 fallback) {
-    return isRecordNumber(value) ? value.toLongLong() : fallback;
+    if (isRecordInteger(value)) return value.toLongLong();
+    if (!isRecordNumber(value)) return fallback;
+    return static_cast<qint64>(std::clamp(value.toDouble(), -kWidestRecordInteger, kWidestRecordInteger));
 }
 
 bool recordBool(const QVariant& value, bool fallback) {

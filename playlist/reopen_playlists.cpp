@@ -40,7 +40,7 @@ QList<QUrl> newVideosInFolder(const QString& folder, const PlayListArrays& plist
     for (const QUrl& url : plist1.playList()) held.insert(url.path());
     QList<QUrl> found;
     for (const QUrl& url : listFolderSkippingHidden(folder)) {
-        if (!isVideoURL(url) || held.contains(url.path())) continue;
+        if (!isListedMediaURL(url) || held.contains(url.path())) continue;
         if (seriesOf && !isSeries(url, *seriesOf)) continue;
         found.append(url);
     }

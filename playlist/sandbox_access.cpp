@@ -1,6 +1,7 @@
 #include "playlist/sandbox_access.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString cleanAbsolutePath(const QString& path) {
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
@@ -15,7 +16,14 @@ bool isPathInsideFolder(const QString& path, const QString& folder) {
     return cleanPath.startsWith(folderWithSlash);
 }
 
-bool isAllowedFolderURLInSandbox(const WhereFolder& where, const std::optional<QUrl>& url) {
+bool isAllowedFolderURLInSandbox(const WhereFolder&, const std::optional<QUrl>& url) {
+    if (!url || url->isEmpty() || !url->isLocalFile()) return false;
+    const QFileInfo item(url->toLocalFile());
+    const QFileInfo folder(item.isDir() ? item.absoluteFilePath() : item.absolutePath());
+    return folder.isDir() && folder.isReadable() && folder.isExecutable();
+}
+
+bool isInsideWhereFolder(const WhereFolder& where, const std::optional<QUrl>& url) {
     if (!where.whereURL || !url || url->isEmpty()) return false;
     return isPathInsideFolder(url->path(), where.whereURL->path());
 }

@@ -1,5 +1,5 @@
-// What the player may read, list or trash: the where folder the user granted,
-// the folders and files of the current opening request.
+// What the player may read, list or trash: any folder the user may list, the
+// folders and files of the current opening request, the where folder.
 //
 // "Inside" compares whole path components after both paths were made absolute
 // and clean: /Movies holds /Movies/Show/E01.mkv but not /MoviesOld/E01.mkv, and
@@ -25,8 +25,13 @@ struct WhereFolder {
     std::optional<QUrl> whereAbsoluteURL;
 };
 
-// isAllowedFolderURLInSandbox: — the URL lies inside the where folder.
+// isAllowedFolderURLInSandbox: — the folder of the URL (the URL itself when it
+// names a folder) may be listed. No application sandbox stands between the
+// player and the files here, so the answer is the file system's: the user may
+// read and search that folder. The where folder keeps its other roles.
 bool isAllowedFolderURLInSandbox(const WhereFolder& where, const std::optional<QUrl>& url);
+// The URL lies inside the where folder.
+bool isInsideWhereFolder(const WhereFolder& where, const std::optional<QUrl>& url);
 // isCanGetAccessToSubtitleFileURL: — inside an opened folder, or opened itself.
 bool isCanGetAccessToSubtitleFileURL(const GroupList& groups, const QUrl& url);
 // isCanGetAccessToVideoFileURL: — inside an opened folder, or opened itself.

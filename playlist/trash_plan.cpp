@@ -2,14 +2,34 @@
 
 #include "platform/localized.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
 
-void addCaptionFiles(TrashPlan& plan, const QUrl& movie, const TrashAccess& access) {
-    if (!access.captionFiles) return;
-    for (const QString& type : {QStringLiteral("smi"), QStringLiteral("srt")}) {
+const QStringList& captionTypes() {
+    static const QStringList types{QStringLiteral("smi"), QStringLiteral("srt")};
+    return types;
+}
+
+// The caption paths of the entries that stay: a caption they share with a
+// moving video stays with them.
+QSet<QString> captionsOfStayingEntries(const PlayListArrays& plist1, const QList<int>& movingRows,
+                                       const TrashAccess& access) {
+    QSet<QString> paths;
+    for (int row = 0; row < plist1.count(); ++row) {
+        if (movingRows.contains(row)) continue;
+        for (const QString& type : captionTypes())
+            for (const CaptionCandidate& candidate : access.captionFiles(plist1.playList().at(row), type))
+                paths.insert(candidate.url.path());
+    }
+    return paths;
+}
+
+void addCaptionFiles(TrashPlan& plan, const QUrl& movie, const QSet<QString>& staying, const TrashAccess& access) {
+    for (const QString& type : captionTypes()) {
         for (const CaptionCandidate& candidate : access.captionFiles(movie, type)) {
+            if (staying.contains(candidate.url.path())) continue;
             if (!access.mayTouchCaption(candidate.url)) {
                 ++plan.refused;
                 continue;
@@ -52,7 +72,9 @@ TrashPlan planTrashMove(const PlaylistModel& model, const TrashAccess& access) {
     if (const std::optional<int> row =
             continuationRow(static_cast<int>(plist1.count()), model.current.indexPlay, plan.indexes))
         plan.continuation = plist1.playList().at(*row);
-    for (const QUrl& movie : plan.movies) addCaptionFiles(plan, movie, access);
+    if (!access.captionFiles) return plan;
+    const QSet<QString> staying = captionsOfStayingEntries(plist1, plan.indexes, access);
+    for (const QUrl& movie : plan.movies) addCaptionFiles(plan, movie, staying, access);
     return plan;
 }
 

@@ -25,12 +25,14 @@ struct TrashPlan {
 struct TrashAccess {
     std::function<bool(const QUrl&)> mayTouchVideo;
     std::function<bool(const QUrl&)> mayTouchCaption;
-    // realSubtitleURL:type:bdmv:whereURL: of the subtitle set.
+    // The caption files of a movie for one type, each under the path that
+    // stands beside it (a link as the link), folders left out.
     std::function<QList<CaptionCandidate>(const QUrl& movie, const QString& type)> captionFiles;
 };
 
 // Steps 2 to 5: the move list, the refused count, the continuation entry and
-// the caption files. Caption files are looked for only when some video moves.
+// the caption files. Caption files are looked for only when some video moves;
+// a caption file that an entry staying in the playlist also uses stays.
 TrashPlan planTrashMove(const PlaylistModel& model, const TrashAccess& access);
 
 // The entry that plays when the playing row goes with the moving rows: the

@@ -23,6 +23,9 @@ constexpr double kRubyFontDivisor = 2.2;
 // Blanks after a centred line: wider than any caption, so every centred
 // line's layer is centred on one axis whatever the renderer makes of widths.
 constexpr int kCentredTrailingBlanks = 200;
+// A line may be this share of the view's width at most; a wider one is
+// wrapped, so that no caption runs off the picture at either edge.
+constexpr double kMaxLineWidthShare = 0.9;
 // The fill copy's shadow: black at half alpha, soft.
 constexpr double kShadowOpacity = 1.0;
 constexpr double kShadowRadius = 1.6;
@@ -119,6 +122,142 @@ double ascenderOf(const BlockContext& c, const std::optional<QFont>& font, doubl
     return c.measure.ascender(c.family, fallbackSize);
 }
 
+// Characters [start, start + length) of a line, one row of it once wrapped.
+struct Piece {
+    int start = 0;
+    int length = 0;
+};
+
+// The longest part of the line from `start` that fits the width, broken at
+// the last blank that keeps it inside (the blanks there are dropped); a word
+// wider than the width is broken where it must, after at least one character.
+Piece nextPiece(const BlockContext& c, const StyledText& line, int start, double maxWidth) {
+    const QString& text = line.text();
+    int fits = start + 1;
+    int lastBlank = -1;
+    for (int end = start + 1; end <= line.length(); ++end) {
+        if (c.measure.width(styledMid(line, start, end - start), c.family) > maxWidth) break;
+        fits = end;
+        if (end < line.length() && text[end] == u' ') lastBlank = end;
+    }
+    if (fits == line.length() || lastBlank <= start) return {start, fits - start};
+    int end = lastBlank;
+    while (end > start + 1 && text[end - 1] == u' ') --end;  // a run of blanks goes with the break
+    return {start, end - start};
+}
+
+// The rows of a line, top first: the whole line when it fits.
+std::vector<Piece> wrappedPieces(const BlockContext& c, const StyledText& line, double maxWidth) {
+    if (line.length() == 0 || c.measure.width(line, c.family) <= maxWidth) return {{0, line.length()}};
+    std::vector<Piece> pieces;
+    int start = 0;
+    while (start < line.length()) {
+        const Piece piece = nextPiece(c, line, start, maxWidth);
+        pieces.push_back(piece);
+        start = piece.start + piece.length;
+        while (start < line.length() && line.text()[start] == u' ') ++start;  // the blanks at the break
+    }
+    return pieces;
+}
+
+// The index of the piece holding a column: the last one starting at or before it.
+std::size_t pieceOfColumn(const std::vector<Piece>& pieces, int column) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].start <= column) found = i;
+    return found;
+}
+
+// A ruby line and where it stands.
+struct RubyLine {
+    int line = -1;
+    RubyPlace place;
+};
+
+// The ruby lines over a base line: the lines right above it whose base it is,
+// the nearest first.
+std::vector<RubyLine> rubiesOver(const std::vector<int>& marks, int baseLine) {
+    std::vector<RubyLine> rubies;
+    for (int line = baseLine - 1; line >= 0; --line) {
+        const std::optional<RubyPlace> place = rubyPlaceOf(marks, line);
+        if (!place || place->baseLine != baseLine) break;
+        rubies.push_back({line, *place});
+    }
+    return rubies;
+}
+
+// Stacks the block's lines from the lowest upwards.
+class LineStack {
+public:
+    LineStack(const BlockContext& c, const std::vector<StyledText>& fore, const std::vector<StyledText>& back,
+              const std::vector<int>& marks, double maxWidth)
+        : c_(c), fore_(fore), back_(back), marks_(marks), maxWidth_(maxWidth) {}
+
+    // A line and its rubies, each wrapped row with the rubies over its text.
+    void stackLine(int line, bool centred) {
+        const std::vector<Piece> pieces = wrappedPieces(c_, fore_[std::size_t(line)], maxWidth_);
+        const std::vector<RubyLine> rubies = rubiesOver(marks_, line);
+        for (std::size_t p = pieces.size(); p-- > 0;) {
+            const StyledText row = styledMid(fore_[std::size_t(line)], pieces[p].start, pieces[p].length);
+            const std::optional<QFont> font = fontOfFirstCharacter(row);
+            if (layout_.lines.empty()) {
+                above_ += font ? pointSizeOf(*font) : c_.fs;
+            } else {
+                above_ += c_.prefs.spacingPF * c_.fs * kLineGapFactor + ascenderOf(c_, font, c_.fs);
+            }
+            place(row, styledMid(back_[std::size_t(line)], pieces[p].start, pieces[p].length), centred, 0.0);
+            bool rowRaised = false;
+            for (const RubyLine& ruby : rubies) {
+                if (pieceOfColumn(pieces, ruby.place.firstColumn) != p) continue;
+                stackRuby(ruby, row, pieces[p], rowRaised);
+                rowRaised = true;
+            }
+        }
+    }
+
+    // A ruby line whose base line is not in the block: at the height reached, uncentred.
+    void stackStrayRuby(int line) {
+        const StyledText& fore = fore_[std::size_t(line)];
+        place(fore, back_[std::size_t(line)], !beginsWithBlank(fore.text()), 0.0);
+    }
+
+    CaptionBlockLayout take() {
+        layout_.height = above_;
+        return std::move(layout_);
+    }
+
+private:
+    // All rubies over one row share one row above it.
+    void stackRuby(const RubyLine& ruby, const StyledText& row, const Piece& piece, bool rowRaised) {
+        const StyledText& fore = fore_[std::size_t(ruby.line)];
+        if (!rowRaised)
+            above_ += c_.prefs.spacingPF * c_.fs * kRubyGapFactor +
+                      ascenderOf(c_, fontOfFirstCharacter(fore), c_.fs / kRubyFontDivisor);
+        RubyPlace inRow = ruby.place;
+        inRow.firstColumn = ruby.place.firstColumn - piece.start;
+        inRow.lastColumn = std::min(ruby.place.lastColumn, piece.start + piece.length - 1) - piece.start;
+        place(fore, back_[std::size_t(ruby.line)], !beginsWithBlank(fore.text()), rubyOffset(c_, row, inRow));
+    }
+
+    void place(const StyledText& fore, const StyledText& back, bool centred, double x) {
+        CaptionLine placed;
+        placed.centred = centred;
+        placed.x = x;
+        placed.top = above_;
+        placed.fore = withTrailingBlanks(fore, centred);
+        placed.back = withTrailingBlanks(back, centred);
+        layout_.lines.push_back(std::move(placed));
+    }
+
+    const BlockContext& c_;
+    const std::vector<StyledText>& fore_;
+    const std::vector<StyledText>& back_;
+    const std::vector<int>& marks_;
+    const double maxWidth_;
+    double above_ = 0.0;
+    CaptionBlockLayout layout_;
+};
+
 }  // namespace
 
 std::optional<CaptionRecord> integratedFstBackForeMAS(const CaptionRecord* first, const CaptionRecord* second) {
@@ -179,31 +318,18 @@ CaptionBlockLayout layoutCaptionBlock(const CaptionRecord* record, QSizeF viewSi
         foreLines.push_back(cutLine(fore, ends, line));
         backLines.push_back(cutLine(back, ends, line));
     }
-    CaptionBlockLayout layout;
-    double above = 0.0;
+    LineStack stack(c, foreLines, backLines, marks, viewSize.width() * kMaxLineWidthShare);
     for (int line = int(ends.size()) - 1; line >= 0; --line) {
-        const StyledText& foreLine = foreLines[std::size_t(line)];
-        CaptionLine placed;
-        placed.centred = !beginsWithBlank(foreLine.text());
-        const std::optional<QFont> font = fontOfFirstCharacter(foreLine);
         const std::optional<RubyPlace> ruby = rubyPlaceOf(marks, line);
-        if (line == int(ends.size()) - 1) {
-            above += font ? pointSizeOf(*font) : fs;
-        } else if (ruby) {
-            if (ruby->baseLine < int(foreLines.size()))
-                placed.x = rubyOffset(c, foreLines[std::size_t(ruby->baseLine)], *ruby);
-            if (ruby->baseLine == line + 1)
-                above += prefs.spacingPF * fs * kRubyGapFactor + ascenderOf(c, font, fs / kRubyFontDivisor);
+        const bool lowest = line == int(ends.size()) - 1;
+        if (ruby && !lowest && ruby->baseLine < int(foreLines.size())) continue;  // stacked with its base line
+        if (ruby && !lowest) {
+            stack.stackStrayRuby(line);
         } else {
-            above += prefs.spacingPF * fs * kLineGapFactor + ascenderOf(c, font, fs);
+            stack.stackLine(line, !beginsWithBlank(foreLines[std::size_t(line)].text()));
         }
-        placed.top = above;
-        placed.fore = withTrailingBlanks(foreLine, placed.centred);
-        placed.back = withTrailingBlanks(backLines[std::size_t(line)], placed.centred);
-        layout.lines.push_back(std::move(placed));
     }
-    layout.height = above;
-    return layout;
+    return stack.take();
 }
 
 namespace {

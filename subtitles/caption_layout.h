@@ -1,11 +1,14 @@
 // Caption layout: how the caption records of the chosen entries become text
 // layers over the picture.
 //
-// The records carry their own fonts (applied for the current view size and
-// caption font) and stroke widths (for the bold preference); a block is a pair
+// The record laid out gets its fonts (for the view size and caption font) and
+// stroke widths (for the bold preference) as it is laid out; a block is a pair
 // of containers, the black outline copy behind and the coloured fill copy in
 // front, each holding one text layer per caption line. Lines are stacked from
-// the lowest upwards, a ruby line centred over the base text it annotates.
+// the lowest upwards, a ruby line centred over the base text it annotates. A
+// line wider than the view allows is wrapped at blanks into rows (a word too
+// wide for one row is broken where it must), each row stacked as a line, and
+// a ruby stands over its base text in the row that text wrapped to.
 //
 // Text widths and font ascenders come from an injected measure, so the
 // arithmetic is tested with a fixed font; qtCaptionMeasure() measures as the
@@ -14,8 +17,8 @@
 // Sizes are in points; a caption font of n points is a font of n pixels, so a
 // caption is as large on any screen as the view it is drawn in.
 //
-// Thread: the main thread (the caption timer, the caption load and the user's
-// caption actions); nothing here keeps state.
+// Thread: the main thread (the caption timer and the user's caption actions);
+// nothing here keeps state.
 #pragma once
 
 #include "platform/layer.h"
@@ -62,9 +65,10 @@ void applyCaptionFonts(CaptionRecord& record, const CaptionFonts& fonts);
 // Outline and fill stroke widths for the bold preference, over the whole text.
 void applyCaptionStrokeWidths(CaptionRecord& record, bool bold);
 
-// The same for every record of every entry that has captions.
-void applyCaptionFontsToSet(MySubtitle& set, QSizeF viewSize);
-void applyCaptionStrokeWidthsToSet(MySubtitle& set);
+// Both, with the set's font, size factor and bold preference for a view: done
+// to the copy of a record that is laid out, so that a new view size or font
+// costs nothing until a caption is shown, however many captions the set has.
+void applyCaptionFontsAndStrokes(CaptionRecord& record, const MySubtitle& set, QSizeF viewSize);
 
 // --- Styled text pieces -----------------------------------------------------
 

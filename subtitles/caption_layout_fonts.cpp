@@ -1,6 +1,5 @@
-// Caption fonts and stroke widths, kept in the records themselves: applied to
-// every record when the view size, the caption font or its size changes, and
-// the stroke widths when the bold preference does.
+// Caption fonts and stroke widths of a record, given to the copy of a record
+// that is laid out, for the view size, caption font and bold preference then.
 #include "subtitles/caption_layout.h"
 
 #include "subtitles/markup_styling.h"
@@ -137,27 +136,9 @@ void applyCaptionStrokeWidths(CaptionRecord& record, bool bold) {
     record.foreText = normalizedStyledText(record.foreText);
 }
 
-namespace {
-
-template <typename Change>
-void forEveryRecord(MySubtitle& set, Change change) {
-    for (int entry = 0; entry < set.count(); ++entry) {
-        if (set.subtitleSorteds().at(entry).size() < 1) continue;
-        TimeCodeDictionary& dictionary = set.subtitleTCDic(entry);
-        for (auto it = dictionary.begin(); it != dictionary.end(); ++it) change(it.value());
-    }
-}
-
-}  // namespace
-
-void applyCaptionFontsToSet(MySubtitle& set, QSizeF viewSize) {
-    const CaptionFonts fonts = captionFontsFor(set.fnamePF(), captionFontSize(viewSize, set.sizePF()));
-    forEveryRecord(set, [&fonts](CaptionRecord& record) { applyCaptionFonts(record, fonts); });
-}
-
-void applyCaptionStrokeWidthsToSet(MySubtitle& set) {
-    const bool bold = set.boldPF();
-    forEveryRecord(set, [bold](CaptionRecord& record) { applyCaptionStrokeWidths(record, bold); });
+void applyCaptionFontsAndStrokes(CaptionRecord& record, const MySubtitle& set, QSizeF viewSize) {
+    applyCaptionFonts(record, captionFontsFor(set.fnamePF(), captionFontSize(viewSize, set.sizePF())));
+    applyCaptionStrokeWidths(record, set.boldPF());
 }
 
 StyledText styledMid(const StyledText& text, int start, int length) {

@@ -13,7 +13,7 @@ bool MySubtitle::isUpdatedSortedIdx(qint32& p, qint64 orderIdx, qint32 showtime)
     const int entry = int(orderIdx);
     const qint32 stored = subtitleDelays().at(entry);
     const qint64 delay = stored == kUnsetDelay ? 0 : stored;
-    const std::vector<qint32>& values = subtitleSorteds().at(entry).values;
+    const std::vector<qint64>& values = subtitleSorteds().at(entry).values;
     const qint32 last = qint32(values.size()) - 1;
     if (last < 0) return false;
     if (p < kNoSortedIdx || p > last) p = kNoSortedIdx;  // a position from another entry's keys

@@ -35,7 +35,7 @@ inline QString blankCaptionKey() { return QString::number(kBlankCaptionTime); }
 // with those values alongside so the per-tick lookup never parses text.
 struct SortedKeys {
     QStringList keys;
-    std::vector<qint32> values;
+    std::vector<qint64> values;  // SubRip times reach 9,999 h, beyond 32 bits of milliseconds
 
     static SortedKeys of(const TimeCodeDictionary& dictionary);
     int size() const { return static_cast<int>(keys.size()); }

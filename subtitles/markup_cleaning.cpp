@@ -1,7 +1,10 @@
 #include "subtitles/markup_cleaning.h"
 
+#include "subtitles/character_references.h"
 #include "subtitles/text_scan.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace captions {
@@ -12,34 +15,107 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString kLineFeed = QStringLiteral("\n");
 
-// Raw line ends mean nothing in SAMI; only break tags break lines.
+// "<br>", "<br/>", "<br />", "<BR  >": every break tag in one spelling.
+void unifyBreakTags(QString& text) {
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype at = findFolded(text, "<br"_L1); at >= 0; at = findFolded(text, "<br"_L1, at + 1)) {
+        qsizetype end = at + 3;
+        while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+        if (end < text.size() && text[end] == u'/') ++end;
+        while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+        if (end >= text.size() || text[end] != u'>') continue;
+        out.append(QStringView(text).mid(copied, at - copied));
+        out.append(u"<br>"_s);
+        copied = end + 1;
+    }
+    if (copied == 0) return;
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+}
+
+bool isHtmlWhiteSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// As a browser shows HTML: raw line ends and runs of white space are one blank
+// (a non-breaking space is no white space); only break tags break lines.
 void normalizeSamiLineEnds(QString& text) {
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : std::as_const(text)) {
+        if (!isHtmlWhiteSpace(c)) {
+            out.append(c);
+        } else if (out.isEmpty() || out.back() != u' ') {
+            out.append(u' ');
+        }
+    }
+    text = std::move(out);
+    unifyBreakTags(text);
     replaceFolded(text, "<br>"_L1, kLineFeed);
-    replaceFolded(text, "<br />"_L1, kLineFeed);
 }
 
 // A break tag beside a line end gives one line break, not two.
 void normalizeSubRipLineEnds(QString& text) {
-    replaceFolded(text, "<br />"_L1, u"<br>");
-    for (QLatin1StringView pair : {"<br>\r\n"_L1, "\r\n<br>"_L1, "<br> \r\n"_L1, "<br>\r"_L1, "<br> \r"_L1})
-        replaceFolded(text, pair, kLineFeed);
+    unifyBreakTags(text);
+    const bool hasBreakTag = containsFolded(text, "<br>"_L1);
+    if (hasBreakTag && text.contains(QLatin1Char('\r'))) {
+        for (QLatin1StringView pair : {"<br>\r\n"_L1, "\r\n<br>"_L1, "<br> \r\n"_L1, "<br>\r"_L1, "<br> \r"_L1})
+            replaceFolded(text, pair, kLineFeed);
+    }
     text.replace(u"\r\n"_s, kLineFeed);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    replaceFolded(text, "<br>"_L1, kLineFeed);
+    if (hasBreakTag) replaceFolded(text, "<br>"_L1, kLineFeed);
 }
 
-void removeParagraphEndsAndSpaces(QString& text) {
-    removeFolded(text, "</p>"_L1);
-    removeFolded(text, "</sync>"_L1);
-    replaceFolded(text, "&nbsp;"_L1, u" ");
-    replaceFolded(text, "&nbsp"_L1, u" ");
+// The tags of one caption, so that each of the many removal steps below can
+// tell at once that its tag is absent (most captions carry only italics and
+// colours) instead of scanning the caption for it. Taken again after every
+// edit, since an edit can join characters into a new tag.
+class TagCensus {
+public:
+    explicit TagCensus(QStringView text) { take(text); }
+
+    bool remove(QString& text, QLatin1StringView tag) { return replace(text, tag, QStringView()); }
+
+    bool replace(QString& text, QLatin1StringView tag, QStringView replacement) {
+        if (!mayContain(tag) || !replaceFolded(text, tag, replacement)) return false;
+        take(text);
+        return true;
+    }
+
+    bool mayContain(QLatin1StringView tag) const {
+        for (const QString& seen : seen_) {
+            const qsizetype length = std::min(seen.size(), tag.size());
+            if (QStringView(seen).left(length).compare(tag.left(length), Qt::CaseInsensitive) == 0) return true;
+        }
+        return false;
+    }
+
+    void take(QStringView text) {
+        seen_.clear();
+        for (qsizetype at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+            const qsizetype length = close < 0 ? kLongestTag : std::min(close + 1 - at, kLongestTag);
+            seen_.append(text.mid(at, length).toString());
+        }
+    }
+
+private:
+    // Longer than any tag a step removes ("</font color>"); a longer tag is
+    // compared by this many characters.
+    static constexpr qsizetype kLongestTag = 16;
+    QStringList seen_;
+};
+
+void removeParagraphEnds(QString& text, TagCensus& census) {
+    census.remove(text, "</p>"_L1);
+    census.remove(text, "</sync>"_L1);
 }
 
-void removeStrayItalicClosers(QString& text) {
-    if (!containsFolded(text, "<i>"_L1)) removeFolded(text, "</i>"_L1);
-    removeFolded(text, "</ i>"_L1);
+void removeStrayItalicClosers(QString& text, TagCensus& census) {
+    if (!census.mayContain("<i>"_L1) || !containsFolded(text, "<i>"_L1)) census.remove(text, "</i>"_L1);
+    census.remove(text, "</ i>"_L1);
 }
 
 // Bold, underline, strike-through, alignment and heading tags are not shown;
@@ -52,21 +128,19 @@ constexpr std::array<const char*, 38> kIgnoredTags{
     "<h5>",     "</h5>",     "<h6>",    "</h6>",    "<rb>",     "</rb>",
 };
 
-void removeIgnoredTags(QString& text) {
-    for (const char* tag : kIgnoredTags) {
-        if (!text.contains(QLatin1Char('<'))) return;
-        removeFolded(text, QLatin1StringView(tag));
-    }
+void removeIgnoredTags(QString& text, TagCensus& census) {
+    for (const char* tag : kIgnoredTags) census.remove(text, QLatin1StringView(tag));
 }
 
 // Every ruby text ends up followed by a ruby closer.
-void closeRubyTexts(QString& text) {
-    replaceFolded(text, "</rt>"_L1, u"</rt></ruby>");
-    replaceFolded(text, "</ruby></ruby>"_L1, u"</ruby>");
+void closeRubyTexts(QString& text, TagCensus& census) {
+    census.replace(text, "</rt>"_L1, u"</rt></ruby>");
+    census.replace(text, "</ruby></ruby>"_L1, u"</ruby>");
 }
 
 // Fallback text for players without ruby ("(", ")") goes with its tags.
-void removeRubyParentheses(QString& text) {
+void removeRubyParentheses(QString& text, TagCensus& census) {
+    if (!census.mayContain("<rp>"_L1) && !census.mayContain("</rp>"_L1)) return;
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = findFolded(text, "<rp>"_L1, from);
@@ -80,41 +154,48 @@ void removeRubyParentheses(QString& text) {
     }
     removeFolded(text, "<rp>"_L1);
     removeFolded(text, "</rp>"_L1);
+    census.take(text);
 }
 
-void removeDocumentTags(QString& text) {
-    for (QLatin1StringView tag : {"<body>"_L1, "<sami>"_L1, "</body>"_L1, "</sami>"_L1}) removeFolded(text, tag);
+void removeDocumentTags(QString& text, TagCensus& census) {
+    for (QLatin1StringView tag : {"<body>"_L1, "<sami>"_L1, "</body>"_L1, "</sami>"_L1}) census.remove(text, tag);
 }
 
-void removeFontLeftovers(QString& text) {
-    removeFolded(text, "<font>"_L1);
-    removeFolded(text, "</font color>"_L1);
+void removeFontLeftovers(QString& text, TagCensus& census) {
+    census.remove(text, "<font>"_L1);
+    census.remove(text, "</font color>"_L1);
 }
 
 }  // namespace
 
-QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
+QString cleanMarkup(QString text, CaptionFormat type, TextWidthMeasure measure) {
+    decodeCharacterReferences(text);
     if (type == CaptionFormat::Sami) {
         normalizeSamiLineEnds(text);
     } else {
         normalizeSubRipLineEnds(text);
     }
-    removeParagraphEndsAndSpaces(text);
-    replaceNumericReferences(text);
-    if (text.contains(QLatin1Char('<'))) {
-        removeStrayItalicClosers(text);
-        removeIgnoredTags(text);
-        closeRubyTexts(text);
-        removeRubyParentheses(text);
-        if (type == CaptionFormat::Sami) removeDocumentTags(text);
-        removeFontLeftovers(text);
-    }
+    TagCensus census(text);
+    removeParagraphEnds(text, census);
+    removeStrayItalicClosers(text, census);
+    removeIgnoredTags(text, census);
+    closeRubyTexts(text, census);
+    removeRubyParentheses(text, census);
+    if (type == CaptionFormat::Sami) removeDocumentTags(text, census);
+    removeFontLeftovers(text, census);
     removeOverrideBraces(text);
     if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>'))) {
         removeComments(text);
         removeUnknownTags(text);
     }
+    if (type == CaptionFormat::Sami) trimLineBlanks(text);
     breakLongLine(text, measure);
+    return text;
+}
+
+QString deleteTags(QString text, CaptionFormat type, TextWidthMeasure measure) {
+    text = cleanMarkup(std::move(text), type, measure);
+    restoreLiteralCharacters(text);
     return text;
 }
 

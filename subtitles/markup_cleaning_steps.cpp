@@ -1,5 +1,5 @@
-// The markup-cleaning steps that scan rather than replace: numeric character
-// references, override braces, comments, unknown tags and line breaking.
+// The markup-cleaning steps that scan rather than replace: override braces,
+// comments, unknown tags, line trimming and line breaking.
 #include "subtitles/markup_cleaning.h"
 
 #include "subtitles/text_scan.h"
@@ -14,78 +14,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
-
-// The value of a reference's body ("44032", "xAC00"): hexadecimal after an x,
-// otherwise the integer reading of the text. Saturates far above Unicode.
-qint64 referenceValue(QStringView body) {
-    if (!body.isEmpty() && (body[0] == u'x' || body[0] == u'X')) {
-        qint64 value = 0;
-        for (qsizetype i = 1; i < body.size() && hexValue(body[i]) >= 0; ++i) {
-            if (value <= kLastCodePoint) value = value * 16 + hexValue(body[i]);
-        }
-        return value;
-    }
-    return intValue(body);
-}
-
-// The character of a reference; a value that names no character (0, a
-// surrogate, beyond Unicode) shows as the replacement character.
-QString characterFor(qint64 value) {
-    const bool valid = value > 0 && value <= kLastCodePoint && !(value >= 0xD800 && value <= 0xDFFF);
-    const char32_t code = valid ? char32_t(value) : kReplacementCharacter;
-    return QString::fromUcs4(&code, 1);
-}
-
 }  // namespace
-
-// Left to right, each reference replaced where it stands; the scan resumes just
-// before the replacement, since "&" followed by a new "#" (or a new "&" before
-// "#") makes another reference, as rescanning from the start would find.
-void replaceNumericReferences(QString& text) {
-    if (!text.contains(u"&#"_s)) return;
-    QString buffer = text;
-    QString out;
-    out.reserve(buffer.size());
-    qsizetype read = 0;
-    for (;;) {
-        if (!out.isEmpty() && out.back() == u'&' && read < buffer.size() && buffer[read] == u'#') {
-            out.chop(1);
-            buffer[--read] = u'&';
-        }
-        const qsizetype at = buffer.indexOf(u"&#"_s, read);
-        if (at < 0) break;
-        out.append(QStringView(buffer).mid(read, at - read));
-        const qsizetype semicolon = buffer.indexOf(QLatin1Char(';'), at + 2);
-        qsizetype end = semicolon + 1;
-        if (semicolon < 0) {
-            end = at + 2;
-            while (end < buffer.size() && isDigit(buffer[end])) ++end;
-        }
-        const qsizetype bodyEnd = semicolon < 0 ? end : semicolon;
-        const QString character = characterFor(referenceValue(QStringView(buffer).mid(at + 2, bodyEnd - at - 2)));
-        if (character == u"&"_s || character == u"#"_s) {
-            read = end - 1;
-            buffer[read] = character[0];
-        } else {
-            out.append(character);
-            read = end;
-        }
-    }
-    out.append(QStringView(buffer).mid(read));
-    text = std::move(out);
-}
 
 // Override codes such as "{\an8}". An opener followed by another opener before
 // any closer goes alone; an opener followed by a closer goes with everything
@@ -110,34 +39,42 @@ void removeOverrideBraces(QString& text) {
     text = std::move(out);
 }
 
-// Comments: nested openers go one by one, a comment goes with its content, a
-// closer before any opener goes alone. Removals can join characters into a new
-// opener or closer, so each round looks again from three characters before the
-// last edit (nothing earlier can have changed).
+// Comments: nested openers go one by one (each leaves a closer to take), a
+// comment goes with its content, an opener never closed goes alone. A closer
+// that no opener left is no markup but dialogue ("I --> you") and stays.
+// Removals can join characters into a new opener or closer, so each round looks
+// again from three characters before the last edit (nothing earlier can have
+// changed).
 void removeComments(QString& text) {
     constexpr QLatin1StringView kOpener = "<!--"_L1;
     constexpr QLatin1StringView kCloser = "-->"_L1;
     qsizetype from = 0;
+    int closersOwed = 0;  // nested openers removed alone, whose closers are still to come
     for (;;) {
-        const qsizetype open = text.indexOf(kOpener, from);
         const qsizetype close = text.indexOf(kCloser, from);
-        if (open < 0 || close < 0) break;
+        if (close < 0) break;
+        const qsizetype open = text.indexOf(kOpener, from);
         qsizetype editAt = close;
-        if (open < close) {
+        if (open < 0 || close < open) {
+            if (closersOwed == 0) {
+                from = close + kCloser.size();
+                continue;
+            }
+            text.remove(close, kCloser.size());
+            --closersOwed;
+        } else {
             const qsizetype nested = text.indexOf(kOpener, open + 1);
             if (nested >= 0 && nested < close) {
                 text.remove(open, kOpener.size());
+                ++closersOwed;
             } else {
                 text.remove(open, close + kCloser.size() - open);
             }
             editAt = open;
-        } else {
-            text.remove(close, kCloser.size());
         }
         from = editAt > 3 ? editAt - 3 : 0;
     }
     text.remove(kOpener);
-    text.remove(kCloser);
 }
 
 namespace {
@@ -175,6 +112,68 @@ void removeUnknownTags(QString& text) {
     }
     if (copied == 0) return;
     out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+}
+
+namespace {
+
+bool isLineBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The end of the tag that opens at `at`, within the line, or -1.
+qsizetype tagEndFrom(QStringView line, qsizetype at) {
+    return line[at] == u'<' ? line.indexOf(QLatin1Char('>'), at) : -1;
+}
+
+// The start of the tag that closes at `at`, within the line, or -1.
+qsizetype tagStartBefore(QStringView line, qsizetype at) {
+    return line[at] == u'>' ? line.lastIndexOf(QLatin1Char('<'), at) : -1;
+}
+
+// One line without the blanks at its edges; tags at the edges stay.
+QString trimmedLine(QStringView line) {
+    QString head;
+    qsizetype from = 0;
+    while (from < line.size()) {
+        const qsizetype tagEnd = tagEndFrom(line, from);
+        if (tagEnd >= 0) {
+            head.append(line.mid(from, tagEnd + 1 - from));
+            from = tagEnd + 1;
+        } else if (isLineBlank(line[from])) {
+            ++from;
+        } else {
+            break;
+        }
+    }
+    QString tail;
+    qsizetype to = line.size();
+    while (to > from) {
+        const qsizetype tagStart = tagStartBefore(line, to - 1);
+        if (tagStart >= from) {
+            tail.prepend(line.mid(tagStart, to - tagStart));
+            to = tagStart;
+        } else if (isLineBlank(line[to - 1])) {
+            --to;
+        } else {
+            break;
+        }
+    }
+    head.append(line.mid(from, to - from));
+    return head + tail;
+}
+
+}  // namespace
+
+void trimLineBlanks(QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), start);
+        out += trimmedLine(QStringView(text).mid(start, (feed < 0 ? text.size() : feed) - start));
+        if (feed < 0) break;
+        out += QLatin1Char('\n');
+        start = feed + 1;
+    }
     text = std::move(out);
 }
 

@@ -1,6 +1,7 @@
 #include "subtitles/markup_styling.h"
 
 #include "subtitles/caption_colors.h"
+#include "subtitles/character_references.h"
 #include "subtitles/markup_cleaning.h"
 #include "subtitles/text_scan.h"
 
@@ -202,7 +203,8 @@ std::vector<ColourSegment> colourSegments(const QString& text, const CaptionStyl
     qsizetype f = findFolded(rest, "<font "_L1);
     while (f >= 0) {
         const qsizetype close = rest.indexOf(QLatin1Char('>'), f);
-        if (close < 0) return segments;
+        // A tag never closed is no tag: it and the rest stay as text.
+        if (close < 0) break;
         const std::optional<QString> value = colourValue(rest, close);
         if (f != 0) segments.push_back({rest.left(f), fallback});
         rest = rest.mid(close + 1);
@@ -307,11 +309,19 @@ TextAttributes foreTextAttributes(const QColor& color, bool bold) {
 CaptionRecord processingContentTag(const QString& content, CaptionFormat type, const CaptionStyle& style,
                                    TextWidthMeasure measure) {
     CaptionRecord record;
-    QString text = deleteTags(content.left(kMaxCaptionContentLength), type, measure);
+    QString text = cleanMarkup(content.left(kMaxCaptionContentLength), type, measure);
+    const TextAttributes back = backTextAttributes(style.bold);
+    // Most captions are plain text: with no tag left there is nothing to style.
+    if (!text.contains(QLatin1Char('<'))) {
+        restoreLiteralCharacters(text);
+        record.backText.append(text, back);
+        record.foreText.append(text, foreTextAttributes(defaultColor(style.isDefaultColor), style.bold));
+        return record;
+    }
     extractRubies(text, record.rubyMarks);
     ColouredText coloured = colouredText(text, style);
     record.italicBounds = extractItalics(coloured);
-    const TextAttributes back = backTextAttributes(style.bold);
+    restoreLiteralCharacters(coloured.text);
     for (qsizetype start = 0; start < coloured.text.size();) {
         const int segment = coloured.segmentOfChar[std::size_t(start)];
         qsizetype end = start + 1;

@@ -1,8 +1,10 @@
 #include "subtitles/subrip_parser.h"
 
+#include "subtitles/cue_overlaps.h"
 #include "subtitles/markup_styling.h"
 #include "subtitles/text_scan.h"
 
+#include <QDebug>
 #include <vector>
 
 namespace captions {
@@ -11,112 +13,165 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Lines kept by position in the text; each ends after its line feed.
+// Field widths players accept; the hours reach 9,999 h.
+constexpr int kMaxHourDigits = 4;
+constexpr int kMaxMinuteDigits = 2;
+constexpr int kMaxSecondDigits = 2;
+constexpr int kMaxFractionDigits = 3;
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// Reads the digits at `at`, between one and maxDigits of them, moving `at` on.
+std::optional<qint64> digitsAt(QStringView line, qsizetype& at, int maxDigits) {
+    qint64 value = 0;
+    const qsizetype from = at;
+    while (at < line.size() && at - from < maxDigits && line[at] >= u'0' && line[at] <= u'9')
+        value = value * 10 + (line[at++].unicode() - u'0');
+    if (at == from || (at < line.size() && line[at] >= u'0' && line[at] <= u'9')) return std::nullopt;
+    return value;
+}
+
+bool takeChar(QStringView line, qsizetype& at, QChar c) {
+    if (at >= line.size() || line[at] != c) return false;
+    ++at;
+    return true;
+}
+
+void skipBlanks(QStringView line, qsizetype& at) {
+    while (at < line.size() && (line[at] == u' ' || line[at] == u'\t')) ++at;
+}
+
+// "H:M:S,mmm" (or "H:M:S.mmm") at `at`, in milliseconds.
+std::optional<qint64> timestampAt(QStringView line, qsizetype& at) {
+    const auto hours = digitsAt(line, at, kMaxHourDigits);
+    if (!hours || !takeChar(line, at, u':')) return std::nullopt;
+    const auto minutes = digitsAt(line, at, kMaxMinuteDigits);
+    if (!minutes || !takeChar(line, at, u':')) return std::nullopt;
+    const auto seconds = digitsAt(line, at, kMaxSecondDigits);
+    if (!seconds || !(takeChar(line, at, u',') || takeChar(line, at, u'.'))) return std::nullopt;
+    const auto fraction = digitsAt(line, at, kMaxFractionDigits);
+    if (!fraction) return std::nullopt;
+    return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000 + *fraction;
+}
+
 struct Line {
     qsizetype start;
-    qsizetype end;  // one past the line feed (or the text's end for the last line)
+    qsizetype end;  // before the line feed
 };
-
-bool isTimeLine(QStringView line) {
-    return line.contains(u"-->"_s) && line.contains(QLatin1Char(':')) && line.contains(QLatin1Char(','));
-}
-
-// Hours, minutes, seconds and milliseconds in 32-bit arithmetic that wraps
-// like the original's instead of overflowing into undefined behaviour.
-qint32 millisecondsOf(QStringView hours, QStringView minutes, QStringView seconds, QStringView fraction) {
-    quint32 total = quint32(intValue(hours));
-    total = total * 60u + quint32(intValue(minutes));
-    total = total * 60u + quint32(intValue(seconds));
-    total = total * 1000u + quint32(intValue(fraction));
-    return qint32(total);
-}
-
-}  // namespace
-
-std::array<qint32, 2> msecFromTimeLine(QStringView raw) {
-    const QStringView line = raw.trimmed();
-    const qsizetype a = line.indexOf(QLatin1Char(':'));
-    const qsizetype b = a < 0 ? -1 : line.indexOf(QLatin1Char(':'), a + 1);
-    const qsizetype c = b < 0 ? -1 : line.indexOf(QLatin1Char(','), b + 1);
-    const qsizetype d = c < 0 ? -1 : line.indexOf(u"-->"_s, c + 1);
-    if (d < 0) return {kUnreadableTime, kUnreadableTime};
-    const qint32 start = millisecondsOf(line.left(a), line.mid(a + 1, b - a - 1), line.mid(b + 1, c - b - 1),
-                                        line.mid(c + 1, d - c - 1));
-    const qsizetype endStart = d + 3;
-    const qsizetype e = line.indexOf(QLatin1Char(':'), endStart);
-    const qsizetype f = e < 0 ? -1 : line.indexOf(QLatin1Char(':'), e + 1);
-    const qsizetype g = f < 0 ? -1 : line.indexOf(QLatin1Char(','), f + 1);
-    if (g < 0) return {start, kUnreadableTime};
-    const qint32 end = millisecondsOf(line.mid(endStart, e - endStart), line.mid(e + 1, f - e - 1),
-                                      line.mid(f + 1, g - f - 1), line.mid(g + 1));
-    return {start, end};
-}
-
-namespace {
 
 std::vector<Line> cutLines(QStringView text) {
     std::vector<Line> lines;
     qsizetype start = 0;
     for (qsizetype feed = text.indexOf(QLatin1Char('\n')); feed >= 0; feed = text.indexOf(QLatin1Char('\n'), start)) {
-        lines.push_back({start, feed + 1});
+        lines.push_back({start, feed});
         start = feed + 1;
     }
+    if (start < text.size()) lines.push_back({start, text.size()});
     return lines;
+}
+
+bool isCueNumber(QStringView line) {
+    const QStringView trimmed = line.trimmed();
+    return !trimmed.isEmpty() &&
+           std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isLineEnd(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029) || c == u'\f' ||
+           c == u'\v';
 }
 
 QStringView trimLineEnds(QStringView text) {
     qsizetype from = 0;
     qsizetype to = text.size();
-    auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029) || c == u'\f' || c == u'\v'; };
     while (from < to && isLineEnd(text[from])) ++from;
     while (to > from && isLineEnd(text[to - 1])) --to;
     return text.mid(from, to - from);
 }
 
+// One file's lines and which of them are time lines.
+struct Scan {
+    QStringView text;
+    std::vector<Line> lines;
+    std::vector<std::size_t> timeLines;
+    std::vector<std::array<qint64, 2>> times;
+
+    QStringView line(std::size_t i) const { return text.mid(lines[i].start, lines[i].end - lines[i].start); }
+};
+
+Scan scanLines(QStringView text) {
+    Scan scan{text, cutLines(text), {}, {}};
+    for (std::size_t i = 0; i < scan.lines.size(); ++i) {
+        const std::array<qint64, 2> times = msecFromTimeLine(scan.line(i));
+        if (times[0] == kUnreadableTime) continue;
+        if (scan.timeLines.size() == kMaxSubRipCues) {
+            qWarning().noquote() << "SubRip captions: only the first" << kMaxSubRipCues << "cues are kept";
+            // The kept last cue ends at this time line, as if the file stopped here.
+            scan.lines.resize(i);
+            break;
+        }
+        scan.timeLines.push_back(i);
+        scan.times.push_back(times);
+    }
+    return scan;
+}
+
+// The text of cue k: the lines after its time line up to the next time line,
+// without the next cue's number right before that, line ends trimmed.
+QStringView cueText(const Scan& scan, std::size_t k) {
+    const std::size_t first = scan.timeLines[k] + 1;
+    std::size_t end = k + 1 < scan.timeLines.size() ? scan.timeLines[k + 1] : scan.lines.size();
+    if (k + 1 < scan.timeLines.size() && end > first && isCueNumber(scan.line(end - 1))) --end;
+    if (end <= first) return {};
+    return trimLineEnds(scan.text.mid(scan.lines[first].start, scan.lines[end - 1].end - scan.lines[first].start));
+}
+
 }  // namespace
+
+std::array<qint64, 2> msecFromTimeLine(QStringView raw) {
+    QStringView line = raw.trimmed();
+    // A file without cue numbers opens with its first time line, behind the
+    // byte-order mark when the decoding kept it.
+    if (line.startsWith(QChar(kByteOrderMark))) line = line.mid(1).trimmed();
+    qsizetype at = 0;
+    const auto start = timestampAt(line, at);
+    if (!start) return {kUnreadableTime, kUnreadableTime};
+    skipBlanks(line, at);
+    if (!line.mid(at).startsWith(u"-->"_s)) return {kUnreadableTime, kUnreadableTime};
+    at += 3;
+    skipBlanks(line, at);
+    const auto end = timestampAt(line, at);
+    if (!end || (at < line.size() && line[at] != u' ' && line[at] != u'\t'))
+        return {kUnreadableTime, kUnreadableTime};
+    return {*start, *end};
+}
+
+bool containsTimeLine(QStringView text) {
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype feed = text.indexOf(QLatin1Char('\n'), from);
+        if (feed < 0) feed = text.size();
+        if (msecFromTimeLine(text.mid(from, feed - from))[0] != kUnreadableTime) return true;
+        from = feed + 1;
+    }
+    return false;
+}
 
 std::optional<SubRipContent> parsingSrtFileToTimeContent(const QString& text, const CaptionStyle& style,
                                                          TextWidthMeasure measure) {
-    const QStringView view(text);
-    std::vector<Line> lines = cutLines(view);
-    std::vector<qsizetype> timeLines;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isTimeLine(view.mid(lines[i].start, lines[i].end - lines[i].start))) timeLines.push_back(qsizetype(i));
+    const Scan scan = scanLines(text);
+    if (scan.timeLines.empty()) return std::nullopt;
+    std::vector<TimedCue> cues;
+    cues.reserve(scan.timeLines.size());
+    for (std::size_t k = 0; k < scan.timeLines.size(); ++k) {
+        cues.push_back({scan.times[k][0], scan.times[k][1],
+                        processingContentTag(cueText(scan, k).toString(), CaptionFormat::SubRip, style, measure)});
     }
-    if (timeLines.empty()) return std::nullopt;
-    const qsizetype tail = lines.empty() ? 0 : lines.back().end;
-    if (tail < text.size()) lines.push_back({tail, text.size()});
-
     SubRipContent content;
-    // Every cue end is the same empty caption.
     const CaptionRecord emptyCaption = processingContentTag(QString(), CaptionFormat::SubRip, style, measure);
-    const qsizetype lastLine = qsizetype(lines.size()) - 1;
-    for (std::size_t k = 0; k < timeLines.size(); ++k) {
-        const qsizetype t = timeLines[k];
-        // Two lines (the blank separator and the next cue's number) stand
-        // between a cue's text and the next time line.
-        const qsizetype last = k + 1 < timeLines.size() ? timeLines[k + 1] - 3 : lastLine;
-        QStringView cue;
-        if (last > t) {
-            const qsizetype from = lines[std::size_t(t + 1)].start;
-            cue = trimLineEnds(view.mid(from, lines[std::size_t(last)].end - from));
-        }
-        const Line& timeLine = lines[std::size_t(t)];
-        const std::array<qint32, 2> times = msecFromTimeLine(view.mid(timeLine.start, timeLine.end - timeLine.start));
-        if (times[0] == kUnreadableTime || times[1] == kUnreadableTime) continue;
-        content.topdic.insert(QString::number(times[0]),
-                              processingContentTag(cue.toString(), CaptionFormat::SubRip, style, measure));
-        content.topdic.insert(QString::number(times[1]), emptyCaption);
-    }
-    // A file whose last time line is its first line has no cue number to read:
-    // it reads as 0 rather than failing the whole opening.
-    const qsizetype numberLine = timeLines.back() - 1;
-    qint32 lastNumber = 0;
-    if (numberLine >= 0) {
-        const Line& line = lines[std::size_t(numberLine)];
-        lastNumber = intValue(view.mid(line.start, line.end - line.start));
-    }
-    content.lastcuenumber = QString::number(lastNumber);
+    content.topdic = timeCodesOfCues(std::move(cues), emptyCaption, style);
+    // With no line before the last time line there is no cue number: it reads as 0.
+    const std::size_t lastTimeLine = scan.timeLines.back();
+    content.lastcuenumber = QString::number(lastTimeLine > 0 ? intValue(scan.line(lastTimeLine - 1)) : 0);
     const QString blankKey = blankCaptionKey();
     if (!content.topdic.contains(blankKey))
         content.topdic.insert(blankKey, processingContentTag(u" "_s, CaptionFormat::SubRip, style, measure));

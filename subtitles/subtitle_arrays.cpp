@@ -18,13 +18,13 @@ void SubtitleArrays::append(SubtitleEntry entry) {
 
 SortedKeys SortedKeys::of(const TimeCodeDictionary& dictionary) {
     struct Key {
-        qint32 value;
+        qint64 value;
         QString text;
     };
     std::vector<Key> keys;
     keys.reserve(std::size_t(dictionary.size()));
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it)
-        keys.push_back({captions::intValue(it.key()), it.key()});
+        keys.push_back({captions::longValue(it.key()), it.key()});
     // Keys of equal value ("01500", "1500") keep one fixed order: by their text.
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.value != b.value ? a.value < b.value : a.text < b.text;

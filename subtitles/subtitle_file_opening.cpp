@@ -3,7 +3,6 @@
 #include "subtitles/my_subtitle.h"
 
 #include "platform/exception_log.h"
-#include "subtitles/caption_encodings.h"
 #include "subtitles/sami_parser.h"
 #include "subtitles/subrip_parser.h"
 #include "subtitles/text_decoding.h"
@@ -62,9 +61,9 @@ bool isSami(const QString& text) {
     return true;
 }
 
-bool isSubRip(const QString& text) {
-    return text.contains(u"-->"_s) && text.contains(QLatin1Char(':')) && text.contains(QLatin1Char(','));
-}
+// A SubRip file is one with a time line; a "." before the milliseconds is as
+// good as a ",".
+bool isSubRip(const QString& text) { return captions::containsTimeLine(text); }
 
 }  // namespace
 
@@ -112,11 +111,10 @@ void MySubtitle::openCandidate(const SubtitleCandidate& candidate, const std::ve
     const FileBytes file = readWholeFile(path);
     if (file.status == FileBytes::Status::PermissionDenied) return appendFailed(candidate, ext, kErrorPermission);
     if (file.status == FileBytes::Status::Unreadable) return appendFailed(candidate, ext, kErrorUnreadable);
-    for (int encoding : encodings) {
-        std::optional<QString> text = captions::decodeStrict(file.bytes, captions::captionEncoding(encoding).iconvName);
-        if (text) return appendParsed(candidate, ext, *text);
-    }
-    appendFailed(candidate, ext, encodings.empty() ? kErrorUnreadable : kErrorUndecodable);
+    if (encodings.empty()) return appendFailed(candidate, ext, kErrorUnreadable);
+    const std::optional<captions::DecodedCaptionText> decoded = captions::decodeCaptionText(file.bytes, encodings);
+    if (!decoded) return appendFailed(candidate, ext, kErrorUndecodable);
+    appendParsed(candidate, ext, decoded->text);
 }
 
 void MySubtitle::openSubtitleFileURL(const QUrl& movieURL, const std::vector<int>& encodings, bool bdmv,

@@ -1,5 +1,6 @@
 #include "subtitles/text_scan.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace captions {
@@ -54,7 +55,7 @@ bool removeFolded(QString& text, QLatin1StringView needle) {
     return replaceFolded(text, needle, QStringView());
 }
 
-qint32 intValue(QStringView text) {
+qint64 longValue(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && QChar(text[i]).isSpace()) ++i;
@@ -63,15 +64,18 @@ qint32 intValue(QStringView text) {
         negative = text[i] == u'-';
         ++i;
     }
+    // Digits past this value only saturate; the bound keeps the product in range.
+    constexpr qint64 kSaturation = std::numeric_limits<qint64>::max() / 10 - 9;
     qint64 value = 0;
-    constexpr qint64 kLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
     for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (value < kLimit) value = value * 10 + (text[i].unicode() - u'0');
+        value = value < kSaturation ? value * 10 + (text[i].unicode() - u'0') : kSaturation;
     }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<qint32>::max()) return std::numeric_limits<qint32>::max();
-    if (value < std::numeric_limits<qint32>::min()) return std::numeric_limits<qint32>::min();
-    return qint32(value);
+    return negative ? -value : value;
+}
+
+qint32 intValue(QStringView text) {
+    return qint32(std::clamp<qint64>(longValue(text), std::numeric_limits<qint32>::min(),
+                                 std::numeric_limits<qint32>::max()));
 }
 
 qsizetype ForwardFinder::find(QLatin1StringView needle, qsizetype from) {

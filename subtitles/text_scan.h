@@ -29,7 +29,9 @@ bool replaceFolded(QString& text, QLatin1StringView needle, QStringView replacem
 
 // The integer reading of a text: leading white space skipped, an optional sign,
 // then decimal digits up to the first non-digit; 0 when there are none. Values
-// beyond 32 bits saturate, so a hostile number can never wrap into a valid one.
+// beyond the result's range saturate, so a hostile number can never wrap into
+// a valid one.
+qint64 longValue(QStringView text);
 qint32 intValue(QStringView text);
 
 // Repeated forward searches over one immutable text. A parser asks for the next

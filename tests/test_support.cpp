@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,17 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size();
 }
 
+int videoPicturesFFmpegDecodes(const QString& path) {
+    constexpr int kProbeTimeoutMs = 60000;
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                            "stream=nb_read_frames", "-of", "csv=p=0", path});
+    if (!probe.waitForFinished(kProbeTimeoutMs) || probe.exitCode() != 0) return -1;
+    bool ok = false;
+    const int count = probe.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? count : -1;
+}
+
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     const int boundMs = std::max(timeoutMs, kLoadedMachineWaitMs);
     QElapsedTimer timer;
@@ -32,6 +44,17 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
         QThread::msleep(2);
     }
     return true;
+}
+
+bool holdsFor(const std::function<bool()>& holds, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (!holds()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return holds();
 }
 
 void pumpEvents(int ms) {

@@ -13,6 +13,10 @@ QString mediaPath(const QString& name);
 // Writes bytes to a file, creating parent folders; returns false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// How many video pictures FFmpeg's own ffprobe decodes from the file (the
+// yardstick of what a damaged file still holds); -1 when it cannot tell.
+int videoPicturesFFmpegDecodes(const QString& path);
+
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 // The wait is never shorter than kLoadedMachineWaitMs: what a test waits for
 // comes at once on an idle machine, and may take seconds when other work
@@ -22,6 +26,10 @@ inline constexpr int kLoadedMachineWaitMs = 20000;
 
 // Runs the event loop for ms, letting timers and queued calls happen.
 void pumpEvents(int ms);
+
+// Runs the event loop for ms while holds() stays true; false as soon as it
+// does not (a wait for something that must not happen).
+bool holdsFor(const std::function<bool()>& holds, int ms);
 
 // Bounds on real-time playback figures that a machine loaded by other work
 // still meets; the figures themselves are measured by the benchmarks.

@@ -9,12 +9,17 @@
 #include "engine/track_description.h"
 #include "engine/video_conversion_stage.h"
 #include "tools/cli_command.h"
+#include "tools/cli_numbers.h"
 
 #include <QJsonObject>
 
 #include <chrono>
+#include <optional>
 
 namespace {
+
+// The most decoder threads asked for; FFmpeg itself refuses more than a few dozen.
+constexpr qint64 kMostThreads = 64;
 
 struct BenchOptions {
     QString path;
@@ -26,9 +31,10 @@ struct BenchOptions {
 bool parseOptions(const QStringList& args, BenchOptions* options) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--threads") && i + 1 < args.size()) {
-            bool ok = false;
-            options->threads = args[++i].toInt(&ok);
-            if (!ok || options->threads < 0) return false;
+            const std::optional<qint64> threads = wholeNumberOption(args[i], args[i + 1], 0, kMostThreads);
+            ++i;
+            if (!threads) return false;
+            options->threads = int(*threads);
         } else if (args[i] == QLatin1String("--no-convert")) {
             options->convert = false;
         } else if (args[i] == QLatin1String("--8bit")) {

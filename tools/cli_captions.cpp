@@ -79,7 +79,7 @@ QJsonObject captionJson(const QString& key, const CaptionRecord& record) {
             {QStringLiteral("ruby"), numbers(record.rubyMarks)}};
 }
 
-QJsonObject entryJson(const MySubtitle& set, int i) {
+QJsonObject entryJson(const MySubtitle& set, int i, const QString& label) {
     const TimeCodeDictionary& dictionary = set.subtitleTCDics().at(i);
     QJsonArray captionList;
     for (const QString& key : set.subtitleSorteds().at(i).keys) captionList.append(captionJson(key, dictionary.value(key)));
@@ -90,7 +90,7 @@ QJsonObject entryJson(const MySubtitle& set, int i) {
             {QStringLiteral("error"), error},
             {QStringLiteral("order"), set.subtitleOrders().at(i)},
             {QStringLiteral("lang"), set.subtitleLangs().at(i)},
-            {QStringLiteral("label"), set.matrixLabels().at(i)},
+            {QStringLiteral("label"), label},
             {QStringLiteral("delay"), set.subtitleDelays().at(i)},
             {QStringLiteral("tccount"), int(dictionary.size())},
             {QStringLiteral("stcount"), set.subtitleSorteds().at(i).size()},
@@ -99,7 +99,9 @@ QJsonObject entryJson(const MySubtitle& set, int i) {
 
 QJsonObject setJson(const MySubtitle& set, const CaptionsOptions& options) {
     QJsonArray entries;
-    for (int i = 0; i < set.count(); ++i) entries.append(entryJson(set, i));
+    // The labels are made once: making them for every entry would cost the square of the entries.
+    const QStringList labels = set.matrixLabels();
+    for (int i = 0; i < set.count(); ++i) entries.append(entryJson(set, i, labels.at(i)));
     const int listIndex = captions::encodingListIndexForMenuPosition(options.menuPosition);
     return {{QStringLiteral("path"), options.path},
             {QStringLiteral("encodingMenuPosition"), options.menuPosition},

@@ -1,8 +1,10 @@
 // zembrix-cli defaults [KEY]: the settings in force as one JSON object, every
 // key with the value the player would read (stored, else registered), archived
 // records opened into JSON (see platform/defaults_json.h for how data shows).
-// Exit 1 for a key that is neither registered nor stored, 2 for a usage error.
+// Exit 1 for a key that is neither registered nor stored or a store that cannot
+// be opened or written, 2 for a usage error.
 #include "tools/cli_command.h"
+#include "tools/cli_store_status.h"
 
 #include "app/settings.h"
 #include "platform/defaults.h"
@@ -30,7 +32,7 @@ int runDefaults(const QStringList& args) {
         object.insert(key, jsonFromStoredValue(defaults.objectForKey(key)));
     }
     printJsonLine(object);
-    return kCliSuccess;
+    return exitStatusForStore(defaults);
 }
 
 const CliCommandRegistration registration(

@@ -2,12 +2,14 @@
 // real engine in real time, with the headless audio output and an off-screen
 // presenter that asks the engine's draw question 60 times a second, then
 // prints the engine's figures as one JSON line. Exit 0 when the movie played,
-// 1 when it could not be opened or started, 2 for a usage error. --8bit
+// 1 when it could not be opened or started or no picture of it was shown, 2
+// for a usage error. --8bit
 // plays 10-bit sources as 8-bit pictures (is10bitMode NO). "hardwareDecoding"
 // tells whether the hardware H.264 decoder took the movie.
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "tools/cli_command.h"
+#include "tools/cli_numbers.h"
 #include "tools/offscreen_presenter.h"
 
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -27,6 +30,9 @@ constexpr auto kEndPollInterval = std::chrono::milliseconds(20);
 // first audio is buffered).
 constexpr auto kStoppedUnitMeansEnd = std::chrono::milliseconds(1500);
 constexpr float kFullVolume = 1.0f;
+// The longest --seconds or --seek taken (about 115 days): beyond any movie, and
+// far from where the engine's microsecond arithmetic would overflow.
+constexpr double kLongestSeconds = 1e7;
 
 struct PlayOptions {
     QString path;
@@ -38,11 +44,10 @@ struct PlayOptions {
 bool parseOptions(const QStringList& args, PlayOptions* options) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        bool ok = true;
         if ((arg == QLatin1String("--seconds") || arg == QLatin1String("--seek")) && i + 1 < args.size()) {
-            const double value = args[++i].toDouble(&ok);
-            if (!ok || value < 0.0) return false;
-            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = value;
+            const std::optional<double> value = numberOption(arg, args[++i], 0.0, kLongestSeconds);
+            if (!value) return false;
+            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = *value;
         } else if (arg == QLatin1String("--8bit")) {
             options->is10bitMode = false;
         } else if (!arg.startsWith(QLatin1String("--")) && options->path.isEmpty()) {
@@ -126,12 +131,16 @@ int runPlay(const QStringList& args) {
         engine.setRate(0.0);
     }
     report.insert(QStringLiteral("wallSec"), std::chrono::duration<double>(Clock::now() - started).count());
-    const QJsonObject figures = figuresJson(engine.playbackStatistics());
+    const PlaybackStatistics::Figures played = engine.playbackStatistics();
+    const QJsonObject figures = figuresJson(played);
     for (auto it = figures.begin(); it != figures.end(); ++it) report.insert(it.key(), it.value());
     engine.cleanBeforeQuit();
     report.insert(QStringLiteral("cpuSec"), cpuSecondsUsed());
     printJsonLine(report);
-    return kCliSuccess;
+    // A movie that opened but showed nothing did not play, whatever its sound did.
+    const bool wasAnyPictureShown = played.openToFirstPictureMs >= 0.0;
+    if (!wasAnyPictureShown) printError(QStringLiteral("no picture of %1 was shown").arg(options.path));
+    return wasAnyPictureShown ? kCliSuccess : kCliFailure;
 }
 
 const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T] [--8bit]"),

@@ -3,6 +3,8 @@
 // object. URLs show as their paths and bookmarks as their length in bytes; a
 // record that is missing or does not decode shows as null.
 #include "tools/cli_command.h"
+#include "tools/cli_store_status.h"
+#include "tools/cli_store_status.h"
 
 #include "platform/defaults.h"
 #include "playlist/playback_records.h"
@@ -43,13 +45,14 @@ int runRecords(const QStringList& args) {
         printError(QStringLiteral("usage: zembrix-cli records"));
         return kCliUsage;
     }
-    const PlaybackRecords records(Defaults::standard());
+    Defaults& store = Defaults::standard();
+    const PlaybackRecords records(store);
     QJsonObject object;
     object.insert(record_keys::recentIsFolder, records.getSavedRecentIsFolder());
     object.insert(record_keys::recentFdFlsData, jsonFromRecord(records.recentFdFlsDic()));
     object.insert(record_keys::totalFdFlsData, jsonFromRecord(records.totalFdFlsDic()));
     printJsonLine(object);
-    return kCliSuccess;
+    return exitStatusForStore(store);
 }
 
 const CliCommandRegistration registration({QStringLiteral("records"), QStringLiteral("records"), runRecords});

@@ -18,6 +18,7 @@
 #include "platform/alerts.h"
 #include "platform/notification_center.h"
 #include "tools/cli_command.h"
+#include "tools/cli_numbers.h"
 #include "tools/controller_soak.h"
 #include "tools/offscreen_presenter.h"
 #include "tools/process_figures.h"
@@ -96,8 +97,9 @@ bool parseOptions(const QStringList& args, SoakOptions* options) {
         const QString& arg = args[i];
         bool ok = true;
         if (arg == QLatin1String("--ops") && i + 1 < args.size()) {
-            options->ops = args[++i].toInt(&ok);
-            if (!ok || options->ops < 1) return false;
+            const std::optional<qint64> ops = wholeNumberOption(arg, args[++i], 1, kMostSoakOperations);
+            if (!ops) return false;
+            options->ops = int(*ops);
         } else if (arg == QLatin1String("--seed") && i + 1 < args.size()) {
             options->seed = args[++i].toUInt(&ok);
             if (!ok) return false;

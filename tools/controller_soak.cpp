@@ -4,6 +4,7 @@
 #include "tools/controller_soak.h"
 
 #include "tools/cli_command.h"
+#include "tools/cli_numbers.h"
 #include "tools/controller_soak_run.h"
 
 #include <QDir>
@@ -44,8 +45,9 @@ bool parseControllerSoakOptions(const QStringList& args, ControllerSoakOptions* 
         } else if (arg == QLatin1String("--require-captions")) {
             options->requireCaptions = true;
         } else if (arg == QLatin1String("--ops") && i + 1 < args.size()) {
-            options->ops = args[++i].toInt(&ok);
-            if (!ok || options->ops < 1) return false;
+            const std::optional<qint64> ops = wholeNumberOption(arg, args[++i], 1, kMostSoakOperations);
+            if (!ops) return false;
+            options->ops = int(*ops);
         } else if (arg == QLatin1String("--seed") && i + 1 < args.size()) {
             options->seed = args[++i].toUInt(&ok);
             if (!ok) return false;

@@ -15,6 +15,10 @@
 
 #include <QStringList>
 
+// The most operations a soak run (of either kind) takes: days of work, and a
+// count that stays far inside an int.
+inline constexpr int kMostSoakOperations = 10'000'000;
+
 struct ControllerSoakOptions {
     QStringList paths;  // a folder, or movie files
     int ops = 0;

@@ -147,6 +147,7 @@ bool ControllerSoak::checkMachinery() {
 bool ControllerSoak::checkTimersAndCaptions() {
     if (loaded() == Loaded::Nothing) return true;
     if (!c->movieTimer || !c->movieTimer->isActive()) return fail(QStringLiteral("no movie timer runs"));
+    if (c->isLoadingCaptionFiles()) return true;  // the captions come when their files are open
     const bool hasCaptions = c->iSubtitle != nullptr;
     const bool captionTimerRuns = c->captionTimer && c->captionTimer->isActive();
     if (hasCaptions != captionTimerRuns)

@@ -62,9 +62,13 @@ std::vector<GesturePost> ScrollGestureTracker::wheelWithoutPhases(QPoint angleDe
         pending -= sign * kAngleUnitsPerNotch;
         return static_cast<float>(sign) * kDeltaPerNotch;
     };
+    // Qt counts a wheel turned away from the user, or tilted left, as positive;
+    // the gestures count the way the content would scroll, the other way round.
+    // So a wheel turned up posts "MYScrollGestureUp" (volume up) and a tilt to
+    // the right "MYScrollGestureRight" (forward), as in every other program.
     for (;;) {
-        const float dx = takeNotch(pendingAngle_.rx());
-        const float dy = takeNotch(pendingAngle_.ry());
+        const float dx = -takeNotch(pendingAngle_.rx());
+        const float dy = -takeNotch(pendingAngle_.ry());
         if (dx == 0.0f && dy == 0.0f) {
             break;
         }

@@ -212,6 +212,8 @@ void AppController::setupLayers() {
     pictureView = canShowOpenGLWidgets() ? new VideoSurface(*myGLLayer, contentView) : new QWidget(contentView);
     pictureView->setObjectName(QStringLiteral("pictureView"));
     pictureView->lower();
+    // Nothing to show before the first load, which shows it: the window's grey shows instead of a black surface.
+    pictureView->hide();
     static_cast<ContentView*>(contentView)->setFullViews({pictureView, layerView, dragView});
     static_cast<ContentView*>(contentView)->relayout();
 
@@ -256,7 +258,29 @@ void AppController::applyStoredMenuStates() {
     menuAction(QStringLiteral("changeDecodingMenuItem"))->setChecked(currentDecodingMode() == 0);
 }
 
+namespace {
+
+// Qt's quit closes every window before aboutToQuit, where the shut-down runs.
+// The windows' close handlers must already know that the player is quitting,
+// or every quit would store the inspector and the playlist as closed.
+class QuitWatcher : public QObject {
+public:
+    explicit QuitWatcher(AppController& controller) : QObject(&controller), controller_(controller) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) controller_.isWillTerminateNotified = true;
+        return false;
+    }
+
+private:
+    AppController& controller_;
+};
+
+}  // namespace
+
 void AppController::registerNotificationHandlers() {
+    qApp->installEventFilter(new QuitWatcher(*this));
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(this, QStringLiteral("NSApplicationWillTerminateNotification"), nullptr,
                        [this](const Notification&) { appWillTerminate(); });

@@ -202,6 +202,11 @@ public:
     void clickBackwardMenu();
     void clickSkipForwardMenu();
     void seekStepBy(double seconds);              // the swipe: the seek protocol, kept within the movie
+    void clickForwardMoreMenu();                  // Shift+Right: kLargeStepSeconds forward
+    void clickBackwardMoreMenu();
+    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
+    void clickScreenshotMenu();
+    QString saveScreenshotOfPicture();           // the path written, empty on failure
     void restorePlayRate();
     void clickVolumeSlider();
     void clickVolumeUpMenu();
@@ -227,6 +232,7 @@ public:
     bool isMovieControlViewShown() const;
     void setMovieControlViewShown(bool shown);
     bool isTitleBarViewShown() const;
+    bool isPointerOverControlBar() const;         // the bar is shown and the pointer on it
     QPointF pointerLocation() const;              // screen points, y up
     bool isAnyMouseButtonPressed() const;
     void hidePointerUntilMouseMoves();
@@ -378,6 +384,7 @@ public:
     // preferences_actions.cpp), built inside pWindow. The caption controls
     // are made here and connected by the captions concern.
     class QCheckBox* isShowMessageCheck = nullptr;
+    class QCheckBox* isFastSeekingCheck = nullptr;
     class QComboBox* textEncodingPUBT = nullptr;
     class QPushButton* fontNameButton = nullptr;
     class QCheckBox* isFontBoldCheck = nullptr;
@@ -390,6 +397,8 @@ public:
     void clickPreferenceMenu(QAction* sender);
     void willClosePreferences(const Notification& notification);
     void clickIsShowMessageCheck(int state);
+    // Seeks land on a key frame near the target instead of the picture asked for.
+    void clickIsFastSeekingCheck(int state);
     void setNameAtFontNameButtonWithNewFont(const QFont& font);
     // The caption controls' refresh while the window is open (the captions
     // concern's refreshCaptionValuesInPrefernces).
@@ -420,7 +429,17 @@ public:
     void startCaptionTimer();
 
     // Loading (subtitles/ui/caption_loading.cpp). encodingMutex is held by a load.
+    // A load prepares the set and starts the movie timer; captionLoader's
+    // worker opens the set and hands it to finishLoadingCaptionFiles, which
+    // shows the captions and starts the caption timer.
     void loadCaptionFiles(const QUrl& movieURL);
+    void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set);
+    // Drops the set and makes the load under way stale (every load, the clean-up before one).
+    void abandonCaptionFiles();
+    bool isLoadingCaptionFiles() const;
+    std::shared_ptr<class CaptionLoadWorker> captionLoader;  // made by the first caption load
+    // Opens a prepared set on the worker: openCaptionFiles unless a test puts its own here.
+    std::function<void(MySubtitle&, const struct CaptionOpening&)> openCaptionFilesOfMovie;
     double valueForCPFSetting(const QString& key);
     void saveValue(double value, const QString& cpfSetting);
     void changeAndApplyTextEncoding();
@@ -680,6 +699,13 @@ public:
     void myScrollGestureLeftRight(const Notification& notification);
     void myScrollGestureUpDown(const Notification& notification);
     void myMagnifyIncDec(const Notification& notification);
+
+    // The empty window's hint and the key overlay (window/ui/window_wiring.cpp).
+    class IdleHintView* idleHint = nullptr;
+    class ShortcutOverlay* shortcutOverlay = nullptr;
+    // Shown while nothing is loaded, with the recent videos read afresh.
+    void showIdleHint(bool shown);
+    void clickShortcutsMenu();
 
     // What follows every size change and screen change (window/ui/resize_followers.cpp).
     void removeOverlaysBeforeResize();            // captions, message, file name " "

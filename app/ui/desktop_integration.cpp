@@ -7,8 +7,11 @@
 #include "app/settings.h"
 #include "app/ui/my_window.h"
 #include "controller/display_name.h"
+#include "platform/exception_log.h"
+#include "platform/finite_range.h"
 #include "platform/mpris_service.h"
 #include "platform/recent_files.h"
+#include "platform/single_instance.h"
 #include "playlist/media_extensions.h"
 #include "playlist/playlist_model.h"
 
@@ -64,7 +67,16 @@ void AppController::installDesktopIntegration() {
         setTimeSliderValue(seconds);
         clickTimeSlider();
     };
-    port.openUri = [this](const QUrl& url) { finallyOpenFilesFolders({url}); };
+    // The way a second launch's files take: the current movie is left alone
+    // unless the request names something that can be opened.
+    port.openUri = [](const QUrl& url) {
+        const QFileInfo target(url.toLocalFile());
+        if (!target.exists() || !target.isReadable()) {
+            logException(QStringLiteral("OpenUri"), QStringLiteral("%1 cannot be read; nothing is opened").arg(target.filePath()));
+            return;
+        }
+        postDesktopDraggedFileURLs({target.filePath()});
+    };
     port.setVolume = [this](double volume) {
         setVolumeSliderValue(static_cast<float>(volume * kMaximumVolume));
         clickVolumeSlider();
@@ -86,7 +98,8 @@ void AppController::installDesktopIntegration() {
         track.trackId = QStringLiteral("/org/zembrix/Track/%1").arg(indexPlay);
         track.url = reOpenURL;
         track.title = nameWithoutExtension(realFileNameStringWhetherBDMV(reOpenURL));
-        track.lengthUs = static_cast<qint64>(timeSliderMaxValue() * kMicrosecondsPerSecond);
+        const double lengthSeconds = finiteWithin(timeSliderMaxValue(), 0.0, kLongestMprisSeconds).value_or(0.0);
+        track.lengthUs = static_cast<qint64>(lengthSeconds * kMicrosecondsPerSecond);
         return track;
     };
     mpris = std::make_shared<MprisService>(std::move(port), videoMimeTypes());

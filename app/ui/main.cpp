@@ -1,10 +1,12 @@
 // The player's entry point: the application loop, the one controller, and the
 // orderly shut-down whichever way the user quits.
+#include "app/store_problems.h"
 #include "app/ui/app_controller.h"
 #include "app/ui/message_box_alerts.h"
 #include "app/ui/my_window.h"
 #include "app/ui/zembrix_app_delegate.h"
 #include "platform/alerts.h"
+#include "platform/defaults.h"
 #include "platform/memory_allocator.h"
 #include "platform/notification_center.h"
 #include "platform/single_instance.h"
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     controller.awakeFromNib();
     delegate.window = controller.showWindow;
     Alerts::install(std::make_shared<MessageBoxAlerts>(controller.showWindow));
+    tellStoreProblemsWithAlerts(Defaults::standard());
 
     auto& center = NotificationCenter::defaultCenter();
     QObject::connect(&app, &QApplication::aboutToQuit, [&center] {

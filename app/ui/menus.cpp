@@ -36,7 +36,8 @@ QAction* MenuSet::add(QMenu* menu, const QString& name, const QString& title, co
     action->setEnabled(false);
     action->setCheckable(checkable);
     if (!shortcut.isEmpty()) {
-        action->setShortcut(QKeySequence(shortcut));
+        // "Ctrl+Q; Q": the first is shown in the menu, each one works.
+        action->setShortcuts(QKeySequence::listFromString(shortcut));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
     menu->addAction(action);
@@ -58,9 +59,11 @@ void MenuSet::connect(const QString& name, std::function<void(QAction*)> handler
 void MenuSet::buildFileMenu() {
     QMenu* file = menu_->addMenu(QObject::tr("&File"));
     add(file, QStringLiteral("openMenuItem"), QObject::tr("Open…"), QStringLiteral("Ctrl+O"));
+    add(file, QStringLiteral("openFolderMenuItem"), QObject::tr("Open Folder…"), QStringLiteral("Ctrl+Shift+O"));
+    file->addMenu(QObject::tr("Open Recent"))->setObjectName(QStringLiteral("openRecentMenu"));
     add(file, QStringLiteral("moveToTrashMenuItem"), QObject::tr("Move Played Files to Trash"));
     file->addSeparator();
-    add(file, QStringLiteral("quitMenuItem"), QObject::tr("Quit Zembrix"), QStringLiteral("Ctrl+Q"));
+    add(file, QStringLiteral("quitMenuItem"), QObject::tr("Quit Zembrix"), QStringLiteral("Ctrl+Q; Q"));
 }
 
 void MenuSet::buildPlaybackMenu() {
@@ -77,6 +80,12 @@ void MenuSet::buildPlaybackMenu() {
     add(play, QStringLiteral("volumeUpMenuItem"), QObject::tr("Volume Up"), QStringLiteral("Up"));
     add(play, QStringLiteral("volumeDownMenuItem"), QObject::tr("Volume Down"), QStringLiteral("Down"));
     add(play, QStringLiteral("muteMenuItem"), QObject::tr("Mute"), QStringLiteral("M"));
+    play->addSeparator();
+    add(play, QStringLiteral("forwardMoreMenuItem"), QObject::tr("Forward 30 Seconds"), QStringLiteral("Shift+Right"),
+        false, true);
+    add(play, QStringLiteral("backwardMoreMenuItem"), QObject::tr("Backward 30 Seconds"), QStringLiteral("Shift+Left"),
+        false, true);
+    add(play, QStringLiteral("screenshotMenuItem"), QObject::tr("Save Screenshot"), QStringLiteral("S"), false, true);
     play->addSeparator();
     add(play, QStringLiteral("autoPlayMenuItem"), QObject::tr("Auto Play"), {}, true);
     add(play, QStringLiteral("changeDecodingMenuItem"), QObject::tr("Native Mode"), QStringLiteral("Ctrl+D"), true);
@@ -115,6 +124,9 @@ void MenuSet::buildViewMenu() {
     add(view, QStringLiteral("decreaseMenuItem"), QObject::tr("Decrease Size"), QStringLiteral("Ctrl+-"), false, true);
     add(view, QStringLiteral("enterFullScreenMenuItem"), QObject::tr("Enter Full Screen"), QStringLiteral("F"), false,
         true);
+    // Esc only while the main window has the keys: a dialog's Esc stays the dialog's.
+    add(view, QStringLiteral("leaveFullScreenMenuItem"), QObject::tr("Leave Full Screen"), QStringLiteral("Esc"))
+        ->setShortcutContext(Qt::WindowShortcut);
     add(view, QStringLiteral("minimizeMenuItem"), QObject::tr("Minimize"), QStringLiteral("Ctrl+M"), false, true);
     add(view, QStringLiteral("zoomMenuItem"), QObject::tr("Zoom"), {}, false, true);
 }
@@ -126,4 +138,5 @@ void MenuSet::buildWindowMenu() {
     add(window, QStringLiteral("showPlaylistMenuItem"),
         titleFor(QStringLiteral("SHOW_PLAYLIST"), QObject::tr("Show Playlist")), QStringLiteral("Ctrl+L"));
     add(window, QStringLiteral("preferenceMenuItem"), QObject::tr("Preferences…"), QStringLiteral("Ctrl+,"));
+    add(window, QStringLiteral("shortcutsMenuItem"), QObject::tr("Keyboard Shortcuts"), QStringLiteral("F1; ?"));
 }

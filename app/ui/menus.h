@@ -29,6 +29,7 @@ public:
     void connect(const QString& name, std::function<void(QAction*)> handler);
 
 private:
+    // shortcut: one key sequence, or several separated by "; ".
     QAction* add(QMenu* menu, const QString& name, const QString& title, const QString& shortcut = {},
                  bool checkable = false, bool inControlGroup = false);
     void buildFileMenu();

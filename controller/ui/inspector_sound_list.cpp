@@ -36,6 +36,7 @@ QWidget* makeRows(QWidget* parent, const QStringList& texts, QButtonGroup*& grou
     group->setExclusive(true);
     for (int row = 0; row < texts.size(); ++row) {
         auto* button = new QRadioButton(shortenedSoundTrackText(texts[row]), rows);
+        button->setToolTip(texts[row]);  // the whole text, title included, where the row cuts it
         button->setGeometry(0, kRowPitch * row, inspector::valueWidth(), inspector::kRowHeight);
         button->setFont(inspector::smallControlFont());
         button->setStyleSheet(kRowStyle);

@@ -53,7 +53,9 @@ void AppController::setEnableControlAboutPlay(bool flag) {
         setEnabled(bar->timeSlider, flag);
         setEnabled(bar->fullWindowButton, flag);
     }
-    setEnabled(*this, {"forwardMenuItem", "backwardMenuItem", "skipForwardMenuItem"}, flag);
+    setEnabled(*this, {"forwardMenuItem", "backwardMenuItem", "skipForwardMenuItem", "forwardMoreMenuItem",
+                       "backwardMoreMenuItem", "screenshotMenuItem"},
+               flag);
     setEnableViewMenuItems(flag);
 }
 

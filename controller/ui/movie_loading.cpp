@@ -56,6 +56,8 @@ void AppController::cleanBeforeLoading() {
         if (isPreventingSleep && releaseDisplaySleepAssertion()) isPreventingSleep = false;
         stopAndDrop(captionTimer);
         resetSortedIdxOfCaptions();
+        // The captions of the movie that goes are freed, and a load of them still under way never shows.
+        abandonCaptionFiles();
         stopAndDrop(movieTimer);
         countFinalForFF = 0;
         cTimeSecForFF = 0.0;
@@ -76,10 +78,9 @@ void AppController::cleanBeforeLoading() {
         }
         if (hadMovie) {
             setPlayPauseButtonState(0);
-            if (isFFMode()) {
-                setDecodingLabelText(QStringLiteral("FF"));
-                isAlarmedSkippingOnFF = false;
-            }
+            if (isFFMode()) setDecodingLabelText(QStringLiteral("FF"));
+            // The skipping mark belongs to the movie that goes, whichever mode comes next.
+            isAlarmedSkippingOnFF = false;
         }
         // Whoever still holds the movie lock finishes before the next load.
         { std::lock_guard movie(movieMutex); }
@@ -115,6 +116,7 @@ void AppController::loadMovieFile(const QUrl& url) {
     const bool acceleration = !ff || defaults.integerForKey(QStringLiteral("IsGPUAccForFF")) == 1;
     myGLLayer->setIsUseH264Acc(acceleration);
     myGLLayer->setIs10bitMode(defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
+    myGLLayer->setIsFastSeeking(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
 
     QString result;
     try {
@@ -127,7 +129,7 @@ void AppController::loadMovieFile(const QUrl& url) {
         showLoadedEntryInPlaylist(false);
         setInspectorContentHeight(inspector::kCollapsedHeight);
         showFileNameOnOverlay(QStringLiteral("Zembrix"));
-        alertOpenFailure(result);
+        alertOpenFailure(result, url.fileName());
         return;
     }
 

@@ -26,6 +26,7 @@ public:
         if (c_.player) c_.player->setRate(rate);
     }
     double fileDurationSec() const { return c_.player ? c_.player->duration() : 0.0; }
+    bool isDurationKnown() const { return true; }  // the framework's duration is taken as it comes
     double currentTimeSec() const { return c_.player ? c_.player->currentTime() : 0.0; }
     double startTimeSec() const { return 0.0; }  // the player's time line starts at the file's start
     // The menu steps seek exactly, the slider lets the framework choose.
@@ -102,6 +103,7 @@ struct NativeTransport {
     bool isAnyMouseButtonPressed() const { return c.isAnyMouseButtonPressed(); }
     void hidePointerUntilMouseMoves() { c.hidePointerUntilMouseMoves(); }
     RevealStrip revealStripOfControlBar() const { return c.revealStripOfControlBar(); }
+    bool isPointerOverControlBar() const { return c.isPointerOverControlBar(); }
     bool createDisplaySleepAssertion() { return c.createDisplaySleepAssertion(); }
     bool releaseDisplaySleepAssertion() { return c.releaseDisplaySleepAssertion(); }
     void markCurrentEntryPlayed() { c.markCurrentEntryPlayed(); }

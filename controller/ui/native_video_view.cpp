@@ -34,3 +34,5 @@ void NativeVideoView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), image);
 }
+
+QImage NativeVideoView::currentFrameImage() const { return frame_.isValid() ? frame_.toImage() : QImage(); }

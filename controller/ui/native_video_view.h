@@ -7,6 +7,7 @@
 // Thread: main thread. The sink delivers frames on the main thread.
 #pragma once
 
+#include <QImage>
 #include <QVideoFrame>
 #include <QWidget>
 
@@ -24,6 +25,8 @@ public:
     // Drops the last frame, so a new movie does not start on the old picture.
     void clear();
     bool hasFrame() const { return frame_.isValid(); }
+    // The newest frame at its own size; null before the first.
+    QImage currentFrameImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "controller/decoding_mode_rules.h"
 #include "controller/ui/preferences_titles.h"
+#include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "playlist/sandbox_access.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <mutex>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -66,6 +68,7 @@ void AppController::clickPreferenceMenu(QAction*) {
                                 defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
     showChecked(isGPUAccCheck, controls.gpuChecked, controls.gpuEnabled);
     showChecked(is10bitModeCheck, controls.tenBitChecked, controls.tenBitEnabled);
+    showChecked(isFastSeekingCheck, defaults.boolForKey(QStringLiteral("IsFastSeeking")), true);
     select(textEncodingPUBT, defaults.integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
     if (where) showWhereFolder(*this);
     pWindow->show();
@@ -80,6 +83,13 @@ void AppController::clickIsShowMessageCheck(int state) {
     const bool show = state != 0;
     Defaults::standard().setObject(show, QStringLiteral("IsShowMessage"));
     if (!show) removeMessageLayers();
+}
+
+void AppController::clickIsFastSeekingCheck(int state) {
+    const bool fast = state != 0;
+    Defaults::standard().setObject(fast, QStringLiteral("IsFastSeeking"));
+    std::lock_guard movie(movieMutex);
+    myGLLayer->setIsFastSeeking(fast);
 }
 
 void AppController::setNameAtFontNameButtonWithNewFont(const QFont& font) {

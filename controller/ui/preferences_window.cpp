@@ -78,6 +78,10 @@ QGroupBox* decodingGroup(AppController& c) {
     layout->addRow(QObject::tr("Decoder:"), popUp);
     layout->addRow(QString(), c.isGPUAccCheck);
     layout->addRow(QString(), c.is10bitModeCheck);
+    c.isFastSeekingCheck = makeCheck(QStringLiteral("isFastSeekingCheck"), QObject::tr("Fast seeking (nearest key frame)"));
+    layout->addRow(QString(), c.isFastSeekingCheck);
+    QObject::connect(c.isFastSeekingCheck, &QCheckBox::clicked, &c,
+                     [&c](bool on) { c.clickIsFastSeekingCheck(on ? 1 : 0); });
     // Only what the user does: the program sets them with signals blocked.
     QObject::connect(popUp, &QComboBox::activated, &c, &AppController::clickDecodingPUBT);
     QObject::connect(c.isGPUAccCheck, &QCheckBox::clicked, &c, [&c](bool on) { c.clickIsGPUAccCheck(on ? 1 : 0); });

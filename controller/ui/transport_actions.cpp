@@ -67,6 +67,10 @@ void AppController::seekStepBy(double seconds) {
     inDecodingMode([&] { ff_transport::seekStepBy(*this, seconds); }, [&] { seekStepByForNT(seconds); });
 }
 
+void AppController::clickForwardMoreMenu() { seekStepBy(kLargeStepSeconds); }
+
+void AppController::clickBackwardMoreMenu() { seekStepBy(-kLargeStepSeconds); }
+
 void AppController::restorePlayRate() {
     inDecodingMode([this] { ff_transport::restorePlayRate(*this); }, [this] { restorePlayRateForNT(); });
 }

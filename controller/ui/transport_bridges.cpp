@@ -4,6 +4,7 @@
 // needs nothing of it, so loading and playback work on their own.
 #include "app/ui/app_controller.h"
 
+#include "app/ui/my_window.h"
 #include "controller/display_name.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
@@ -67,6 +68,7 @@ void AppController::showPictureOfEngine(bool shown) {
 
 void AppController::clearOverlaysAndListsBeforeLoading() {
     setStringAtFileNameLayer(QString());
+    showWindow->setWindowTitle(QStringLiteral("Zembrix"));
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
     removeAllTextLayer();
     clearInspectorBeforeLoading();
@@ -111,6 +113,7 @@ void AppController::showPlaylistWindowAfterFailure() {
 void AppController::fillInspectorAfterOpen(const QUrl& url) {
     inspectorTitle = displayNameOfEntry(url);
     showFileNameOnOverlay(inspectorTitle);
+    showWindow->setWindowTitle(QStringLiteral("%1 — Zembrix").arg(inspectorTitle));
     fillInspectorForLoadedMovie(url);
 }
 
@@ -122,6 +125,7 @@ void AppController::loadCaptionsAndStartTimers(const QUrl& url) {
 }
 
 void AppController::setEnableControlsForLoad(bool loaded) {
+    showIdleHint(!loaded);
     if (loaded) {
         setEnableControlAboutPlay(true);
         return;

@@ -9,11 +9,13 @@
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
 #include "controller/ui/value_slider.h"
+#include "controller/volume_rules.h"
 #include "platform/defaults.h"
 #include "platform/screensaver_inhibitor.h"
 #include "window/ui/pointer_hiding.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -54,7 +56,10 @@ void AppController::setVolumeSliderValue(float volume) {
     movieControlBar()->refreshMuteButton();
 }
 
-float AppController::storedVolume() const { return Defaults::standard().floatForKey(QStringLiteral("Volume")); }
+// A hand-edited store may hold any number; the slider and the engine see one in range.
+float AppController::storedVolume() const {
+    return std::clamp(Defaults::standard().floatForKey(QStringLiteral("Volume")), kMinimumVolume, kMaximumVolume);
+}
 
 void AppController::storeVolume(float volume) { Defaults::standard().setObject(volume, QStringLiteral("Volume")); }
 
@@ -66,6 +71,13 @@ void AppController::setMovieControlViewShown(bool shown) {
 }
 
 bool AppController::isTitleBarViewShown() const { return !titleBarView->isHidden(); }
+
+// The bar's widget spans the strip; its mask is the panel that takes the pointer.
+bool AppController::isPointerOverControlBar() const {
+    if (!isMovieControlViewShown()) return false;
+    const QRegion panel = movieControlView->mask().isEmpty() ? QRegion(movieControlView->rect()) : movieControlView->mask();
+    return panel.contains(movieControlView->mapFromGlobal(QCursor::pos()));
+}
 
 // Screen points with y growing upwards: only differences and containment are
 // used, so flipping Qt's y is the whole conversion.

@@ -4,21 +4,21 @@
 // neighbour.
 #include "app/ui/app_controller.h"
 
-#include "controller/ui/icon_button.h"
-#include "controller/ui/movie_control_view.h"
 #include "platform/alerts.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
+#include "playlist/ui/playlist_removal.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -28,24 +28,35 @@ const QString kNoFailureReason = QStringLiteral("-3000");
 
 struct TrashOutcome {
     QList<QUrl> moved;
-    std::optional<QString> failure;  // the system's reason for the first file that stayed
+    std::optional<QString> failure;  // the first file that stayed, with the system's reason
 };
 
+// Only regular files move (a link as the link, never its target or a folder),
+// and only those the user opened, with their series and captions, or that lie
+// in the where folder: a move to the Trash needs more than the right to read.
 TrashAccess trashAccess(const AppController& c) {
     const PlaylistModel& model = *c.plist;
     const WhereFolder& where = *c.where;
     TrashAccess access;
     access.mayTouchVideo = [&](const QUrl& url) {
-        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToVideoFileURL(model.groups, url);
+        return isTrashableFile(url.toLocalFile()) &&
+               (isInsideWhereFolder(where, url) || isCanGetAccessToVideoFileURL(model.groups, url));
     };
+    // The opened captions are known by their real paths; a link beside the
+    // movie stands for the caption it points to.
     access.mayTouchCaption = [&](const QUrl& url) {
-        return isAllowedFolderURLInSandbox(where, url) || isCanGetAccessToSubtitleFileURL(model.groups, url);
+        const QUrl real = QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).canonicalFilePath());
+        return isInsideWhereFolder(where, url) || isCanGetAccessToSubtitleFileURL(model.groups, url) ||
+               isCanGetAccessToSubtitleFileURL(model.groups, real);
     };
     access.captionFiles = [&](const QUrl& movie, const QString& type) {
         QList<CaptionCandidate> found;
         for (const SubtitleCandidate& candidate :
-             MySubtitle::realSubtitleURL(movie, type, true, where.whereURL.value_or(QUrl())))
-            found.append(CaptionCandidate{candidate.url, candidate.ptype});
+             MySubtitle::realSubtitleURL(movie, type, true, where.whereURL.value_or(QUrl()))) {
+            const std::optional<QUrl> asFound =
+                captionURLAsFound(movie, type, CaptionCandidate{candidate.url, candidate.ptype}, where.whereURL);
+            if (asFound && isTrashableFile(asFound->toLocalFile())) found.append(CaptionCandidate{*asFound, candidate.ptype});
+        }
         return found;
     };
     return access;
@@ -62,7 +73,8 @@ TrashOutcome moveToTrash(const QList<QUrl>& urls) {
             outcome.moved.append(url);
         } else if (!outcome.failure) {
             const QString reason = file.errorString();
-            outcome.failure = reason.isEmpty() ? kNoFailureReason : reason;
+            outcome.failure = localized(QStringLiteral("NOTMOVEDCONT"))
+                                  .arg(url.toLocalFile(), reason.isEmpty() ? kNoFailureReason : reason);
         }
     }
     return outcome;
@@ -70,54 +82,6 @@ TrashOutcome moveToTrash(const QList<QUrl>& urls) {
 
 void setTrashItemEnabled(AppController& c, bool enabled) {
     if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(enabled);
-}
-
-void showEmptiedPlaylist(AppController& c) {
-    c.publishCurrentEntry();
-    if (MovieControlView* bar = c.movieControlBar()) {
-        bar->prevFileButton->setEnabled(false);
-        bar->nextFileButton->setEnabled(false);
-        bar->playlistPositionLabel->setText(QStringLiteral(" "));
-    }
-    c.inspectorTitle = c.displayNameOfEntry(c.plist->current.reOpenURL.value_or(QUrl()));
-    c.reloadListTV(true);
-    c.setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(0));
-}
-
-void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
-    const qsizetype index = c.plist->plist1.indexOf(next);
-    c.plist->takeCurrentEntryAt(index >= 0 ? index : 0);
-    if (fromFolder) c.saveTotalFdFlsData(QStringLiteral("folder"));
-    c.plist->isDoubleClickedPlayList = true;
-    // The loaded movie is in the Trash: its position belongs to no entry any
-    // more, so the next entry starts from its own stored position.
-    c.isAutoPlayed = false;
-    c.continueOpenFile();
-}
-
-void showRemainingPlaylist(AppController& c) {
-    PlaylistModel& model = *c.plist;
-    if (model.current.reOpenURL) model.current.indexPlay = static_cast<qint32>(model.plist1.indexOf(*model.current.reOpenURL));
-    c.publishCurrentEntry();
-    c.reloadListTV(true);
-    c.showPositionOfCurrentEntry();
-    c.scrollRowIntoViewWithNeighbours(model.current.indexPlay);
-}
-
-// The playlist after the files of movedRows went to the Trash.
-void removeMovedEntries(AppController& c, const QList<int>& movedRows, bool fromFolder) {
-    PlaylistModel& model = *c.plist;
-    const std::optional<int> next =
-        continuationRow(static_cast<int>(model.plist1.count()), model.current.indexPlay, movedRows);
-    const std::optional<QUrl> nextURL = next ? std::optional(model.plist1.playList().at(*next)) : std::nullopt;
-    removeEntries(model.plist1, movedRows);
-    if (!fromFolder) c.refreshFirstTitleInCurrentPList0UsingPList1();
-    if (model.plist1.isEmpty())
-        showEmptiedPlaylist(c);
-    else if (nextURL)
-        continueWithEntry(c, *nextURL, fromFolder);
-    else
-        showRemainingPlaylist(c);
 }
 
 QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
@@ -155,5 +119,5 @@ void AppController::clickMoveToTrashMenu() {
     // Entries whose file did reach the Trash leave the playlist even when
     // another file stayed: they could not be played any more.
     const QList<int> movedRows = rowsOfMovedMovies(plan, outcome.moved);
-    if (!movedRows.isEmpty()) removeMovedEntries(*this, movedRows, fromFolder);
+    if (!movedRows.isEmpty()) removePlaylistEntries(*this, movedRows, fromFolder);
 }

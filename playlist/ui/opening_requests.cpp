@@ -4,6 +4,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
@@ -13,12 +14,17 @@
 #include "playlist/opening_request.h"
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
+#include "playlist/recent_opened.h"
+#include "playlist/sandbox_access.h"
+#include "playlist/ui/open_commands.h"
 #include "window/ui/my_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +36,33 @@ QString openPanelFilter() {
     for (const QString& extension : videoExtensions() + captionExtensions()) patterns.append(QStringLiteral("*.") + extension);
     return QObject::tr("Videos and captions (%1)").arg(patterns.join(u' '));
 }
+
+// The file panel takes a chosen folder as the choice instead of stepping into
+// it, so that Open… opens folders as well as files; double-clicking a folder
+// still steps into it.
+class OpenPanel : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        const bool onlyFolders = !chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), [](const QString& path) {
+            return QFileInfo(path).isDir();
+        });
+        if (fileMode() == QFileDialog::ExistingFiles && onlyFolders && !isCurrentFolder(chosen)) {
+            done(QDialog::Accepted);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // Open with nothing chosen names the folder shown; that one is not a choice.
+    bool isCurrentFolder(const QStringList& chosen) const {
+        return chosen.size() == 1 && QFileInfo(chosen.first()) == QFileInfo(directory().absolutePath());
+    }
+};
 
 struct HiddenWindows {
     bool inspector = false;
@@ -49,46 +82,59 @@ static void showAgain(AppController& c, QWidget* window, const char* menuItem, c
     Defaults::standard().setObject(true, QString::fromLatin1(settingKey));
 }
 
-void AppController::openFile() {
-    QAction* forward = menuAction(QStringLiteral("forwardMenuItem"));
-    QAction* backward = menuAction(QStringLiteral("backwardMenuItem"));
+// The open panel as a sheet over the main window: the auxiliary windows step
+// aside and the keys that would move the movie rest until it closes. A folder
+// panel chooses one folder; the file panel any number of videos and captions.
+// Both start in the where folder when one is chosen; the file panel also takes
+// folders.
+static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QString& title) {
+    QAction* forward = c.menuAction(QStringLiteral("forwardMenuItem"));
+    QAction* backward = c.menuAction(QStringLiteral("backwardMenuItem"));
     const bool forwardWasEnabled = forward && forward->isEnabled();
     for (const char* name : {"volumeUpMenuItem", "volumeDownMenuItem", "forwardMenuItem", "backwardMenuItem"})
-        if (QAction* item = menuAction(QString::fromLatin1(name))) item->setEnabled(false);
+        if (QAction* item = c.menuAction(QString::fromLatin1(name))) item->setEnabled(false);
 
     const Defaults& store = Defaults::standard();
-    const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && iWindow,
-                               store.boolForKey(QStringLiteral("IsShowPlaylist")) && listWindow,
-                               isPreferencesOpened && pWindow};
-    if (hidden.inspector) iWindow->hide();
-    if (hidden.playlist) listWindow->hide();
-    if (hidden.preferences) pWindow->hide();
+    const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && c.iWindow,
+                               store.boolForKey(QStringLiteral("IsShowPlaylist")) && c.listWindow,
+                               c.isPreferencesOpened && c.pWindow};
+    if (hidden.inspector) c.iWindow->hide();
+    if (hidden.playlist) c.listWindow->hide();
+    if (hidden.preferences) c.pWindow->hide();
 
-    auto* panel = new QFileDialog(showWindow, QObject::tr("Open"));
+    auto* panel = new OpenPanel(c.showWindow, title);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setNameFilter(openPanelFilter());
+    panel->setFileMode(mode);
+    if (mode == QFileDialog::Directory) panel->setOption(QFileDialog::ShowDirsOnly);
+    else panel->setNameFilter(openPanelFilter());
+    if (c.where && c.where->whereURL) panel->setDirectory(c.where->whereURL->toLocalFile());
     panel->setWindowModality(Qt::WindowModal);  // a sheet over the main window
-    connect(panel, &QFileDialog::finished, this, [=, this](int result) {
+    QObject::connect(panel, &QFileDialog::finished, &c, [=, &c](int result) {
         for (const char* name : {"volumeUpMenuItem", "volumeDownMenuItem"})
-            if (QAction* item = menuAction(QString::fromLatin1(name))) item->setEnabled(true);
+            if (QAction* item = c.menuAction(QString::fromLatin1(name))) item->setEnabled(true);
         if (forward) forward->setEnabled(forwardWasEnabled);
         if (backward) backward->setEnabled(forwardWasEnabled);
         if (result == QDialog::Accepted) {
             const QList<QUrl> urls = panel->selectedUrls();
-            performOnNextTurn([this, urls] { openPanelOK(urls); });
+            performOnNextTurn([&c, urls] { c.openPanelOK(urls); });
         }
         if (hidden.inspector)
-            showAgain(*this, iWindow, "showInspectorMenuItem", "HIDE_INSPECTOR", "IsShowInspector", isInspectorOpened);
+            showAgain(c, c.iWindow, "showInspectorMenuItem", "HIDE_INSPECTOR", "IsShowInspector", c.isInspectorOpened);
         if (hidden.playlist)
-            showAgain(*this, listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", isPlaylistOpened);
+            showAgain(c, c.listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", c.isPlaylistOpened);
         if (hidden.preferences) {
-            pWindow->show();
-            isPreferencesOpened = true;
+            c.pWindow->show();
+            c.isPreferencesOpened = true;
         }
-        if (!showWindow->isFullScreen()) showWindow->raise();
+        if (!c.showWindow->isFullScreen()) c.showWindow->raise();
     });
     panel->open();
+}
+
+void AppController::openFile() { runOpenPanel(*this, QFileDialog::ExistingFiles, QObject::tr("Open")); }
+
+void openFolderPanel(AppController& c) {
+    runOpenPanel(c, QFileDialog::Directory, localized(QStringLiteral("OPENFOLDER")));
 }
 
 void AppController::openPanelOK(const QList<QUrl>& urls) {
@@ -132,10 +178,29 @@ void AppController::closeDocs() {
     });
 }
 
+// Videos and folders join the Open Recent list; caption files do not.
+static void rememberInOpenRecent(const SortedOpeningRequest& request) {
+    if (!request.hasGroups()) return;
+    Defaults& store = Defaults::standard();
+    QStringList recent = recentOpenedFromStore(store.objectForKey(kRecentOpenedKey));
+    for (const QUrl& url : request.files + request.folders) recent = recentOpenedWith(recent, url.toLocalFile());
+    store.setObject(recent, kRecentOpenedKey);
+}
+
+// Opened folders without a video say so, naming the folder.
+static void alertEmptyFolders(const SortedOpeningRequest& request) {
+    if (!request.files.isEmpty() || request.folders.isEmpty()) return;
+    QStringList paths;
+    for (const QUrl& folder : request.folders) paths.append(folder.toLocalFile());
+    Alerts::show({localized(QStringLiteral("EMPTYFOLDER")),
+                  localized(QStringLiteral("EMPTYFOLDERCONT")).arg(paths.join(QStringLiteral("”, “"))), {}});
+}
+
 void AppController::finallyOpenFilesFolders(const QList<QUrl>& urls) {
     beginPlaylistActivity();
     adoptCurrentEntry();
     const SortedOpeningRequest request = sortOpeningRequest(urls, *plist);
+    rememberInOpenRecent(request);
     if (!request.hasGroups()) {
         if (request.captionAddedToPlayingList) {
             saveRecentFdFlsData(QStringLiteral("all"));
@@ -166,6 +231,7 @@ void AppController::finallyOpenFilesFolders(const QList<QUrl>& urls) {
     publishCurrentEntry();
     if (plist->plist1.isEmpty()) {
         showNothingPlayable();
+        alertEmptyFolders(request);
         return;
     }
     saveRecentFdFlsData(QStringLiteral("all"));

@@ -2,6 +2,7 @@
 // of a movie, a change of group, auto play and the durations of the entries.
 #include "app/ui/app_controller.h"
 
+#include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
 #include "playlist/duration_cache.h"
@@ -136,8 +137,28 @@ void AppController::clickAutoPlayMenu() {
     store.setObject(state, kAutoPlayKey);
 }
 
+// The texts of the durations known now; the others stay blank until the fill
+// brings them.
+static void showRememberedDurations(AppController& c) {
+    const DurationCache& durations = *c.durations;
+    ::updateSizeOfFileInPlayList(*c.plist, [&durations](const QString& path) {
+        return durations.rememberedDurationSecOfMovieFile(path);
+    });
+    c.playSize.clear();
+    for (const QString& size : c.plist->plist1.playSize()) c.playSize.append(size);
+}
+
 void AppController::updateSizeOfFileInPlayList() {
-    ::updateSizeOfFileInPlayList(*plist, [this](const QString& path) { return durations->durationSecOfMovieFile(path); });
-    playSize.clear();
-    for (const QString& size : plist->plist1.playSize()) playSize.append(size);
+    showRememberedDurations(*this);
+    QStringList paths;
+    for (const QUrl& url : plist->plist1.playList()) paths.append(url.path());
+    // The engine's figures may be read from any thread; it outlives the fill,
+    // which the controller's durations stop before the engine goes.
+    const MyCAOpenGLLayer* engine = myGLLayer.get();
+    auto firstPictureShown = [engine] { return !engine || engine->playbackStatistics().openToFirstPictureMs >= 0.0; };
+    durations->fillInBackground(paths, firstPictureShown, [this](bool finished) {
+        showRememberedDurations(*this);
+        reloadListTV(false);
+        if (finished) Defaults::standard().setObject(durations->record(), kDurationRecordKey);
+    });
 }

@@ -13,6 +13,7 @@
 #include "playlist/ui/my_cell.h"
 #include "playlist/ui/my_list_view.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_removal.h"
 #include "playlist/ui/playlist_slide_motion.h"
 #include "playlist/ui/playlist_slide_script.h"
 #include "playlist/ui/playlist_view_model.h"
@@ -123,6 +124,14 @@ void connectControls(AppController& c) {
     QObject::connect(c.changePlaylistButton, &QAbstractButton::clicked, &c, [&c] { c.clickChangePlaylistButton(); });
     QObject::connect(c.resetPlayedStateButton, &QAbstractButton::clicked, &c,
                      [&c] { c.clickResetPlayedStateButton(); });
+    // Delete (and Backspace, the key laptops have) takes the selected entries
+    // out of the list; the table never has the focus, so the window holds it.
+    auto* remove = new QAction(c.listWindow);
+    remove->setObjectName(QStringLiteral("removeFromPlaylistAction"));
+    remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    remove->setShortcutContext(Qt::WindowShortcut);
+    c.listWindow->addAction(remove);
+    QObject::connect(remove, &QAction::triggered, &c, [&c] { removeSelectedEntriesFromPlaylist(c); });
     // Enabled by the concerns that mark entries played.
     if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem")))
         QObject::connect(trash, &QAction::triggered, &c, [&c] { c.clickMoveToTrashMenu(); });

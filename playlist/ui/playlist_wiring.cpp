@@ -14,6 +14,7 @@
 #include "playlist/playback_records.h"
 #include "playlist/play_sequencing.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/open_commands.h"
 #include "subtitles/my_subtitle.h"
 #include "window/ui/my_view.h"
 
@@ -67,8 +68,10 @@ void AppController::installPlaylistAndLibrary() {
     where = std::make_shared<WhereFolder>();
     records = std::make_shared<PlaybackRecords>(Defaults::standard());
     durations = std::make_shared<DurationCache>(&MyCAOpenGLLayer::durationSecOfMovieFile);
+    durations->restore(Defaults::standard().dictionaryForKey(kDurationRecordKey));
 
     connectAction(this, menuAction(QStringLiteral("openMenuItem")), [this] { openFile(); });
+    installOpenCommands(*this);
     connectAction(this, menuAction(QStringLiteral("nextFileMenuItem")), [this] { clickNextFileButton(); });
     connectAction(this, menuAction(QStringLiteral("prevFileMenuItem")), [this] { clickPrevFileButton(); });
     connectAction(this, menuAction(QStringLiteral("autoPlayMenuItem")), [this] { clickAutoPlayMenu(); });

@@ -50,15 +50,15 @@ QSizeF AppController::captionViewSize() const {
     return rootLayer ? rootLayer->frame.size() : QSizeF();
 }
 
-void AppController::setFrameSizeToCaption(QSizeF size) {
-    if (!iSubtitle) return;
-    guardBody(QStringLiteral("s..f..t..c..:f..:p.."),
-              [&] { captions::applyCaptionFontsToSet(*iSubtitle, size); });
+// The fonts and outlines follow the view and the preferences at every layout
+// (giving them to a million records at every resize held the window for
+// seconds): a change only needs the captions laid out again.
+void AppController::setFrameSizeToCaption(QSizeF) {
+    if (iSubtitle) iSubtitle->resetSortedIdx();
 }
 
 void AppController::setStrokeWidthToCaption() {
-    if (!iSubtitle) return;
-    guardBody(QStringLiteral("s..f..s..w..t..c"), [&] { captions::applyCaptionStrokeWidthsToSet(*iSubtitle); });
+    if (iSubtitle) iSubtitle->resetSortedIdx();
 }
 
 std::optional<CaptionRecord> AppController::integratedFstBackForeMAS(const CaptionRecord* fst,
@@ -71,7 +71,13 @@ QList<std::shared_ptr<TextLayer>> AppController::layers(const CaptionRecord* rec
     const captions::CaptionLayoutPrefs prefs =
         iSubtitle ? captions::captionLayoutPrefsOf(*iSubtitle) : captions::CaptionLayoutPrefs{};
     static const captions::CaptionMeasure measure = captions::qtCaptionMeasure();
-    const captions::CaptionBlockLayout layout = captions::layoutCaptionBlock(record, frameSize, prefs, measure);
+    std::optional<CaptionRecord> shown;
+    if (record) {
+        shown = *record;
+        if (iSubtitle) captions::applyCaptionFontsAndStrokes(*shown, *iSubtitle, frameSize);
+    }
+    const captions::CaptionBlockLayout layout =
+        captions::layoutCaptionBlock(shown ? &*shown : nullptr, frameSize, prefs, measure);
     const captions::CaptionBlock block =
         captions::captionBlockLayers(layout, root ? root->frame : QRectF(), frameSize, prefs, isBottom);
     return {block[0], block[1]};

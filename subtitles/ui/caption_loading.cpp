@@ -3,6 +3,11 @@
 // and parsed, the entry's saved choice and delays restored, the caption
 // controls enabled and both timers started. A change of text encoding or of
 // the default colour loads them again for the movie that plays.
+//
+// The files are opened on the caption worker, so a huge one never holds the
+// window: the movie timer starts at once and the movie plays; the caption
+// timer, the controls and the inspector's list follow when the set comes
+// back. A load that another load or a clean-up overtook never comes back.
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
@@ -13,6 +18,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
 #include "subtitles/caption_encodings.h"
+#include "subtitles/caption_load_worker.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/ui/caption_control_rules.h"
 
@@ -120,7 +126,6 @@ void showLoadedCaptions(AppController& c) {
     c.iSubtitle->setDelays(c.reOpenDelayDic);
     c.refreshSubSecondLabelMsgTextLayer(false);
     c.setEnableControlAboutCaption(true);
-    c.setFrameSizeToCaption(c.captionViewSize());
 }
 
 }  // namespace
@@ -128,30 +133,52 @@ void showLoadedCaptions(AppController& c) {
 void AppController::loadCaptionFiles(const QUrl& movieURL) {
     std::lock_guard load(encodingMutex);
     guardBody(QStringLiteral("loadCaptionFiles"), [&] {
-        iSubtitle = newSubtitleSet(*this);
+        abandonCaptionFiles();
+        std::shared_ptr<MySubtitle> set = newSubtitleSet(*this);
         if (MovieControlView* bar = movieControlBar()) bar->subSecondLabel->setText(QStringLiteral(" "));
         const int position = int(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
         const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
-        iSubtitle->openSubtitleFileURL(movieURL, captions::openingEncodingsForMenuPosition(position),
-                                       isDiscLookup(*this), where.value_or(QUrl()));
-        // The playlist's row shows the caption files found, once this load is over.
-        QTimer::singleShot(0, this, [this] { updateCurrentRowOnly(QStringLiteral("new")); });
-        if (iSubtitle->count() == 0) {
-            iSubtitle.reset();
-            return;
-        }
-        rememberReadableCaptionFiles(*this);
-        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions(*this);
-        countSoundCaption += iSubtitle->count() + (iSubtitle->count() >= 2 ? 1 : 0);
+        const CaptionOpening opening{movieURL, captions::openingEncodingsForMenuPosition(position),
+                                     isDiscLookup(*this), where.value_or(QUrl())};
+        std::function<void(MySubtitle&, const CaptionOpening&)> open =
+            openCaptionFilesOfMovie ? openCaptionFilesOfMovie : openCaptionFiles;
+        captionLoader->start(
+            std::move(set), [open, opening](MySubtitle& opened) { open(opened, opening); },
+            [this](std::shared_ptr<MySubtitle> opened) { finishLoadingCaptionFiles(std::move(opened)); });
     });
-    // Step 9 runs whatever the captions did: a movie without them still plays.
+    // Step 9 runs whatever the captions will do: a movie without them still plays.
     if (movieTimer) {
         movieTimer->stop();
         movieTimer->deleteLater();
     }
     startMovieTimerAndCaptionTimer();
-    if (iSubtitle) startCaptionTimer();
 }
+
+void AppController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set) {
+    std::lock_guard load(encodingMutex);
+    guardBody(QStringLiteral("loadCaptionFiles"), [&] {
+        iSubtitle = std::move(set);
+        // The playlist's row shows the caption files found.
+        postUpdateCurrentRowOnly(QStringLiteral("new"));
+        if (iSubtitle->count() == 0) {
+            captionLoader->release(std::move(iSubtitle));
+            return;
+        }
+        rememberReadableCaptionFiles(*this);
+        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions(*this);
+        countSoundCaption += iSubtitle->count() + (iSubtitle->count() >= 2 ? 1 : 0);
+        startCaptionTimer();
+        displayCaptionLists();
+    });
+}
+
+void AppController::abandonCaptionFiles() {
+    if (!captionLoader) captionLoader = std::make_shared<CaptionLoadWorker>();
+    captionLoader->abandon();
+    captionLoader->release(std::move(iSubtitle));
+}
+
+bool AppController::isLoadingCaptionFiles() const { return captionLoader && captionLoader->isLoading(); }
 
 void AppController::changeAndApplyTextEncoding() {
     if (!isAnyMovieLoaded() || !isAutoPlayed) return;

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,41 @@ TEST_F(AppControllerTest, ShutDownRunsOnceAndKeepsTheStoredWindowState) {
     EXPECT_EQ(controller.terminateCount, 2);
     EXPECT_TRUE(controller.isWillTerminateNotified);
     EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
+}
+
+// Qt's own quit, with the event loop running as in the player, closes every
+// window before the shut-down: whichever way the user quits, the inspector and
+// the playlist that were open are stored open, and open at the next start.
+TEST_F(AppControllerTest, EveryWayOfQuittingKeepsTheOpenWindowsForTheNextStart) {
+    const struct {
+        const char* way;
+        std::function<void(AppController&)> quit;
+    } ways[] = {
+        {"the Quit item (Q, Ctrl+Q)", [](AppController& c) { c.menuAction(QStringLiteral("quitMenuItem"))->trigger(); }},
+        {"closing the main window", [](AppController& c) { c.showWindow->close(); }},
+        {"a termination signal", [](AppController&) { QCoreApplication::quit(); }},
+    };
+    for (const auto& way : ways) {
+        Defaults::standard().setObject(true, QStringLiteral("IsShowInspector"));
+        Defaults::standard().setObject(true, QStringLiteral("IsShowPlaylist"));
+        {
+            AppController controller;
+            controller.awakeFromNib();
+            ASSERT_TRUE(controller.iWindow->isVisible()) << way.way;
+            const QMetaObject::Connection shutDown = QObject::connect(
+                qApp, &QCoreApplication::aboutToQuit, &controller, [&controller] { controller.appWillTerminate(); });
+            QTimer::singleShot(0, &controller, [&controller, &way] { way.quit(controller); });
+            QApplication::exec();
+            QObject::disconnect(shutDown);
+            EXPECT_FALSE(controller.iWindow->isVisible()) << way.way;  // Qt did close it
+        }
+        EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"))) << way.way;
+        EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"))) << way.way;
+        AppController next;
+        next.awakeFromNib();
+        EXPECT_TRUE(next.iWindow->isVisible()) << way.way;
+        EXPECT_TRUE(next.listWindow->isVisible()) << way.way;
+    }
 }
 
 }  // namespace

@@ -13,10 +13,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr int kReplyTimeoutMs = 5000;
+// How long an OpenUri is given to reach the player after its answer; a
+// refused one is waited for this long too, so it is kept short.
+constexpr int kOpenTurnMs = 500;
 
 class SignalCatcher : public QObject {
     Q_OBJECT
@@ -33,6 +38,7 @@ struct FakePlayer {
     double volume = 0.2;
     bool loaded = false;
     QList<QUrl> opened;
+    std::function<void()> whileOpening;  // runs as an opening starts, as a modal alert would
 
     MprisPlayerPort port() {
         MprisPlayerPort p;
@@ -51,6 +57,7 @@ struct FakePlayer {
         p.seekBy = [this](double s) { position += s; };
         p.setPosition = [this](double s) { position = s; };
         p.openUri = [this](const QUrl& url) {
+            if (whileOpening) whileOpening();
             opened << url;
             loaded = true;
             status = QStringLiteral("Playing");
@@ -107,6 +114,12 @@ protected:
         const QDBusMessage reply = call(QStringLiteral("org.mpris.MediaPlayer2.Player"), method, args);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
+    // Opening happens at the turn of the event loop after the answer.
+    void openUri(const QString& uri) {
+        const qsizetype before = player.opened.size();
+        player_(QStringLiteral("OpenUri"), {uri});
+        test_support::waitUntil([&] { return player.opened.size() > before; }, kOpenTurnMs);
+    }
 
     FakePlayer player;
     std::unique_ptr<MprisService> service;
@@ -125,8 +138,8 @@ TEST_F(MprisTest, RootInterfaceNamesThePlayer) {
 }
 
 TEST_F(MprisTest, OpenUriPlaysAndMetadataNamesTheFile) {
-    player_(QStringLiteral("OpenUri"), {QStringLiteral("file:///movies/Show.S01E01.mkv")});
-    player_(QStringLiteral("OpenUri"), {QStringLiteral("http://example.invalid/stream")});  // not a file: ignored
+    openUri(QStringLiteral("file:///movies/Show.S01E01.mkv"));
+    openUri(QStringLiteral("http://example.invalid/stream"));  // not a file: ignored
     ASSERT_EQ(player.opened.size(), 1);
     EXPECT_EQ(player.opened[0].toLocalFile(), QStringLiteral("/movies/Show.S01E01.mkv"));
     EXPECT_EQ(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
@@ -136,8 +149,47 @@ TEST_F(MprisTest, OpenUriPlaysAndMetadataNamesTheFile) {
     EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(), QStringLiteral("file:///movies/Show.S01E01.mkv"));
 }
 
+TEST_F(MprisTest, OpenUriTakesCleanAbsolutePathsOnly) {
+    const struct {
+        const char* uri;
+        const char* opened;  // nullptr: refused
+    } cases[] = {
+        {"file:///movies/../movies/a.mkv", "/movies/a.mkv"},
+        {"file:///movies/./sub//b.mkv", "/movies/sub/b.mkv"},
+        {"file:///movies/c%20d.mkv", "/movies/c d.mkv"},
+        {"file:relative.mkv", nullptr},
+        {"file:///movies/a%00.mkv", nullptr},
+        {"", nullptr},
+        {"not a uri at all", nullptr},
+    };
+    for (const auto& c : cases) {
+        player.opened.clear();
+        openUri(QString::fromUtf8(c.uri));
+        if (!c.opened) {
+            EXPECT_TRUE(player.opened.isEmpty()) << c.uri;
+            continue;
+        }
+        ASSERT_EQ(player.opened.size(), 1) << c.uri;
+        EXPECT_EQ(player.opened[0], QUrl::fromLocalFile(QString::fromUtf8(c.opened))) << c.uri;
+    }
+}
+
+// An opening that waits for the user (an alert) must not hold the caller:
+// the answer is on its way before the opening starts.
+TEST_F(MprisTest, OpenUriIsAnsweredBeforeTheOpeningStarts) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service->serviceName(), QString::fromLatin1(MprisService::kObjectPath),
+                                                          QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
+    message.setArguments({QStringLiteral("file:///movies/a.mp4")});
+    QDBusPendingCall pending = client->asyncCall(message, kReplyTimeoutMs);
+    bool answeredFirst = false;
+    player.whileOpening = [&] { answeredFirst = test_support::waitUntil([&] { return pending.isFinished(); }, kReplyTimeoutMs); };
+    ASSERT_TRUE(test_support::waitUntil([&] { return !player.opened.isEmpty(); }, kReplyTimeoutMs));
+    EXPECT_TRUE(answeredFirst);
+    EXPECT_EQ(pending.reply().type(), QDBusMessage::ReplyMessage);
+}
+
 TEST_F(MprisTest, SeekAndSetPositionMoveTheCurrentTrackOnly) {
-    player_(QStringLiteral("OpenUri"), {QStringLiteral("file:///movies/a.mp4")});
+    openUri(QStringLiteral("file:///movies/a.mp4"));
     player.position = 10;
     player_(QStringLiteral("Seek"), {qlonglong(5'000'000)});
     EXPECT_DOUBLE_EQ(player.position, 15);
@@ -164,6 +216,68 @@ TEST_F(MprisTest, CommandsReachThePlayerAndVolumeIsClamped) {
     EXPECT_DOUBLE_EQ(player.volume, 1.0);
     EXPECT_TRUE(property(QStringLiteral("CanGoNext")).toBool());
     EXPECT_FALSE(property(QStringLiteral("CanGoPrevious")).toBool());
+}
+
+TEST_F(MprisTest, HostileVolumesAreIgnoredOrClamped) {
+    constexpr double kBefore = 0.2;
+    const struct {
+        const char* name;
+        QVariant sent;
+        double expected;
+    } cases[] = {
+        {"nan", std::numeric_limits<double>::quiet_NaN(), kBefore},
+        {"plusInfinity", std::numeric_limits<double>::infinity(), kBefore},
+        {"minusInfinity", -std::numeric_limits<double>::infinity(), kBefore},
+        {"huge", 1e308, 1.0},
+        {"negative", -1.0, 0.0},
+        {"hugeNegative", -1e308, 0.0},
+        {"notANumber", QStringLiteral("loud"), kBefore},
+        {"inRange", 0.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        player.volume = kBefore;
+        call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+             {QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Volume"),
+              QVariant::fromValue(QDBusVariant(c.sent))});
+        EXPECT_EQ(player.volume, c.expected) << c.name;
+    }
+}
+
+TEST_F(MprisTest, HostileSeeksAndPositionsStayInsideTheTrack) {
+    openUri(QStringLiteral("file:///movies/a.mp4"));
+    constexpr double kAt = 10;
+    constexpr double kTrackSeconds = 60;  // the fake track's length
+    const QVariant track = QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/zembrix/Track/0")));
+    for (const qlonglong offset : {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(),
+                                   qlonglong(-1'000'000'000'000)}) {
+        player.position = kAt;
+        player_(QStringLiteral("Seek"), {offset});
+        EXPECT_LE(std::fabs(player.position - kAt), kTrackSeconds) << offset;
+        EXPECT_NE(player.position, kAt) << offset;
+    }
+    player.position = kAt;
+    for (const qlonglong position : {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(),
+                                     qlonglong(-1)})
+        player_(QStringLiteral("SetPosition"), {track, position});
+    EXPECT_EQ(player.position, kAt);
+}
+
+TEST_F(MprisTest, APositionThatIsNotFiniteIsToldAsZero) {
+    const struct {
+        double seconds;
+        qlonglong expectedUs;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {-5.0, 0},
+        {1e300, qlonglong(1e15)},  // held at about 31 years
+        {12.5, 12'500'000},
+    };
+    for (const auto& c : cases) {
+        player.position = c.seconds;
+        EXPECT_EQ(property(QStringLiteral("Position")).toLongLong(), c.expectedUs) << c.seconds;
+    }
 }
 
 TEST_F(MprisTest, AnnouncesChangesItDidNotCause) {

@@ -1,5 +1,6 @@
 // The running player driven over the session bus by another program: open a
 // generated movie, watch it play, pause it, seek it, quit it.
+#include "platform/defaults.h"
 #include "tests/test_support.h"
 
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -110,5 +112,82 @@ TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
 }
+
+// A request the player cannot follow leaves the movie playing; a path with
+// "." and ".." is the file it names.
+TEST_F(MprisPlayerTest, OpenUriKeepsTheMovieForAMissingFileAndCleansPaths) {
+    const QString movie = test_support::mediaPath(QStringLiteral("mpris_movie.mp4"));
+    const QString second = home.filePath(QStringLiteral("second.mp4"));
+    ASSERT_TRUE(QFile::copy(movie, second));
+    callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(movie).toString()});
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("PlaybackStatus")).toString() == "Playing"; }));
+    auto playingUrl = [&] {
+        return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:url")).toString();
+    };
+    const QString first = playingUrl();
+
+    const QDBusMessage missing = callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(home.filePath("gone.mp4")).toString()});
+    EXPECT_EQ(missing.type(), QDBusMessage::ReplyMessage) << missing.errorMessage().toStdString();
+    constexpr unsigned long kSettleMs = 1500;  // well past the 0.5 s in which requests are gathered
+    QThread::msleep(kSettleMs);
+    EXPECT_EQ(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(playingUrl(), first);
+
+    callPlayer(QStringLiteral("OpenUri"), {QStringLiteral("file://") + home.path() + QStringLiteral("/sub/../second.mp4")});
+    EXPECT_TRUE(waitFor([&] { return playingUrl() == QUrl::fromLocalFile(second).toString(); })) << playingUrl().toStdString();
+}
+
+// The whole chain (bus, slider, store, engine) with values no desktop sends.
+TEST_F(MprisPlayerTest, HostileVolumesLeaveTheVolumeInRange) {
+    auto setVolume = [&](double volume) {
+        QDBusInterface props(serviceName, QStringLiteral("/org/mpris/MediaPlayer2"),
+                             QStringLiteral("org.freedesktop.DBus.Properties"));
+        props.call(QStringLiteral("Set"), QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Volume"),
+                   QVariant::fromValue(QDBusVariant(volume)));
+    };
+    auto volumeIs = [&](double expected) {
+        return waitFor([&] { return property(QStringLiteral("Volume")).toDouble() == expected; });
+    };
+    setVolume(0.5);
+    ASSERT_TRUE(volumeIs(0.5));
+    for (const double hostile : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()})
+        setVolume(hostile);
+    EXPECT_EQ(property(QStringLiteral("Volume")).toDouble(), 0.5);
+    setVolume(1e308);
+    EXPECT_TRUE(volumeIs(1.0)) << property(QStringLiteral("Volume")).toDouble();
+    setVolume(-1e308);
+    EXPECT_TRUE(volumeIs(0.0)) << property(QStringLiteral("Volume")).toDouble();
+}
+
+// What an earlier run (or a hand edit) left as the stored volume: the player
+// starts with a volume in range whatever it is.
+struct StoredVolumeCase {
+    const char* name;
+    float stored;
+    double shown;  // the MPRIS volume, 0 to 1
+};
+
+class StoredVolumeTest : public MprisPlayerTest, public ::testing::WithParamInterface<StoredVolumeCase> {
+protected:
+    void SetUp() override {
+        {
+            Defaults store(home.filePath(QStringLiteral("config/zembrix/settings.sqlite3")));
+            ASSERT_TRUE(store.setObject(GetParam().stored, QStringLiteral("Volume")));
+        }
+        MprisPlayerTest::SetUp();
+    }
+};
+
+TEST_P(StoredVolumeTest, StartsWithAVolumeInRange) {
+    EXPECT_TRUE(waitFor([&] { return property(QStringLiteral("Volume")).isValid(); }));
+    EXPECT_DOUBLE_EQ(property(QStringLiteral("Volume")).toDouble(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredVolumeTest,
+                         ::testing::Values(StoredVolumeCase{"theOldNaNCast", -214748368.0f, 0.0},
+                                           StoredVolumeCase{"huge", 1e30f, 1.0},
+                                           StoredVolumeCase{"inRange", 2.5f, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "subtitles/caption_layout.h"
+#include "subtitles/caption_load_worker.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
 
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QTimer>
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -57,6 +61,85 @@ TEST_F(CaptionControls, AMovieWithoutCaptionFilesStartsOnlyTheMovieTimer) {
     EXPECT_TRUE(c_->captionTimer.isNull());
     EXPECT_FALSE(item("showLaterMenuItem")->isEnabled());
     EXPECT_TRUE(item("changeTextEncodingMenuItem")->isEnabled());
+}
+
+// Holds the opening of one movie's caption files on the worker until let go,
+// as a huge file would; the others open at once.
+class HeldCaptionOpening {
+public:
+    HeldCaptionOpening(AppController& c, const QString& movieName) {
+        c.openCaptionFilesOfMovie = [this, movieName](MySubtitle& set, const CaptionOpening& opening) {
+            if (opening.movieURL.fileName() == movieName) gate_.wait();
+            openCaptionFiles(set, opening);
+            if (opening.movieURL.fileName() == movieName) opened_ = true;
+        };
+    }
+    ~HeldCaptionOpening() { letGo(); }  // the worker never waits past the test
+    void letGo() {
+        if (!released_.exchange(true)) go_.set_value();
+    }
+    bool opened() const { return opened_; }
+
+private:
+    std::promise<void> go_;
+    std::shared_future<void> gate_ = go_.get_future().share();
+    std::atomic<bool> released_{false};
+    std::atomic<bool> opened_{false};
+};
+
+TEST_F(CaptionControls, TheMoviePlaysWhileItsCaptionsOpenAndTheyAppearWhenReady) {
+    HeldCaptionOpening held(*c_, QStringLiteral("Slow.mp4"));
+    const QString movie = dir_.filePath(QStringLiteral("Slow.mp4"));
+    QFile::copy(test_support::mediaPath(QStringLiteral("captions_gray.mp4")), movie);
+    test_support::writeFile(dir_.filePath(QStringLiteral("Slow.smi")), twoClassSami());
+    c_->finallyOpenFilesFolders({QUrl::fromLocalFile(movie)});
+    ASSERT_TRUE(waitUntilPlaying());
+    // Generous: the clock need only move, on a machine as busy as it may be.
+    EXPECT_TRUE(test_support::waitUntil([&] { return c_->finalCurrentTimeSecForFF() > 0.3; }, 15000));
+    EXPECT_TRUE(c_->isLoadingCaptionFiles());
+    EXPECT_EQ(c_->iSubtitle, nullptr);
+    EXPECT_TRUE(c_->captionTimer.isNull());
+    EXPECT_TRUE(c_->movieTimer && c_->movieTimer->isActive());
+    EXPECT_FALSE(item("showLaterMenuItem")->isEnabled());
+
+    held.letGo();
+    ASSERT_TRUE(waitForCaptionLoad(*c_));
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    EXPECT_EQ(c_->iSubtitle->count(), 2);
+    ASSERT_FALSE(c_->captionTimer.isNull());
+    EXPECT_TRUE(c_->captionTimer->isActive());
+    EXPECT_TRUE(item("showLaterMenuItem")->isEnabled());
+    EXPECT_EQ(c_->countSoundCaption, 1 + 2 + 1);
+    EXPECT_NE(c_->captionMatrix, nullptr);  // the inspector lists the entries once they are there
+    tick();
+    EXPECT_TRUE(lineLayer(c_->rootForeTextLayer, kKoreanFirstLine));
+}
+
+TEST_F(CaptionControls, CaptionsOfAMovieLeftBeforeTheyOpenedNeverShow) {
+    HeldCaptionOpening held(*c_, QStringLiteral("Left.mp4"));
+    const QString left = dir_.filePath(QStringLiteral("Left.mp4"));
+    QFile::copy(test_support::mediaPath(QStringLiteral("captions_gray.mp4")), left);
+    test_support::writeFile(dir_.filePath(QStringLiteral("Left.smi")), twoClassSami());
+    c_->finallyOpenFilesFolders({QUrl::fromLocalFile(left)});
+    ASSERT_TRUE(c_->isLoadingCaptionFiles());
+
+    const QUrl next = openMovie(QStringLiteral("Next"), "1\n00:00:00,000 --> 00:00:09,000\nthe next movie\n",
+                                QStringLiteral("srt"));
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    const QList<QUrl> nextFiles = c_->iSubtitle->subtitleFileURLs();
+    ASSERT_EQ(nextFiles.size(), 1);
+    EXPECT_EQ(nextFiles.first().fileName(), QStringLiteral("Next.srt"));
+
+    held.letGo();
+    ASSERT_TRUE(test_support::waitUntil([&] { return held.opened(); }, 20000));
+    // The old load ends on the worker; give a hand-over it might have queued
+    // every chance to arrive: none may replace the next movie's captions.
+    EXPECT_TRUE(test_support::holdsFor([&] { return c_->iSubtitle->subtitleFileURLs() == nextFiles; }, 500));
+    EXPECT_FALSE(c_->isLoadingCaptionFiles());
+    ASSERT_TRUE(waitUntilPlaying());
+    tick();
+    EXPECT_EQ(blockText(c_->rootForeTextLayer), QStringLiteral("the next movie"));
+    EXPECT_EQ(c_->reOpenURL, next);
 }
 
 TEST_F(CaptionControls, AMovieWithCaptionsStartsBothTimersAndShowsTheKoreanCaption) {
@@ -243,6 +326,7 @@ TEST_F(CaptionControls, TheAlternativeDefaultColourReloadsTheCaptions) {
     EXPECT_TRUE(alerts_->shown.empty());
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("AnotherDefaultColor")), 1);
     EXPECT_TRUE(item("anotherDefaultColorMenuItem")->isChecked());
+    ASSERT_TRUE(waitForCaptionLoad(*c_));
     ASSERT_NE(c_->iSubtitle, nullptr);
     EXPECT_FALSE(c_->iSubtitle->isDefaultColor());
     EXPECT_TRUE(c_->captionTimer->isActive());
@@ -260,7 +344,8 @@ TEST_F(CaptionControls, NoReloadForAMovieThatIsNotInThePlaylist) {
     test_support::writeFile(dir_.filePath(QStringLiteral("Loose.smi")), twoClassSami());
     c_->cleanBeforeLoading();
     c_->loadMovieFile(QUrl::fromLocalFile(movie));  // not through the playlist
-    if (!c_->iSubtitle) c_->loadCaptionFiles(QUrl::fromLocalFile(movie));
+    if (!c_->iSubtitle && !c_->isLoadingCaptionFiles()) c_->loadCaptionFiles(QUrl::fromLocalFile(movie));
+    ASSERT_TRUE(waitForCaptionLoad(*c_));
     ASSERT_TRUE(c_->captionTimer && c_->captionTimer->isActive());
     item("anotherDefaultColorMenuItem")->trigger();
     item("changeTextEncodingMenuItem")->trigger();
@@ -284,6 +369,7 @@ TEST_F(CaptionControls, AnotherTextEncodingReloadsTheCaptions) {
     c_->textEncodingPUBT->setCurrentIndex(20);  // ISO 8859-1
     emit c_->textEncodingPUBT->activated(20);
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 20);
+    ASSERT_TRUE(waitForCaptionLoad(*c_));
     tick();
     EXPECT_EQ(blockText(c_->rootForeTextLayer), cafe);
 
@@ -313,6 +399,7 @@ TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
         QTemporaryDir dir;
         test_support::writeFile(dir.filePath(QStringLiteral("M.srt")), "1\n00:00:00,000 --> 00:00:09,000\nx\n");
         next->loadCaptionFiles(QUrl::fromLocalFile(dir.filePath(QStringLiteral("M.mkv"))));
+        ASSERT_TRUE(waitForCaptionLoad(*next));
         ASSERT_NE(next->iSubtitle, nullptr);
         EXPECT_NEAR(next->iSubtitle->sizePF(), size, 1e-6) << font;
         EXPECT_EQ(next->iSubtitle->boldPF(), bold) << font;

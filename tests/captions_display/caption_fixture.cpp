@@ -41,6 +41,17 @@ std::shared_ptr<TextLayer> lineLayer(const std::shared_ptr<TextLayer>& container
 
 namespace {
 
+// Generous: the caption files of these tests open in milliseconds.
+constexpr int kCaptionLoadWaitMs = 20000;
+
+}  // namespace
+
+bool waitForCaptionLoad(AppController& c) {
+    return test_support::waitUntil([&] { return !c.isLoadingCaptionFiles(); }, kCaptionLoadWaitMs);
+}
+
+namespace {
+
 class ContextScheduler : public Scheduler {
 public:
     explicit ContextScheduler(QObject* context) : context_(context) {}
@@ -93,7 +104,8 @@ QUrl CaptionPlayer::openMovie(const QString& name, const QByteArray& sami, const
     const QUrl url = QUrl::fromLocalFile(movie);
     c_->finallyOpenFilesFolders({url});
     // Until loading calls the caption load itself, the test does what it will.
-    if (!c_->iSubtitle && !c_->captionTimer) c_->loadCaptionFiles(url);
+    if (!c_->iSubtitle && !c_->captionTimer && !c_->isLoadingCaptionFiles()) c_->loadCaptionFiles(url);
+    EXPECT_TRUE(waitForCaptionLoad(*c_));
     return url;
 }
 

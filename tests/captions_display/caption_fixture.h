@@ -27,6 +27,9 @@ QString blockText(const std::shared_ptr<TextLayer>& container);
 // The line layer of a block whose first line is text, or null.
 std::shared_ptr<TextLayer> lineLayer(const std::shared_ptr<TextLayer>& container, const QString& text);
 
+// Waits until the caption load under way, if any, has handed its set over.
+bool waitForCaptionLoad(AppController& c);
+
 // A player whose deferred work (message hiding, rate restoring) dies with it:
 // the application's scheduler would run it after a test's controller is gone.
 class TestPlayer {

@@ -178,6 +178,101 @@ TEST(CaptionLayout, AnEmptyLineBecomesABlankAndNoRecordOneBlankLine) {
     EXPECT_NEAR(blank.lines[0].top, 38.4, 1e-4);
 }
 
+// --- Lines wider than the view -------------------------------------------------
+
+// In the wide view a character of the 38-point font is 19 wide and a line may
+// be 0.9 x 1280 = 1152: 60 characters.
+constexpr double kMaxRowWidth = 1152.0;
+
+// The rows of a layout, top first, by their text.
+QStringList rowTexts(const CaptionBlockLayout& layout) {
+    QStringList rows;
+    for (auto it = layout.lines.rbegin(); it != layout.lines.rend(); ++it)
+        rows.append(it->fore.text().section(u'\n', 0, 0));
+    return rows;
+}
+
+QString words(int count, const QString& word = QStringLiteral("abcd")) {
+    QStringList list;
+    for (int i = 0; i < count; ++i) list.append(word);
+    return list.join(u' ');
+}
+
+struct WrapCase {
+    const char* name;
+    QString text;
+    QStringList rows;  // top first
+};
+
+TEST(CaptionWrap, ALineWiderThanTheViewIsWrappedAtBlanks) {
+    const QString longWord(130, u'x');
+    const WrapCase cases[] = {
+        {"fits", QStringLiteral("a short line"), {QStringLiteral("a short line")}},
+        {"exactly the width", QString(60, u'y'), {QString(60, u'y')}},
+        {"at the last blank that fits", words(15), {words(12), words(3)}},
+        {"runs of blanks at the break go", words(12) + QStringLiteral("   ") + words(2), {words(12), words(2)}},
+        {"a word wider than the view", longWord, {QString(60, u'x'), QString(60, u'x'), QString(10, u'x')}},
+        {"a long word after a short one", QStringLiteral("ab ") + longWord,
+         {QStringLiteral("ab"), QString(60, u'x'), QString(60, u'x'), QString(10, u'x')}},
+        {"only the wide line of two", QStringLiteral("top\n") + words(15), {QStringLiteral("top"), words(12), words(3)}},
+    };
+    for (const WrapCase& c : cases) {
+        const CaptionRecord record = fonted(c.text);
+        const CaptionBlockLayout layout = layoutCaptionBlock(&record, kWideView, prefs(), fixedMeasure());
+        EXPECT_EQ(rowTexts(layout), c.rows) << c.name;
+        double previousTop = 0.0;
+        for (const CaptionLine& line : layout.lines) {
+            const int rowLength = int(line.fore.text().section(u'\n', 0, 0).size());
+            EXPECT_LE(fixedMeasure().width(styledMid(line.fore, 0, rowLength), QFont()), kMaxRowWidth) << c.name;
+            EXPECT_GT(line.top, previousTop) << c.name << ": rows stack upwards";
+            previousTop = line.top;
+        }
+    }
+}
+
+TEST(CaptionWrap, RowsStackLikeLinesAndKeepTheirColoursAndItalics) {
+    const QString markup = words(10) + QStringLiteral(" <font color=\"#ff0000\">") + words(3) +
+                           QStringLiteral("</font> <i>") + words(2) + QStringLiteral("</i>");
+    const CaptionRecord record = fonted(markup);
+    const CaptionBlockLayout layout = layoutCaptionBlock(&record, kWideView, prefs(), fixedMeasure());
+    ASSERT_EQ(rowTexts(layout), (QStringList{words(12), words(3)}));
+    // As two lines would: the lower one point size up, the upper the gap and its ascender above.
+    EXPECT_DOUBLE_EQ(layout.lines[0].top, 38.0);
+    EXPECT_NEAR(layout.lines[1].top, 38.0 + 38.4 * 0.25 + 38 * 0.75, 1e-4);
+    // Every character of a row keeps the colour and the face it had in the record.
+    const QString text = record.foreText.text();
+    int from = 0;
+    for (auto it = layout.lines.rbegin(); it != layout.lines.rend(); ++it) {
+        const QString row = it->fore.text().section(u'\n', 0, 0);
+        const int at = int(text.indexOf(row, from));
+        ASSERT_GE(at, 0) << row.toStdString();
+        for (int i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(it->fore.attributesAt(i).fillColor, record.foreText.attributesAt(at + i).fillColor) << i;
+            EXPECT_EQ(it->back.attributesAt(i).strokeColor, record.backText.attributesAt(at + i).strokeColor) << i;
+            EXPECT_EQ(it->fore.attributesAt(i).font->italic(), record.foreText.attributesAt(at + i).font->italic());
+        }
+        from = at + int(row.size());
+    }
+    EXPECT_EQ(*layout.lines[0].fore.attributesAt(0).fillColor, QColor(255, 0, 0));  // the lower row begins red
+    EXPECT_TRUE(layout.lines[0].fore.attributesAt(10).font->italic());
+}
+
+TEST(CaptionWrap, ARubyStandsOverItsBaseTextInTheRowItWrappedTo) {
+    // Fifteen words, the ruby over the last: it ends up in the lower row.
+    const CaptionRecord record = fonted(words(14) + QStringLiteral(" <ruby>abcd<rt>r</rt></ruby>"));
+    ASSERT_EQ(record.rubyMarks, (std::vector<int>{1, 70, 73}));
+    const CaptionBlockLayout layout = layoutCaptionBlock(&record, kWideView, prefs(), fixedMeasure());
+    ASSERT_EQ(rowTexts(layout), (QStringList{words(12), QStringLiteral("r"), words(3)}));
+    const CaptionLine& lower = lineWithText(layout, words(3));
+    const CaptionLine& ruby = lineWithText(layout, "r");
+    const CaptionLine& upper = lineWithText(layout, words(12));
+    // The row is 14 x 19 wide; its last word spans 190 to 266: centre 95 right of the row's.
+    EXPECT_DOUBLE_EQ(ruby.x, 95.0);
+    EXPECT_NEAR(ruby.top, 38.0 + 38.4 * 0.125 + 17 * 0.75, 1e-4);
+    EXPECT_DOUBLE_EQ(lower.top, 38.0);
+    EXPECT_NEAR(upper.top, ruby.top + 38.4 * 0.25 + 38 * 0.75, 1e-4);
+}
+
 TEST(CaptionMerge, SecondCaptionStandsAboveTheFirst) {
     const CaptionRecord first = styled(QStringLiteral("<i>one</i> <ruby>AB<rt>ab</rt></ruby>"));
     const CaptionRecord second = styled(QStringLiteral("two\n<i>lines</i>"));

@@ -239,4 +239,44 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     EXPECT_TRUE(inkIn(shot, {0, shot.height()}).empty());
 }
 
+// A line far wider than a small window: wrapped at blanks into rows that all
+// stay inside the picture, its red words still red and outlined.
+QByteArray longLineSami() {
+    return QByteArray(
+        "<SAMI>\n<BODY>\n"
+        "<SYNC Start=0><P Class=ENCC>A short first line<br>and then a second line that goes on and on, "
+        "far wider than this small window, with <font color=\"#ff0000\">red words in the middle</font> "
+        "and more words after them until it ends\n"
+        "</BODY>\n</SAMI>\n");
+}
+
+TEST_F(CaptionScreens, ALineWiderThanASmallWindowIsWrappedInsideIt) {
+    openMovie(QStringLiteral("Long"), longLineSami());
+    ASSERT_NE(c_->iSubtitle, nullptr);
+    ASSERT_TRUE(waitUntilPlaying());
+    c_->showWindow->resize(640, 360);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 640; }, 2000));
+    c_->setFrameSizeToCaption(c_->captionViewSize());
+    c_->iSubtitle->resetSortedIdx();
+    QCursor::setPos(c_->showWindow->mapToGlobal(QPoint(-50, -50)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c_->showWindow));
+    constexpr int kLayoutTimeoutMs = 3000;  // bounds the wait for the caption timer's layout
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return lineLayer(c_->rootForeTextLayer, QStringLiteral("A short first line")) != nullptr; },
+        kLayoutTimeoutMs));
+
+    const QImage shot = screenshot(*c_, QStringLiteral("captions_wrapped_small.png"));
+    // The short line and at least three rows of the long one.
+    EXPECT_GE(c_->rootForeTextLayer->sublayers().size(), 4u);
+    const InkSpan ink = inkIn(shot, {shot.height() / 3, shot.height()});
+    ASSERT_FALSE(ink.empty());
+    // Inside the picture with room to spare at both edges, where the long line used to be cut.
+    EXPECT_GT(ink.left, 4);
+    EXPECT_LT(ink.right, shot.width() - 5);
+    EXPECT_TRUE(inkIn(shot, {0, shot.height() / 4}).empty());
+    const Band whole{shot.height() / 3, shot.height()};
+    expectOutlined(shot, whole, isWhite, 20, "white wrapped rows");
+    expectOutlined(shot, whole, isRed, 4, "red words in a wrapped row");
+}
+
 }  // namespace

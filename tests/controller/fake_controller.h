@@ -46,6 +46,7 @@ public:
         rateCalls.push_back(r);
     }
     double fileDurationSec() const { return duration; }
+    bool isDurationKnown() const { return durationKnown; }
     double currentTimeSec() const { return clock; }
     double startTimeSec() const { return start; }
     void setCurrentTimeSec(double t, bool oneFrame) {
@@ -56,10 +57,11 @@ public:
     void setVolume(float v) { volume = v; }
     bool isSkipping() const { return skipping; }
     int flagMessPTS() const { return messPTS; }
+    bool hasPlayedEverything() const { return playedEverything; }
 
     // Plays for dt seconds of wall time.
     void play(double dt) {
-        if (rateValue == 1.0) clock = std::min(clock + dt, start + duration);
+        if (rateValue == 1.0) clock = std::min(clock + dt, start + (durationKnown ? duration : realLength));
     }
 
     struct Seek {
@@ -69,10 +71,13 @@ public:
     bool hasMovie = true;
     double rateValue = 0.0;
     double duration = 100.0;
+    bool durationKnown = true;
+    double realLength = 0.0;  // where the clock stops when the duration is not known
     double clock = 0.0;
     double start = 0.0;
     bool skipping = false;
     int messPTS = -100;
+    bool playedEverything = false;  // the data of a cut-short file has all been played
     float volume = -1.0f;
     int restarts = 0;
     std::vector<double> rateCalls;
@@ -126,6 +131,7 @@ struct FakeController {
     int pointerHides = 0, assertionsTaken = 0, assertionsReleased = 0;
     QPointF pointer{500, 500};
     bool mouseButtonDown = false;
+    bool pointerOnControlBar = false;
     RevealStrip strip{0.0f, 0.0f, 1280.0f};  // window at the screen's bottom-left corner
 
     int playPauseButtonState() const { return playPauseButton; }
@@ -145,6 +151,7 @@ struct FakeController {
     bool isMovieControlViewShown() const { return controlBarShown; }
     void setMovieControlViewShown(bool shown) { controlBarShown = shown; }
     bool isTitleBarViewShown() const { return titleBarShown; }
+    bool isPointerOverControlBar() const { return controlBarShown && pointerOnControlBar; }
 
     void hideMessageLayersIfShown() { ++messageHides; }
     void showMessageForSeconds(const QString& text, double) { messages << text; }

@@ -195,6 +195,28 @@ TEST(EndOfMovie, StopsAtTheEndAndPlayStartsOver) {
     EXPECT_EQ(c.myGLLayer->rateValue, 1.0);
 }
 
+TEST(EndOfMovie, ACutShortFileEndsWhereItsDataEndsAnHourBeforeItsStatedEnd) {
+    FakeController c;
+    startPlayingAt(c, 600.0, 4000.0);
+    runTicks(c, 3);
+    EXPECT_EQ(c.followingEntries, 0);  // the engine still has data: playing on
+    c.myGLLayer->playedEverything = true;
+    runTicks(c, 1);
+    EXPECT_EQ(c.followingEntries, 1);
+    EXPECT_TRUE(c.isEndForFF);
+    EXPECT_EQ(c.playPauseButton, 0);
+}
+
+TEST(EndOfMovie, APausedCutShortFileDoesNotEnd) {
+    FakeController c;
+    startPlayingAt(c, 600.0, 4000.0);
+    c.myGLLayer->rateValue = 0.0;
+    c.playPauseButton = 0;
+    c.myGLLayer->playedEverything = true;
+    runTicks(c, 3);
+    EXPECT_EQ(c.followingEntries, 0);
+}
+
 TEST(EndOfMovie, AClockFrozenThreeMinutesBeforeTheEndEndsTheMovie) {
     FakeController c;
     startPlayingAt(c, 1000.0 - 180.0, 1000.0);
@@ -211,6 +233,24 @@ TEST(EndOfMovie, AClockFrozenThreeMinutesBeforeTheEndEndsTheMovie) {
     EXPECT_EQ(c.followingEntries, 1);
     EXPECT_TRUE(c.isEndForFF);
     EXPECT_EQ(c.playPauseButton, 0);
+}
+
+// A file without a stored duration: the estimate (the largest time read) runs
+// just ahead of the clock and never ends the movie; the clock stopping does.
+TEST(EndOfMovie, WithoutAStoredDurationTheMovieEndsWhenItsClockStops) {
+    FakeController c;
+    startPlayingAt(c, 0.0, 0.2);
+    c.myGLLayer->durationKnown = false;
+    c.myGLLayer->realLength = 6.0;
+    for (int i = 0; i < 10; ++i) {
+        c.myGLLayer->duration = c.myGLLayer->clock + 0.2;
+        runTicks(c, 1);
+    }
+    EXPECT_EQ(c.followingEntries, 0);
+    EXPECT_FALSE(c.isEndForFF);
+    runTicks(c, 12);  // the clock stops at 6 s
+    EXPECT_EQ(c.followingEntries, 1);
+    EXPECT_TRUE(c.isEndForFF);
 }
 
 TEST(EndOfMovie, PausedNearTheEndIsNotAStall) {
@@ -236,6 +276,21 @@ TEST(Pointer, AStillPointerHidesAfterEightTicksWhilePlaying) {
     EXPECT_TRUE(c.isHiddenOfMousePointer);
     EXPECT_FALSE(c.controlBarShown);
     runTicks(c, 5);
+    EXPECT_EQ(c.pointerHides, 1);
+}
+
+TEST(Pointer, RestingOnTheControlBarKeepsBarAndPointer) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.pointerOnControlBar = true;
+    runTicks(c, 20);
+    EXPECT_TRUE(c.controlBarShown);
+    EXPECT_EQ(c.pointerHides, 0);
+    c.pointerOnControlBar = false;  // the pointer left the bar (a move counts anew)
+    c.pointer = {640, 300};
+    runTicks(c, 1 + 8);
+    EXPECT_FALSE(c.controlBarShown);
     EXPECT_EQ(c.pointerHides, 1);
 }
 
@@ -310,6 +365,20 @@ TEST(ControlBar, SkippingAndTimestampMarks) {
     EXPECT_EQ(c.decodingLabel, "FF");
     EXPECT_FALSE(c.isAlarmedSkippingOnFF);
     EXPECT_EQ(c.h264Label, "H.264");
+}
+
+TEST(ControlBar, TheSkippingMarkNeverTurnsNativeModesLabelIntoFF) {
+    FakeController c;
+    startPlayingAt(c, 10.0, 1000.0);
+    c.controlBarShown = true;
+    c.myGLLayer->skipping = true;
+    runTicks(c, 1);
+    ASSERT_EQ(c.decodingLabel, "FF.");
+    c.decodingLabel = "NT";  // the switch to native mode relabels
+    c.myGLLayer->skipping = false;
+    runTicks(c, 1);
+    EXPECT_EQ(c.decodingLabel, "NT");
+    EXPECT_FALSE(c.isAlarmedSkippingOnFF);
 }
 
 TEST(Volume, MenuStepsStoreAndShowMuteDoesNeither) {

@@ -45,10 +45,13 @@ TEST_F(ScriptedAlertsTest, EveryOpenFailureShowsItsText) {
     };
     for (const auto& row : rows) {
         alerts_->shown.clear();
-        alertOpenFailure(QString::fromLatin1(row.result));
+        alertOpenFailure(QString::fromLatin1(row.result), QStringLiteral("Ep 2.mkv"));
         const AlertRequest& alert = onlyAlert();
         EXPECT_EQ(alert.title, localized("ERROPEN")) << row.result;
-        EXPECT_EQ(alert.text, row.text) << row.result;
+        // The file's name first, so that the alert says which file of a playlist failed.
+        const QString failure = row.text.trimmed();
+        EXPECT_EQ(alert.text, QString::fromUtf8("File: “Ep 2.mkv”") + (failure.isEmpty() ? "" : "\n" + failure))
+            << row.result;
         EXPECT_TRUE(alert.buttons.isEmpty());  // the single default button
     }
     // The keyed codes have texts of their own, none of them empty.

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,18 +50,29 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
     } rows[] = {
         {QStringLiteral("/nonexistent/movie.mkv"), QStringLiteral(" No such file or directory.")},
         {test_support::mediaPath(QStringLiteral("transport_audio_only.m4a")), localized(QStringLiteral("NOVIDEOTRACK"))},
-        {test_support::mediaPath(QStringLiteral("transport_silent.mp4")), localized(QStringLiteral("NOAUDIOTRACK"))},
+        {test_support::mediaPath(QStringLiteral("transport_too_wide.mkv")),
+         QStringLiteral(" pictures of 20000 x 16 pixels are larger than the 16384 x 16384 the player can draw.")},
     };
     for (const auto& row : rows) {
         alerts_->shown.clear();
         load(row.path);
         ASSERT_EQ(alerts_->shown.size(), 1u) << row.path.toStdString();
         EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("ERROPEN")));
-        EXPECT_EQ(alerts_->shown[0].text, row.text);
+        EXPECT_EQ(alerts_->shown[0].text, QStringLiteral("File: “%1”\n%2").arg(QFileInfo(row.path).fileName(), row.text.trimmed()));
         EXPECT_EQ(controller_.finalFileNameStringAtTitle, QStringLiteral("Zembrix"));
         EXPECT_TRUE(controller_.movieTimer.isNull());
         EXPECT_FALSE(controller_.myGLLayer->isAlsoHaveMovie());
     }
+}
+
+// A screen recording or a time-lapse has no sound: it plays, silent.
+TEST_F(LoadingTest, AVideoWithoutSoundLoadsWithoutAnAlert) {
+    load(test_support::mediaPath(QStringLiteral("transport_silent.mp4")));
+    EXPECT_TRUE(alerts_->shown.empty());
+    ASSERT_FALSE(controller_.movieTimer.isNull());
+    EXPECT_TRUE(controller_.movieTimer->isActive());
+    EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
+    EXPECT_FALSE(controller_.myGLLayer->hasSound());
 }
 
 TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {

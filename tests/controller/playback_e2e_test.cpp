@@ -52,9 +52,12 @@ TEST(Playback, AGeneratedMovieStartsMovesEndsAndStartsOver) {
     EXPECT_EQ(bar->durationTimeLabel->text(), QStringLiteral("00:00:06"));
     saveScreenshot(c.showWindow, QStringLiteral("playing_with_control_bar.png"));
 
-    // Still pointer: after 8 ticks the bar goes (and the pointer with it).
+    // The bar stays while the pointer rests on it (tests/window covers that);
+    // once the pointer is off it and still, the bar goes and, after 8 ticks,
+    // the pointer with it.
+    QCursor::setPos(c.showWindow->mapToGlobal(c.showWindow->rect().center()));
     ASSERT_TRUE(test_support::waitUntil([&] { return !c.isMovieControlViewShown(); }, 4500));
-    EXPECT_TRUE(c.isHiddenOfMousePointer);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.isHiddenOfMousePointer; }, 4500));
     saveScreenshot(c.showWindow, QStringLiteral("playing_after_idle.png"));
 
     ASSERT_TRUE(test_support::waitUntil([&] { return c.playPauseButtonState() == 0; }, 8000));

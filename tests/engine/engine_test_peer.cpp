@@ -45,3 +45,21 @@ std::vector<SampleBlock> EngineTestPeer::sampleBlocks(int channel) const {
     queue.resetReadCursor();
     return blocks;
 }
+
+std::vector<double> EngineTestPeer::queuedBitmapTimes() const {
+    MediaQueue<TimedBitmap>& queue = engine_.bitmapDataQueue;
+    std::vector<double> times;
+    queue.resetReadCursor();
+    for (TimedBitmap bitmap; queue.get(bitmap);) times.push_back(bitmap.ptsSec);
+    queue.resetReadCursor();
+    return times;
+}
+
+double EngineTestPeer::keptBitmapMeanByte() const {
+    std::lock_guard lock(engine_.bitmapDataQueueMutex);
+    const SharedBytes& bitmap = engine_.bitmapDataForTemp;
+    if (!bitmap || bitmap->size() == 0) return -1.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < bitmap->size(); ++i) sum += bitmap->data()[i];
+    return sum / static_cast<double>(bitmap->size());
+}

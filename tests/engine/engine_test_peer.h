@@ -21,6 +21,10 @@ public:
     std::int32_t sampleBlockCount(int channel) const { return engine_.sampleDataQueue[channel].count(); }
     // The blocks queued for a channel, oldest first (read with the workers stopped).
     std::vector<SampleBlock> sampleBlocks(int channel) const;
+    // The times of the queued bitmaps, oldest first (read with the workers stopped).
+    std::vector<double> queuedBitmapTimes() const;
+    // The mean of the kept bitmap's bytes, or -1.0 when none is kept.
+    double keptBitmapMeanByte() const;
     std::int32_t videoStreamIdx() const { return engine_.videoStreamIdx; }
     std::int32_t audioStreamIdx() const { return engine_.audioStreamIdx; }
     std::int32_t audioBytesPerChannel() const { return engine_.audioBytesPerChannel; }

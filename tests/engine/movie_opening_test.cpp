@@ -90,6 +90,15 @@ TEST_F(MovieOpening, SurroundAndQuadLabels) {
     EXPECT_FALSE(peer.isQuad());
 }
 
+// The quad flag is the playing track's, not the last track's of the file.
+TEST_F(MovieOpening, QuadFlagFollowsTheTrackThatPlays) {
+    ASSERT_EQ(engine.openMovieFile(mediaPath("engine_quad_then_surround.mkv")), QLatin1String("+1000"));
+    EXPECT_EQ(peer.audioStreamIdx(), 1);
+    EXPECT_TRUE(peer.isQuad());
+    ASSERT_EQ(engine.openMovieFile(mediaPath("engine_surround_then_quad.mkv")), QLatin1String("+1000"));
+    EXPECT_FALSE(peer.isQuad());
+}
+
 TEST_F(MovieOpening, PixelFormatModes) {
     ASSERT_EQ(engine.openMovieFile(mediaPath("engine_10bit_420.mp4")), QLatin1String("+1000"));
     EXPECT_EQ(engine.pixelFormatMode(), kPixelFormatMode420_10);
@@ -116,7 +125,6 @@ TEST_F(MovieOpening, FailuresGiveTheirCodes) {
     ASSERT_TRUE(test_support::writeFile(empty, QByteArray()));
     const std::pair<QString, const char*> cases[] = {
         {mediaPath("engine_audio_only.m4a"), "-2002"},
-        {mediaPath("engine_silent.mp4"), "-2003"},
         {text, "-2000: Invalid data found when processing input."},
         {empty, "-2000: Invalid data found when processing input."},
         {scratch.filePath("missing.mp4"), "-2000: No such file or directory."},
@@ -128,8 +136,19 @@ TEST_F(MovieOpening, FailuresGiveTheirCodes) {
     }
 }
 
+// A video without sound opens: it plays on the clock of a silent output.
+TEST_F(MovieOpening, AVideoWithoutSoundOpensWithNoSoundTrack) {
+    ASSERT_EQ(engine.openMovieFile(mediaPath("engine_silent.mp4")), QLatin1String("+1000"));
+    EXPECT_FALSE(engine.hasSound());
+    EXPECT_TRUE(engine.tracks().value("audiotrack").toMap().isEmpty());
+    EXPECT_FALSE(engine.tracks().value("videotrack").toMap().isEmpty());
+    EXPECT_DOUBLE_EQ(engine.clockSampleRate(), kSilentOutputRate);
+    EXPECT_NEAR(engine.fileDurationSec(), 3.0, 0.1);
+    EXPECT_GT(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_silent.mp4")), 0.0);
+}
+
 TEST_F(MovieOpening, FailedOpenKeepsWhatItOpenedUntilTheCleanUp) {
-    EXPECT_EQ(engine.openMovieFile(mediaPath("engine_silent.mp4")), QLatin1String("-2003"));
+    EXPECT_EQ(engine.openMovieFile(mediaPath("engine_ten_channels.mkv")).left(5), QLatin1String("-2009"));
     EXPECT_TRUE(peer.hasFormatContext());
     engine.cleanBeforeOpenFile();
     EXPECT_FALSE(peer.hasFormatContext());
@@ -159,7 +178,7 @@ TEST(DurationProbe, PlayableFilesOnly) {
     EXPECT_NEAR(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_plain.mp4")), 3.0, 0.1);
     EXPECT_GT(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_three_audio.mkv")), 0.0);
     EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_audio_only.m4a")), -100.0);
-    EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_silent.mp4")), -100.0);
+    EXPECT_NEAR(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_silent.mp4")), 3.0, 0.1);  // plays, silent
     EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_ten_channels.mkv")), -100.0);
     EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(scratch.filePath("missing.mkv")), -100.0);
 }
@@ -172,7 +191,7 @@ TEST_F(MovieOpening, ManyOpensInARow) {
     ASSERT_TRUE(test_support::writeFile(text, "not a movie\n"));
     const std::pair<QString, bool> files[] = {{mediaPath("engine_plain.mp4"), true},
                                               {text, false},
-                                              {mediaPath("engine_silent.mp4"), false},
+                                              {mediaPath("engine_silent.mp4"), true},
                                               {mediaPath("engine_quad.mkv"), true},
                                               {mediaPath("engine_audio_only.m4a"), false}};
     const int asked = qEnvironmentVariableIntValue("ZEMBRIX_ENGINE_OPEN_ROUNDS");

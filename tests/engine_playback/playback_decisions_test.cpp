@@ -109,15 +109,17 @@ TEST(Presentation, ResizeRedrawsTheKeptPictureThenSelectsAgain) {
     EXPECT_FALSE(engine.canDrawInCGLContext(nullptr, QSize(800, 450)));  // nothing new queued
 }
 
-TEST(AudioClock, CountsFramesAtTheStreamRateWithAFloorOf8000) {
+TEST(AudioClock, CountsFramesAtTheStreamRateAtEveryRate) {
     MyCAOpenGLLayer engine;
     EngineTestPeer peer(engine);
     peer.describeAudio(48000);
     peer.setClockFrames(480000);
     EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 10.0);
+    // A slow stream counts at its own rate, as the seek re-bases it: no floor.
     peer.describeAudio(4000);
     peer.setClockFrames(8000);
-    EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 1.0);
+    EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 2.0);
+    EXPECT_DOUBLE_EQ(engine.clockSampleRate(), 4000.0);
 }
 
 struct Output {

@@ -5,7 +5,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const FuzzInput input = fuzzInput(data, size);
     const captions::CaptionFormat type = (size % 2) ? captions::CaptionFormat::Sami : captions::CaptionFormat::SubRip;
     const QString cleaned = captions::deleteTags(input.text, type);
-    // SAMI text keeps no raw carriage return; SubRip keeps none at all.
-    if (cleaned.contains(QLatin1Char('\r')) && !input.text.contains(QStringLiteral("&#"))) __builtin_trap();
+    // References are decoded before line ends are handled: no carriage
+    // return, raw or spelt "&#13;", is ever left.
+    if (cleaned.contains(QLatin1Char('\r'))) __builtin_trap();
     return 0;
 }

@@ -63,6 +63,28 @@ TEST(InspectorRules, SoundTrackNamesItsLanguage) {
               45);
 }
 
+TEST(InspectorRules, SoundTrackShowsTheFilesTitleBesideItsLanguage) {
+    const ISO639Tables tables = setupISO639Code();
+    const QVariantMap base{{"codecname", "AAC"}, {"channel", "Stereo"}, {"sampleformat", "FLTP"}, {"samplerate", 48000}};
+    const struct {
+        const char* code;
+        const char* title;
+        const char* shown;
+    } rows[] = {
+        {"eng", "Commentary", "AAC, Stereo, FLTP, 48.0 kHz, English \u2014 Commentary"},
+        {"und", "Commentary", "AAC, Stereo, FLTP, 48.0 kHz, Commentary"},
+        {"eng", "", "AAC, Stereo, FLTP, 48.0 kHz, English"},
+        {"eng", "  Director's\ncut\t ", "AAC, Stereo, FLTP, 48.0 kHz, English \u2014 Director's cut"},
+    };
+    for (const auto& row : rows) {
+        QVariantMap track = base;
+        track.insert(QStringLiteral("language"), QString::fromLatin1(row.code));
+        track.insert(QStringLiteral("title"), QString::fromUtf8(row.title));
+        EXPECT_EQ(formatStringOfAudioTrack(track, tables), QString::fromUtf8(row.shown)) << row.title;
+    }
+    EXPECT_EQ(readableTrackTitle(QString(500, QLatin1Char('t'))).size(), 120);
+}
+
 TEST(InspectorRules, AudioKeysInStreamOrder) {
     const QVariantMap tracks{{"audiotrack", QVariantMap{{"10", QVariantMap{}}, {"2", QVariantMap{}}, {"1", QVariantMap{}}}}};
     EXPECT_EQ(sortedAudioTrackKeys(tracks), (QStringList{"1", "2", "10"}));  // numeric, not text order

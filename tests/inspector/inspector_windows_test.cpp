@@ -159,6 +159,22 @@ TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
     c_.isWillTerminateNotified = false;
 }
 
+// Seeks land on the picture asked for unless the user picks fast seeking.
+TEST_F(InspectorWindowsTest, FastSeekingIsOffByDefaultAndItsCheckReachesTheEngine) {
+    Defaults& defaults = Defaults::standard();
+    c_.clickPreferenceMenu(nullptr);
+    ASSERT_TRUE(c_.isFastSeekingCheck);
+    EXPECT_FALSE(c_.isFastSeekingCheck->isChecked());
+    EXPECT_FALSE(c_.myGLLayer->isFastSeeking());
+    c_.isFastSeekingCheck->click();
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
+    EXPECT_TRUE(c_.myGLLayer->isFastSeeking());
+    c_.isFastSeekingCheck->click();
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
+    EXPECT_FALSE(c_.myGLLayer->isFastSeeking());
+    c_.pWindow->close();
+}
+
 TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
     Defaults& defaults = Defaults::standard();
     defaults.setObject(0, QStringLiteral("DecodingPopUpItem"));

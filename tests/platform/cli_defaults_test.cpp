@@ -48,7 +48,8 @@ TEST_F(CliDefaultsTest, PrintsEveryKeyInForceAsOneObject) {
     ASSERT_EQ(result.exitCode, 0);
     ASSERT_EQ(result.out.count('\n'), 1);
     const QJsonObject all = parsed(result.out);
-    EXPECT_EQ(all.size(), 28);  // the settings table and the one extra stored key
+    EXPECT_EQ(all.size(), 29);  // the settings table and the one extra stored key
+    EXPECT_FALSE(all.value(QStringLiteral("IsFastSeeking")).toBool(true));
     EXPECT_EQ(all.value(QStringLiteral("Volume")).toDouble(), 0.5);
     EXPECT_EQ(all.value(QStringLiteral("AspectRatio")).toString(), QStringLiteral("SAR"));
     EXPECT_EQ(all.value(QStringLiteral("IsGPUAccForFF")).toInt(), 1);

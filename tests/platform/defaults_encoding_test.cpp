@@ -129,7 +129,7 @@ TEST(DefaultsTypedReads, IntegersBooleansAndTextsAreInterchangeable) {
         {"floatFraction", 0.03f, 0, 0.03f, true, QStringLiteral("0.03")},
         {"negativeFloat", -2.7f, -2, -2.7f, true, QStringLiteral("-2.7")},
         {"double", 2.5, 2, 2.5f, true, QStringLiteral("2.5")},
-        {"hugeDouble", 1e300, std::numeric_limits<qint64>::max(), std::numeric_limits<float>::infinity(), true,
+        {"hugeDouble", 1e300, std::numeric_limits<qint64>::max(), std::numeric_limits<float>::max(), true,
          QStringLiteral("1e+300")},
         {"textNumber", QStringLiteral(" 42 "), 42, 42.0f, true, QStringLiteral(" 42 ")},
         {"textFraction", QStringLiteral("1.5"), 1, 1.5f, true, QStringLiteral("1.5")},

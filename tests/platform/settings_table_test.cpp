@@ -40,6 +40,7 @@ const std::vector<SettingCase>& settingTable() {
         {"AnotherDefaultColor", Read::Integer, 0},
         {"TextEncodingPopUpItem2", Read::Integer, 3},
         {"IsShowMessage", Read::Boolean, true},
+        {"IsFastSeeking", Read::Boolean, false},
         {"DecodingPopUpItem", Read::Integer, 1},
         {"WhereURLData", Read::Data, QByteArray()},
         {"QRWRecentIsFolder", Read::Boolean, false},

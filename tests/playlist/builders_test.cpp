@@ -101,15 +101,31 @@ TEST_F(Builders, TheOpenedFileMissingFromTheListingStartsAtTheFirstEntry) {
 TEST_F(Builders, AFolderGroupHoldsItsVideosHiddenOnesIncluded) {
     makeFile(root + "/Series", "Ep 10.mkv");
     makeFile(root + "/Series", "Ep 2.mkv");
-    makeFile(root + "/Series", "._Ep 1.mkv");
+    makeFile(root + "/Series", ".Ep 0.mkv");
+    // None of these is a movie: an AppleDouble companion, the Finder's
+    // folder settings, an empty file, a folder named like a video, a text.
+    makeFile(root + "/Series", "._Ep 1.mkv", 4096);
+    makeFile(root + "/Series", ".DS_Store", 6148);
+    makeFile(root + "/Series", "Ep 3.mkv", 0);
+    makeFile(root + "/Series/Ep 4.mkv", "inside.txt");
     makeFile(root + "/Series", "notes.txt");
     makeFile(root + "/Series/Sub", "inner.mkv");
     lib.model.groups.openedFolderURLs = {QUrl::fromLocalFile(root + "/Series")};
     lib.model.groups.openedListTitles = {QStringLiteral("Series")};
     makePListWithFolderFromAlwaysallowedSandbox(lib.model, lib.services);
-    EXPECT_EQ(names(lib.model.plist1.playList()), QStringList({"._Ep 1.mkv", "Ep 2.mkv", "Ep 10.mkv"}));
+    EXPECT_EQ(names(lib.model.plist1.playList()), QStringList({".Ep 0.mkv", "Ep 2.mkv", "Ep 10.mkv"}));
     EXPECT_EQ(lib.model.current.indexPlay, 0);
     EXPECT_TRUE(lib.records.getSavedRecentIsFolder());
+}
+
+TEST_F(Builders, AnEpisodesSeriesLeavesOutFilesThatAreNoMovies) {
+    makeFile(root + "/Show", "Show E01.mkv");
+    makeFile(root + "/Show", "Show E02.mkv", 0);
+    makeFile(root + "/Show", "._Show E03.mkv", 4096);
+    makeFile(root + "/Show", "Show E04.mkv");
+    openFiles({QUrl::fromLocalFile(root + "/Show/Show E01.mkv")});
+    makePListWithFilesFromAllowedSandbox(lib.model, lib.services);
+    EXPECT_EQ(names(lib.model.plist1.playList()), QStringList({"Show E01.mkv", "Show E04.mkv"}));
 }
 
 TEST_F(Builders, ABlurayCopyPlaysFromTheFirstStreamTheEngineOpens) {

@@ -23,7 +23,7 @@ QString playerPath() { return qEnvironmentVariable("ZEMBRIX_APP"); }
 
 bool playerAnswers() {
     QLocalSocket probe;
-    probe.connectToServer(SingleInstance::defaultServerName());
+    probe.connectToServer(SingleInstance().socketPath());
     return probe.waitForConnected(200);
 }
 

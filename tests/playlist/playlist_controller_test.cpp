@@ -8,7 +8,10 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/single_instance.h"
+#include "platform/localized.h"
 #include "playlist/playlist_model.h"
+#include "playlist/recent_opened.h"
+#include "playlist/ui/open_commands.h"
 #include "playlist/where_folder.h"
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QAction>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,7 +68,8 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
         EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
         EXPECT_EQ(c.plist->current.indexPlay, 2);
         EXPECT_EQ(c.reOpenURL.path(), episode(3));
-        EXPECT_EQ(c.plist->plist1.playSize().value(0), QStringLiteral("0:45"));
+        // The durations fill in after the first picture.
+        EXPECT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
         ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
@@ -112,9 +117,11 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
     test_support::pumpEvents(100);
     EXPECT_TRUE(handOff(episode(1)));
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs), QStringList({"Other.mkv", "Show.S01E01.mkv"}));
-    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 1 more"));
-    EXPECT_EQ(c.plist->plist1.count(), 2);  // outside the where folder: exactly the opened files
+    // Both opened files, then the series siblings found beside them, with no where folder chosen.
+    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs),
+              QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
+    EXPECT_EQ(c.plist->plist1.count(), 4);
     EXPECT_EQ(c.countDesktopDragFile, 0);
     c.cleanBeforeLoading();
 }
@@ -183,8 +190,86 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(c.reOpenURL.path(), episode(2));
-    EXPECT_EQ(c.plist->plist1.count(), 1);  // no where folder: the opened file alone
+    // No where folder is needed for the series beside the opened episode.
+    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.plist->current.indexPlay, 1);
     c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, TheOpenPanelOpensAChosenFolderAsAFolder) {
+    AppController c;
+    c.awakeFromNib();
+    const QString season = dir.filePath(QStringLiteral("Season 2"));
+    ASSERT_TRUE(QDir().mkpath(season));
+    ASSERT_TRUE(QFile::copy(episode(1), season + QStringLiteral("/S02E01.mkv")));
+    c.openFile();
+    auto* panel = c.showWindow->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setDirectory(dir.path());
+    panel->selectFile(season);
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
+    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"S02E01.mkv"}));
+    EXPECT_TRUE(c.records->getSavedRecentIsFolder());
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
+    Defaults::standard().removeObjectForKey(kRecentOpenedKey);
+    AppController c;
+    c.awakeFromNib();
+    QAction* openFolder = c.menuAction(QStringLiteral("openFolderMenuItem"));
+    ASSERT_NE(openFolder, nullptr);
+    ASSERT_TRUE(openFolder->isEnabled());
+    openFolder->trigger();
+    auto* panel = c.showWindow->findChild<QFileDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setDirectory(dir.path());
+    panel->selectFile(dir.path());
+    QMetaObject::invokeMethod(panel, "accept");
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
+    EXPECT_EQ(names(c.plist->plist1.playList()),
+              QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    drop(c, {episode(2)});
+
+    // Newest first: the episode, then the folder; choosing the folder opens it again.
+    auto* recent = c.showWindow->findChild<QMenu*>(QStringLiteral("openRecentMenu"));
+    ASSERT_NE(recent, nullptr);
+    fillOpenRecentMenu(c, recent);
+    QStringList paths;
+    QAction* folderItem = nullptr;
+    for (QAction* item : recent->actions()) {
+        if (item->data().toString().isEmpty()) continue;
+        paths.append(item->data().toString());
+        if (item->data().toString() == dir.path()) folderItem = item;
+    }
+    EXPECT_EQ(paths, QStringList({episode(2), dir.path()}));
+    ASSERT_NE(folderItem, nullptr);
+    folderItem->trigger();
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.records->getSavedRecentIsFolder(); }, 10000));
+    EXPECT_EQ(c.plist->plist1.count(), 4);
+    EXPECT_TRUE(alerts->shown.empty());
+    c.cleanBeforeLoading();
+}
+
+TEST_F(PlaylistController, AFolderWithNoMovieSaysSoAndNamesIt) {
+    AppController c;
+    c.awakeFromNib();
+    const QString empty = dir.filePath(QStringLiteral("Nothing here"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/._Ep 1.mkv"), QByteArray(4096, 'x')));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/Ep 2.mkv"), QByteArray()));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/.DS_Store"), QByteArray(64, 'x')));
+    NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
+                                             {{QStringLiteral("filePaths"), QStringList{empty}}});
+    ASSERT_EQ(alerts->shown.size(), 1u);
+    EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));
+    EXPECT_TRUE(alerts->shown[0].text.contains(empty)) << alerts->shown[0].text.toStdString();
+    EXPECT_TRUE(c.plist->plist1.isEmpty());
+    EXPECT_FALSE(c.myGLLayer->isAlsoHaveMovie());
 }
 
 }  // namespace

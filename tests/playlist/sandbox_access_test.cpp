@@ -34,14 +34,28 @@ TEST(PathInsideFolder, RelativePathsAreTakenFromTheWorkingFolder) {
     EXPECT_TRUE(isPathInsideFolder(QStringLiteral("a/b.mkv"), QDir::currentPath()));
 }
 
+TEST(SandboxTests, AnyFolderTheUserMayListIsAllowedWithoutAWhereFolder) {
+    QTemporaryDir dir;
+    const QUrl file = playlist_test::makeFile(dir.path(), QStringLiteral("E01.mkv"));
+    const WhereFolder none;
+    EXPECT_TRUE(isAllowedFolderURLInSandbox(none, file));
+    EXPECT_TRUE(isAllowedFolderURLInSandbox(none, QUrl::fromLocalFile(dir.path())));
+    // A file not there yet still lies in a folder that may be listed.
+    EXPECT_TRUE(isAllowedFolderURLInSandbox(none, QUrl::fromLocalFile(dir.filePath("E02.mkv"))));
+    EXPECT_FALSE(isAllowedFolderURLInSandbox(none, QUrl::fromLocalFile(dir.filePath("gone/E01.mkv"))));
+    EXPECT_FALSE(isAllowedFolderURLInSandbox(none, QUrl(QStringLiteral("https://example.invalid/E01.mkv"))));
+    EXPECT_FALSE(isAllowedFolderURLInSandbox(none, std::nullopt));
+    EXPECT_FALSE(isAllowedFolderURLInSandbox(none, QUrl()));
+}
+
 TEST(SandboxTests, WhereFolderAndOpenedItems) {
     WhereFolder where;
     const QUrl inside = QUrl::fromLocalFile("/Movies/Show/E01.mkv");
-    EXPECT_FALSE(isAllowedFolderURLInSandbox(where, inside));
+    EXPECT_FALSE(isInsideWhereFolder(where, inside));
     where.whereURL = QUrl::fromLocalFile("/Movies");
-    EXPECT_TRUE(isAllowedFolderURLInSandbox(where, inside));
-    EXPECT_FALSE(isAllowedFolderURLInSandbox(where, QUrl::fromLocalFile("/MoviesOld/E01.mkv")));
-    EXPECT_FALSE(isAllowedFolderURLInSandbox(where, std::nullopt));
+    EXPECT_TRUE(isInsideWhereFolder(where, inside));
+    EXPECT_FALSE(isInsideWhereFolder(where, QUrl::fromLocalFile("/MoviesOld/E01.mkv")));
+    EXPECT_FALSE(isInsideWhereFolder(where, std::nullopt));
 
     GroupList groups;
     groups.openedFolderURLs = {QUrl::fromLocalFile("/Shows")};

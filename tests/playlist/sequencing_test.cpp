@@ -2,10 +2,13 @@
 #include "playlist/play_sequencing.h"
 #include "playlist/reopen_playlists.h"
 #include "tests/playlist/playlist_fixtures.h"
+#include "tests/test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,11 +170,13 @@ TEST(Durations, SizesOfEveryEntryAndTheLongest) {
     model.plist1.append(QUrl::fromLocalFile(dir.filePath("gone.mkv")), {});
     model.plist1.append(playlist_test::makeFile(dir.path(), "broken.mkv"), {});
     model.plist1.append(playlist_test::makeFile(dir.path(), "b.mkv"), {});
-    updateSizeOfFileInPlayList(model, [](const QString& path) {
+    model.plist1.append(playlist_test::makeFile(dir.path(), "not yet probed.mkv"), {});
+    updateSizeOfFileInPlayList(model, [](const QString& path) -> std::optional<double> {
         if (path.endsWith("broken.mkv")) return kUnplayableDuration;
+        if (path.endsWith("probed.mkv")) return std::nullopt;
         return path.endsWith("a.mkv") ? 90.0 : 1500.5;
     });
-    EXPECT_EQ(model.plist1.playSize(), QStringList({"1:30", " ", "!", "25:00"}));
+    EXPECT_EQ(model.plist1.playSize(), QStringList({"1:30", " ", "!", "25:00", " "}));
     EXPECT_EQ(model.stringMaxPlaySize, QStringLiteral("25:00"));
 }
 
@@ -193,6 +198,84 @@ TEST(DurationCache, ProbesAgainOnlyWhenTheFileChanged) {
     file.close();
     EXPECT_DOUBLE_EQ(cache.durationSecOfMovieFile(path), 30.0);
     EXPECT_EQ(cache.probeCount(), 3);
+}
+
+// Runs the event loop until the cache's fill has handed over its last answers.
+bool waitForFill(bool& finished) {
+    return test_support::waitUntil([&] { return finished; }, 20000);
+}
+
+TEST(DurationCache, TheFillProbesOnlyUnknownFilesOnceItMayStart) {
+    QTemporaryDir dir;
+    const QString known = playlist_test::makeFile(dir.path(), "known.mkv", 10).path();
+    const QString fresh = playlist_test::makeFile(dir.path(), "fresh.mkv", 20).path();
+    const QString gone = dir.filePath("gone.mkv");
+    std::atomic<int> probes{0};
+    DurationCache cache([&probes](const QString& path) {
+        ++probes;
+        return path.endsWith("fresh.mkv") ? 42.0 : 7.0;
+    });
+    EXPECT_DOUBLE_EQ(cache.durationSecOfMovieFile(known), 7.0);
+    ASSERT_EQ(probes, 1);
+
+    std::atomic<bool> mayStart{false};
+    bool finished = false;
+    int progressCalls = 0;
+    cache.fillInBackground({known, fresh, gone}, [&] { return mayStart.load(); }, [&](bool over) {
+        ++progressCalls;
+        finished = over;
+    });
+    test_support::pumpEvents(200);
+    EXPECT_EQ(probes, 1);  // still waiting for its start
+    EXPECT_FALSE(cache.rememberedDurationSecOfMovieFile(fresh));
+    mayStart = true;
+    ASSERT_TRUE(waitForFill(finished));
+    EXPECT_EQ(probes, 2);  // fresh only: known was remembered, gone is not there
+    EXPECT_EQ(cache.rememberedDurationSecOfMovieFile(fresh), 42.0);
+    EXPECT_GE(progressCalls, 1);
+    EXPECT_FALSE(cache.isFilling());
+}
+
+TEST(DurationCache, ACancelledFillDeliversNothing) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) paths.append(playlist_test::makeFile(dir.path(), QStringLiteral("%1.mkv").arg(i)).path());
+    DurationCache cache([](const QString&) { return 5.0; });
+    bool called = false;
+    cache.fillInBackground(paths, [] { return true; }, [&](bool) { called = true; });
+    cache.cancelFill();
+    test_support::pumpEvents(200);
+    EXPECT_FALSE(called);
+    // Answers the worker found before the cancel never reach the cache.
+    for (const QString& path : paths) EXPECT_FALSE(cache.rememberedDurationSecOfMovieFile(path));
+}
+
+TEST(DurationCache, TheStoreRecordComesBackAndBadEntriesAreSkipped) {
+    QTemporaryDir dir;
+    const QString a = playlist_test::makeFile(dir.path(), "a.mkv", 10).path();
+    const QString b = playlist_test::makeFile(dir.path(), "b.mkv", 10).path();
+    int probes = 0;
+    DurationCache first([&probes](const QString& path) {
+        ++probes;
+        return path.endsWith("a.mkv") ? 61.5 : -100.0;
+    });
+    first.durationSecOfMovieFile(a);
+    first.durationSecOfMovieFile(b);
+    QVariantMap record = first.record();
+    record.insert(QStringLiteral("/x/nan.mkv"), QVariantList{10, 0, std::nan("")});
+    record.insert(QStringLiteral("/x/huge.mkv"), QVariantList{10, 0, 1e12});
+    record.insert(QStringLiteral("/x/short.mkv"), QVariantList{10, 0});
+    record.insert(QStringLiteral("/x/negative.mkv"), QVariantList{-1, 0, 3.0});
+    record.insert(QStringLiteral("/x/text.mkv"), QStringLiteral("3.0"));
+
+    DurationCache second([&probes](const QString&) { return ++probes * 1000.0; });
+    second.restore(record);
+    EXPECT_EQ(second.count(), 2);
+    EXPECT_EQ(second.rememberedDurationSecOfMovieFile(a), 61.5);
+    EXPECT_EQ(second.rememberedDurationSecOfMovieFile(b), -100.0);
+    EXPECT_EQ(probes, 2);
+    playlist_test::makeFile(dir.path(), "a.mkv", 30);  // changed since it was stored
+    EXPECT_FALSE(second.rememberedDurationSecOfMovieFile(a));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(WhereFolder, ChosenStoredRestoredAndMissing) {
     EXPECT_FALSE(gone.whereURL);
     ASSERT_TRUE(gone.whereAbsoluteURL);
     EXPECT_TRUE(isWhereFolderMissing(gone));
-    EXPECT_FALSE(isAllowedFolderURLInSandbox(gone, QUrl::fromLocalFile(folder + "/a.mkv")));
+    EXPECT_FALSE(isInsideWhereFolder(gone, QUrl::fromLocalFile(folder + "/a.mkv")));
 
     WhereFolder nothing;
     restoreWhereFolder(nothing, Defaults{QString()});

@@ -3,8 +3,12 @@
 // entry that plays next.
 #include "playlist/played_state_reset_rules.h"
 #include "playlist/record_keys.h"
+#include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,31 +98,38 @@ TEST(Continuation, NextStayingEntryElseTheNearestBefore) {
 }
 
 TEST(TrashPlan, TakesPlayedEntriesThePlayerMayTouchWithTheirCaptionsOnce) {
-    PlaylistModel model = modelWithDone({true, true, false, true});
+    PlaylistModel model = modelWithDone({true, true, false, true, false});
     model.current.indexPlay = 1;
     TrashAccess access;
     access.mayTouchVideo = [](const QUrl& url) { return !url.path().endsWith(QLatin1String("E3.mkv")); };
     access.mayTouchCaption = [](const QUrl& url) { return !url.path().startsWith(QLatin1String("/elsewhere")); };
-    int queries = 0;
-    access.captionFiles = [&queries](const QUrl& movie, const QString& type) {
-        ++queries;
+    QStringList asked;
+    // E0 and E1 share one caption file; E1 shares another with E4, which stays.
+    access.captionFiles = [&asked](const QUrl& movie, const QString& type) {
+        asked.append(movie.fileName().chopped(4) + u'.' + type);
         QList<CaptionCandidate> found;
-        if (type == QLatin1String("srt")) {
-            const QString base = movie.path().chopped(4);
-            found.append({QUrl::fromLocalFile(base + ".srt"), QStringLiteral("v")});
-            found.append({QUrl::fromLocalFile("/tv/shared.srt"), QStringLiteral("v")});
-            found.append({QUrl::fromLocalFile("/elsewhere/x.srt"), QStringLiteral("w")});
-        }
+        if (type != QLatin1String("srt")) return found;
+        const QString name = movie.fileName().chopped(4);
+        found.append({QUrl::fromLocalFile("/tv/" + name + ".srt"), QStringLiteral("v")});
+        if (name == QLatin1String("E0") || name == QLatin1String("E1"))
+            found.append({QUrl::fromLocalFile("/tv/E0-E1.srt"), QStringLiteral("v")});
+        if (name == QLatin1String("E1") || name == QLatin1String("E4"))
+            found.append({QUrl::fromLocalFile("/tv/E1-E4.srt"), QStringLiteral("v")});
+        found.append({QUrl::fromLocalFile("/elsewhere/" + name + ".srt"), QStringLiteral("k")});
         return found;
     };
     const TrashPlan plan = planTrashMove(model, access);
     EXPECT_EQ(plan.movies, (QList<QUrl>{QUrl::fromLocalFile("/tv/E0.mkv"), QUrl::fromLocalFile("/tv/E1.mkv")}));
     EXPECT_EQ(plan.indexes, (QList<int>{0, 1}));
-    EXPECT_EQ(plan.captions, (QList<QUrl>{QUrl::fromLocalFile("/tv/E0.srt"), QUrl::fromLocalFile("/tv/shared.srt"),
+    EXPECT_EQ(plan.captions, (QList<QUrl>{QUrl::fromLocalFile("/tv/E0.srt"), QUrl::fromLocalFile("/tv/E0-E1.srt"),
                                           QUrl::fromLocalFile("/tv/E1.srt")}));
-    EXPECT_EQ(plan.refused, 3);  // E3 and the outside caption file twice
+    EXPECT_EQ(plan.refused, 3);  // E3 and the outside caption files of E0 and E1
     EXPECT_EQ(plan.continuation, QUrl::fromLocalFile("/tv/E2.mkv"));
-    EXPECT_EQ(queries, 4);
+    // Every entry is asked once per type: the moving ones for their captions,
+    // the staying ones (E3 refused included) for the captions they keep.
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"E0.smi", "E0.srt", "E1.smi", "E1.srt", "E2.smi", "E2.srt", "E3.smi", "E3.srt",
+                                  "E4.smi", "E4.srt"}));
 
     access.mayTouchVideo = [](const QUrl&) { return false; };
     const TrashPlan refused = planTrashMove(model, access);
@@ -126,6 +137,49 @@ TEST(TrashPlan, TakesPlayedEntriesThePlayerMayTouchWithTheirCaptionsOnce) {
     EXPECT_EQ(refused.refused, 3);
     EXPECT_NE(nothingMovableText(refused.refused), nothingMovableText(0));
     EXPECT_TRUE(nothingMovableText(refused.refused).contains(QLatin1String("3")));
+}
+
+TEST(TrashFiles, CaptionsAreMovedUnderTheNameThatStandsWhereTheyWereFound) {
+    const std::optional<QUrl> where = QUrl::fromLocalFile("/lib");
+    const struct {
+        const char* movie;
+        const char* ptype;
+        const char* asFound;  // empty: none
+    } cases[] = {
+        {"/tv/Ep 1.mkv", "v", "/tv/Ep 1.srt"},
+        {"/tv/Ep 1.mkv", "v*", "/tv/Ep 1*.srt"},
+        {"/tv/Ep 1.mkv", "k", "/lib/Zembrix/Ep 1.srt"},
+        {"/disc/Film/BDMV/STREAM/00001.m2ts", "b*", "/lib/Zembrix/Film*.srt"},
+        {"/tv/Ep 1.mkv", "b", ""},  // not a disc copy
+        {"/tv/Ep 1.mkv", "x", ""},
+    };
+    for (const auto& c : cases) {
+        const CaptionCandidate candidate{QUrl::fromLocalFile("/real/target.srt"), QString::fromLatin1(c.ptype)};
+        const std::optional<QUrl> found =
+            captionURLAsFound(QUrl::fromLocalFile(QString::fromUtf8(c.movie)), QStringLiteral("srt"), candidate, where);
+        EXPECT_EQ(found ? found->toLocalFile() : QString(), QString::fromUtf8(c.asFound)) << c.movie << " " << c.ptype;
+    }
+    const CaptionCandidate inWhere{QUrl::fromLocalFile("/lib/Zembrix/E.srt"), QStringLiteral("k")};
+    EXPECT_FALSE(captionURLAsFound(QUrl::fromLocalFile("/tv/E.mkv"), QStringLiteral("srt"), inWhere, std::nullopt));
+}
+
+TEST(TrashFiles, OnlyRegularFilesAndLinksToThemAreTrashable) {
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("Ep 2.srt")));
+    QFile file(folder.filePath(QStringLiteral("a.srt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.srt"), folder.filePath(QStringLiteral("link.srt"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Ep 2.srt"), folder.filePath(QStringLiteral("folder-link.srt"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("gone.srt"), folder.filePath(QStringLiteral("dangling.srt"))));
+    EXPECT_TRUE(isTrashableFile(folder.filePath(QStringLiteral("a.srt"))));
+    EXPECT_TRUE(isTrashableFile(folder.filePath(QStringLiteral("link.srt"))));
+    EXPECT_FALSE(isTrashableFile(folder.filePath(QStringLiteral("Ep 2.srt"))));
+    EXPECT_FALSE(isTrashableFile(folder.filePath(QStringLiteral("folder-link.srt"))));
+    EXPECT_FALSE(isTrashableFile(folder.filePath(QStringLiteral("dangling.srt"))));
+    EXPECT_FALSE(isTrashableFile(folder.filePath(QStringLiteral("missing.srt"))));
+    EXPECT_FALSE(isTrashableFile(QStringLiteral("/dev/null")));
 }
 
 TEST(TrashPlan, RemovingEntriesKeepsTheArraysAligned) {

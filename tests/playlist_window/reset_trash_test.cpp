@@ -13,8 +13,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace playlist_window_test {
 namespace {
@@ -111,6 +113,88 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
     EXPECT_EQ(controller_->finalFileNameStringAtTitle, QStringLiteral("Show.E03"));
     EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
+}
+
+QString trashInfo(const QString& name) {
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/info/") +
+               name + QStringLiteral(".trashinfo"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString trashInfoPathLine(const QString& path) {
+    return QStringLiteral("Path=") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
+}
+
+// Ep1's movie and caption are links to files in another folder; Ep2 has a
+// folder named like its caption; Ep3's caption is shared with Ep3.mp4, which
+// stays in the playlist.
+TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
+    const QDir media(folder_);
+    ASSERT_TRUE(media.mkpath(QStringLiteral("elsewhere")) && media.mkpath(QStringLiteral("Ep2.srt")));
+    const QString realMovie = media.filePath(QStringLiteral("elsewhere/real.mkv"));
+    const QString realCaption = media.filePath(QStringLiteral("elsewhere/real.srt"));
+    ASSERT_TRUE(test_support::writeFile(realMovie, QByteArray(64, 'x')));
+    ASSERT_TRUE(test_support::writeFile(realCaption, "1\n00:00:00,500 --> 00:00:02,000\nHello\n"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("elsewhere/real.mkv"), media.filePath(QStringLiteral("Ep1.mkv"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("elsewhere/real.srt"), media.filePath(QStringLiteral("Ep1.srt"))));
+    ASSERT_TRUE(test_support::writeFile(media.filePath(QStringLiteral("Ep2.srt/inside.txt")), "kept"));
+    ASSERT_TRUE(test_support::writeFile(media.filePath(QStringLiteral("Ep3.srt")), "1\n00:00:00,500 --> 00:00:01,000\nA\n"));
+    QList<QUrl> urls{QUrl::fromLocalFile(media.filePath(QStringLiteral("Ep1.mkv")))};
+    urls += makeFiles({"Ep2.mkv", "Ep3.mkv", "Ep3.mp4"});
+    setPlaylist(urls, {"0:03", "0:03", "0:03", "0:03"}, {true, true, true, false}, 3);
+
+    controller_->clickMoveToTrashMenu();
+    ASSERT_GE(alerts_->shown.size(), 1u);
+    EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("3"), QStringLiteral("1")));
+    EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
+
+    // The links went as links; what they pointed to stayed where it was.
+    EXPECT_TRUE(QFileInfo(trashFiles() + QStringLiteral("Ep1.mkv")).isSymLink());
+    EXPECT_TRUE(QFileInfo(trashFiles() + QStringLiteral("Ep1.srt")).isSymLink());
+    EXPECT_TRUE(QFile::exists(realMovie));
+    EXPECT_TRUE(QFile::exists(realCaption));
+    EXPECT_FALSE(QFileInfo(media.filePath(QStringLiteral("Ep1.srt"))).isSymLink());
+    EXPECT_TRUE(trashInfo(QStringLiteral("Ep1.srt")).contains(trashInfoPathLine(media.filePath(QStringLiteral("Ep1.srt")))));
+    EXPECT_TRUE(trashInfo(QStringLiteral("Ep2.mkv")).contains(trashInfoPathLine(urls[1].toLocalFile())));
+    // The folder and the shared caption stayed.
+    EXPECT_TRUE(QFile::exists(media.filePath(QStringLiteral("Ep2.srt/inside.txt"))));
+    EXPECT_TRUE(QFile::exists(media.filePath(QStringLiteral("Ep3.srt"))));
+    QStringList trashed = QDir(trashFiles()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    trashed.sort();
+    EXPECT_EQ(trashed, (QStringList{"Ep1.mkv", "Ep1.srt", "Ep2.mkv", "Ep3.mkv"}));
+    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[3]}));
+}
+
+TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk) {
+    auto* remove = controller_->listWindow->findChild<QAction*>(QStringLiteral("removeFromPlaylistAction"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(Qt::Key_Delete)));
+    EXPECT_TRUE(remove->shortcuts().contains(QKeySequence(Qt::Key_Backspace)));
+    EXPECT_EQ(remove->shortcutContext(), Qt::WindowShortcut);
+
+    const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
+    setPlaylist(urls, {"0:03", "0:03", "0:03", "0:03"}, {false, false, false, false}, 0);
+    controller_->listWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller_->listWindow));
+    // The keys are pressed as Backspace: X's key map gives a synthesized
+    // Delete, which carries no key code, no key to match (a real one has its
+    // code). Nothing selected: the key does nothing (and the first synthesized
+    // key after the window became active is spent on X's keyboard state).
+    controller_->selectRowsOfListTV({});
+    QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(controller_->plist->plist1.count(), 4);
+
+    controller_->selectRowsOfListTV({1, 3});
+    QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[0]);
+    EXPECT_EQ(controller_->plist->current.indexPlay, 0);
+    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("1/2"));
+    for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
+    EXPECT_TRUE(QDir(trashFiles()).isEmpty());
+    EXPECT_TRUE(alerts_->shown.empty());  // no question: nothing leaves the disk
 }
 
 TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {

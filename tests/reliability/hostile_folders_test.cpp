@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(symlinkTo(".", local(root) + "/loop"));
         ASSERT_TRUE(writeRaw(local(root) + "/Show 1.srt", subRipCue()));
         for (int i = 1; i <= kManyEntries; ++i)
-            ASSERT_TRUE(writeRaw(local(root + QStringLiteral("/many/ep %1.mkv").arg(i)), QByteArray()));
+            ASSERT_TRUE(writeRaw(local(root + QStringLiteral("/many/ep %1.mkv").arg(i)), QByteArrayLiteral("x")));
     }
 
     static QByteArray subRipCue() { return "1\n00:00:01,000 --> 00:00:02,000\ncaption\n\n"; }
@@ -128,18 +128,21 @@ protected:
 
 QString HostileFolders::root;
 
+// Names of videos that are no movie (links to themselves or to nothing, a
+// pipe, a folder, an empty file) never enter a folder playlist.
 TEST_F(HostileFolders, TheFolderGroupListsEveryVideoNameThatCanBeOpened) {
     reliability::CaseBound bound(QStringLiteral("folder strategy"), kCaseBound);
     model.groups.openedFolderURLs = {QUrl::fromLocalFile(root)};
     model.groups.openedListTitles = {QStringLiteral("tree")};
     makePListWithFolderFromAlwaysallowedSandbox(model, services);
-    QStringList expected = kPlayable + kNoMovies;
+    QStringList expected = kPlayable;
     std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b) < 0;
     });
     QStringList listed = playlistNames();
     std::sort(listed.begin(), listed.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
     EXPECT_EQ(listed, expected);
+    for (const QString& name : kNoMovies) EXPECT_FALSE(listed.contains(name)) << qPrintable(name);
     EXPECT_EQ(model.current.indexPlay, 0);
     openEveryEntry();
     records.saveTotalFdFlsData(TotalSaveFlag::Folder, model);
@@ -178,7 +181,7 @@ TEST_F(HostileFolders, AnOpeningRequestOfEverythingMakesGroupsAndTheLoopIsListed
     model.groups.openedVideoFileURLs.clear();
     model.groups.indexList = static_cast<qint32>(loop);
     makePListWithFolderFromAlwaysallowedSandbox(model, services);
-    EXPECT_EQ(model.plist1.count(), kPlayable.size() + kNoMovies.size());
+    EXPECT_EQ(model.plist1.count(), kPlayable.size());
 }
 
 TEST_F(HostileFolders, AFolderOfTwoThousandEntriesIsListedInNaturalOrder) {

@@ -1,7 +1,8 @@
 // Hostile media through the engine's real paths: the open (result codes and
 // alerts), the duration probe the playlist uses, and a second of playback with
 // the headless output and an off-screen presenter. Every case must end with
-// one of the documented results, within its bound, with no thread left behind.
+// one of the documented results, within its bound, with no thread left behind;
+// a file that opens must show the pictures FFmpeg itself decodes from it.
 // Derived files (truncated, garbage, empty) are cut from generated media at
 // test time; the rest are made by FFmpeg (see CMakeLists.txt).
 #include "engine/my_caopengl_layer.h"
@@ -12,6 +13,7 @@
 #include "tools/process_figures.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +41,12 @@ constexpr qsizetype kHeaderBytes = 4096;
 // The idle process may keep this much more heap after the corpus (caches).
 constexpr long kHeapGrowthBoundKiB = 8 * 1024;
 constexpr double kUnplayable = -100.0;
+// A file with at least this many decodable pictures (half a second at 25 per
+// second) has some presented by the clock within the second played.
+constexpr int kPicturesForPresentation = 12;
+// Pictures refused for their size are refused before they are decoded: the
+// process stays far below the gigabytes one 16000 x 16000 stream took.
+constexpr long kRefusedPicturePeakKiB = 1024 * 1024;
 
 const bool registered = (reliability::registerCorpus("media", kHeapGrowthBoundKiB), true);
 
@@ -102,6 +110,11 @@ std::string caseName(const char* file) {
 
 bool isPlayable(const QString& code) { return code == QLatin1String("+1000"); }
 
+const QStringList kOpens{"+1000"};
+const QStringList kNotAContainer{"-2000"};
+// Cut short or damaged: FFmpeg may still find enough to open, or refuse at any step.
+const QStringList kAnyDocumented{"+1000", "-2000", "-2001", "-2002", "-2003", "-2004", "-2005", "-2006", "-2007", "-2008", "-2009"};
+
 class HostileMedia : public testing::TestWithParam<MediaCase> {
 protected:
     void SetUp() override { previous = Alerts::install(alerts); }
@@ -122,9 +135,28 @@ protected:
         engine.setRate(0.0);
     }
 
+    // What FFmpeg decodes from the file, the engine shows: its first picture
+    // at the opening seek, and more by the clock when there are enough.
+    void expectPicturesShown(const MyCAOpenGLLayer& engine, const QString& path, const char* file) {
+        const int decodable = test_support::videoPicturesFFmpegDecodes(path);
+        const PlaybackStatistics::Figures figures = engine.playbackStatistics();
+        if (decodable > 0) {
+            EXPECT_GE(figures.openToFirstPictureMs, 0.0) << file << ": none of its " << decodable << " pictures shown";
+        }
+        if (decodable >= kPicturesForPresentation) {
+            EXPECT_GT(figures.presented, 0) << file << ": " << decodable << " pictures, none presented";
+        }
+    }
+
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
     std::shared_ptr<AlertPresenter> previous;
 };
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 TEST_P(HostileMedia, OpensProbesAndPlaysWithinTheDocumentedResults) {
     const MediaCase& c = GetParam();
@@ -146,6 +178,10 @@ TEST_P(HostileMedia, OpensProbesAndPlaysWithinTheDocumentedResults) {
             EXPECT_GE(duration, 0.0) << c.file << ": a playable file with a duration of " << duration;
             EXPECT_GE(engine.fileDurationSec(), 0.0) << c.file;
             playOneSecond(engine, engine.fileDurationSec());
+            expectPicturesShown(engine, path, c.file);
+        } else if (code == QLatin1String("-2010")) {
+            EXPECT_TRUE(result.contains(QLatin1String(" x "))) << "the refusal names the size: " << result.toStdString();
+            EXPECT_LT(peakResidentKiB(), kRefusedPicturePeakKiB) << c.file;
         } else if (code != QLatin1String("-2004") && code != QLatin1String("-2006")) {
             // The probe refuses what the open refuses (it does not open the video decoder).
             EXPECT_EQ(duration, kUnplayable) << c.file << " answered " << result.toStdString();
@@ -154,11 +190,6 @@ TEST_P(HostileMedia, OpensProbesAndPlaysWithinTheDocumentedResults) {
     }
     EXPECT_EQ(settledThreadCount(idleThreads, kThreadExitWait), idleThreads) << c.file << ": a thread was left behind";
 }
-
-const QStringList kOpens{"+1000"};
-const QStringList kNotAContainer{"-2000"};
-// Cut short or damaged: FFmpeg may still find enough to open, or refuse at any step.
-const QStringList kAnyDocumented{"+1000", "-2000", "-2001", "-2002", "-2003", "-2004", "-2005", "-2006", "-2007", "-2008", "-2009"};
 
 INSTANTIATE_TEST_SUITE_P(
     Corpus, HostileMedia,
@@ -184,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"header_garbage.ts", headerThenGarbage("rel_ts_zero.ts"), kAnyDocumented, kAnyAlerts},
         MediaCase{"empty.mp4", [] { return QByteArray(); }, kNotAContainer},
         MediaCase{"empty.mkv", [] { return QByteArray(); }, kNotAContainer},
-        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented},
-        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1},
+        MediaCase{"zero_size.mkv", withoutPictureSize("rel_raw_frame.mkv"), kAnyDocumented, 0},
+        MediaCase{"negative_times.mkv", generated("rel_negative_times.mkv"), kOpens, 1},  // undecodable pictures
         MediaCase{"times_back.ts", concatenated("rel_ts_ten_hours.ts", "rel_ts_zero.ts"), kOpens},
         MediaCase{"times_ten_hours_on.ts", concatenated("rel_ts_zero.ts", "rel_ts_ten_hours.ts"), kOpens},
         MediaCase{"starts_at_ten_hours.ts", generated("rel_ts_ten_hours.ts"), kOpens},
@@ -193,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         MediaCase{"sixteen_channels.mkv", generated("rel_sixteen_channels.mkv"), {"-2009"}},
         MediaCase{"one_pixel.mkv", generated("rel_one_pixel.mkv"), kOpens, 1},
         MediaCase{"big_picture.mkv", generated("rel_big_picture.mkv"), kOpens},
-        MediaCase{"huge_picture.mkv", generated("rel_huge_picture.mkv"), kOpens}),
+        MediaCase{"huge_picture.mkv", generated("rel_huge_picture.mkv"), kOpens},
+        MediaCase{"huge_picture_16000.mkv", generated("rel_huge_picture_16000.mkv"), {"-2010"}}),
     [](const testing::TestParamInfo<MediaCase>& info) { return caseName(info.param.file); });
 
 }  // namespace

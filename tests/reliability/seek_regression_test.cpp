@@ -1,7 +1,8 @@
-// Forward seeks into the last two seconds of a movie, from a clock at 0 (the
-// first seek after a load, `zembrix-cli play --seek`): the clock must land two
-// seconds before the end, not fall back to the start, in an MP4 whose index
-// lists every picture as well as in a Matroska file that indexes key frames.
+// Forward seeks, into the last two seconds of a movie too, from a clock at 0
+// (the first seek after a load, `zembrix-cli play --seek`): the clock must
+// land on the target itself, neither fall back to the start nor to a key
+// frame, in an MP4 whose index lists every picture as well as in a Matroska
+// file that indexes key frames.
 #include "engine/my_caopengl_layer.h"
 #include "tests/test_support.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr double kMovieSec = 5.0;
-constexpr double kNearEndMarginSec = 2.0;
 constexpr double kClockStepSec = 1.0 / 48000.0;  // one sample of the movies' audio
 
 struct SeekCase {
@@ -40,24 +39,21 @@ TEST_P(ForwardSeek, LandsWhereTheSeekRulesPutIt) {
     engine.restartTimers();
     engine.setRate(1.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The audio re-bases the clock on the key frame the container landed on.
+    // The sound from the target on re-bases the clock at the target, never before it.
     EXPECT_GE(engine.currentTimeSec() - engine.startTimeSec(), c.expectedClock) << c.file;
     engine.cleanBeforeOpenFile();
 }
 
-constexpr double kNearEnd = kMovieSec - kNearEndMarginSec;
-
 INSTANTIATE_TEST_SUITE_P(
     KeyFramesEachSecond, ForwardSeek,
-    testing::Values(SeekCase{"rel_keys_each_second.mp4", 3.0, kNearEnd},
-                    SeekCase{"rel_keys_each_second.mp4", 4.5, kNearEnd},
+    testing::Values(SeekCase{"rel_keys_each_second.mp4", 3.0, 3.0},
+                    SeekCase{"rel_keys_each_second.mp4", 4.5, 4.5},  // after the last key frame
                     SeekCase{"rel_keys_each_second.mp4", 2.5, 2.5},
-                    SeekCase{"rel_keys_each_second.mp4", 1.0, 0.0},
-                    SeekCase{"rel_keys_each_second.mkv", 3.0, kNearEnd},
-                    // Matroska reads its cues at the first seek, so the index
-                    // is too short for the near-end rule: a forward seek past
-                    // the last key frame fails and the retry aims 1 s earlier.
-                    SeekCase{"rel_keys_each_second.mkv", 4.5, 3.5},
+                    SeekCase{"rel_keys_each_second.mp4", 1.0, 1.0},
+                    SeekCase{"rel_keys_each_second.mkv", 3.0, 3.0},
+                    // Matroska reads its cues at the first seek: the seek
+                    // still finds the key frame before the target.
+                    SeekCase{"rel_keys_each_second.mkv", 4.5, 4.5},
                     SeekCase{"rel_keys_each_second.mkv", 2.5, 2.5}));
 
 // A movie shorter than the near-end margin: its near-end zone starts at 0, not
@@ -74,13 +70,14 @@ TEST(ShortMovieSeek, NeverPutsTheClockBeforeTheStart) {
 }
 
 // Time stamps FFmpeg cannot make sense of leave the container's duration
-// unknown: the engine reports 0 (not minus 292,000 years), and seeks neither
+// unknown: the engine reports no more than it has read (not minus 292,000 years), and seeks neither
 // land at a negative time nor all go to the near-end zone.
 TEST(UnknownDurationSeek, StaysOnTheMoviesTimeLine) {
     MyCAOpenGLLayer engine;
     const QString path = test_support::mediaPath("rel_negative_times.mkv");
     ASSERT_EQ(engine.openMovieFile(path), QLatin1String("+1000"));
-    EXPECT_EQ(engine.fileDurationSec(), 0.0);
+    EXPECT_FALSE(engine.isDurationKnown());
+    EXPECT_GE(engine.fileDurationSec(), 0.0);
     EXPECT_EQ(MyCAOpenGLLayer::durationSecOfMovieFile(path), 0.0);
     ASSERT_TRUE(engine.setDefaultOutputAndTimersBeforeStartWithVolume(1.0f));
     engine.setCurrentTimeSec(1.0, true);
@@ -88,7 +85,7 @@ TEST(UnknownDurationSeek, StaysOnTheMoviesTimeLine) {
     EXPECT_LE(engine.currentTimeSec(), 1.0 + kClockStepSec);
 }
 
-// The reported symptom end to end: play --seek 3 goes on from near the end.
+// The reported symptom end to end: play --seek 3 goes on from 3 s, not the start.
 TEST(PlayWithSeek, GoesOnFromTheSeekPosition) {
     QProcess cli;
     cli.start(qEnvironmentVariable("ZEMBRIX_CLI"),
@@ -97,7 +94,7 @@ TEST(PlayWithSeek, GoesOnFromTheSeekPosition) {
     const QByteArray last = cli.readAllStandardOutput().trimmed().split('\n').last();
     const QJsonObject report = QJsonDocument::fromJson(last).object();
     ASSERT_EQ(report.value("result").toString(), "+1000");
-    EXPECT_GE(report.value("positionSec").toDouble(), kNearEnd);
+    EXPECT_GE(report.value("positionSec").toDouble(), 3.0);
 }
 
 }  // namespace

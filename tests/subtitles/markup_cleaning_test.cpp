@@ -1,8 +1,11 @@
 #include "subtitles/markup_cleaning.h"
 
+#include "subtitles/character_references.h"
+
 #include <gtest/gtest.h>
 
 using namespace captions;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -27,7 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, DeleteTagsTest,
     ::testing::Values(
         CleanCase{"sami raw line end vanishes, break tag breaks", smi, u"Hello\r\n<br>World", u"Hello\nWorld"},
-        CleanCase{"sami break tag forms", smi, u"a<BR />b<br>c", u"a\nb\nc"},
+        CleanCase{"sami break tag forms", smi, u"a<BR />b<br>c<br/>d<Br  / >e<bR>f", u"a\nb\nc\nd\ne\nf"},
+        CleanCase{"subrip break tag forms", srt, u"a<br/>b<BR />c", u"a\nb\nc"},
+        CleanCase{"not a break tag", smi, u"a<brx>b<br/ x>c", u"abc"},
+        CleanCase{"sami indented lines are trimmed", smi, u"\r\n       First line\r\n       <br>   second  line   \r\n",
+                  u"First line\nsecond line"},
+        CleanCase{"sami trimming passes edge tags", smi, u"  <font color=red>  red  </font>  <br> <i> x </i>",
+                  u"<font color=red>red</font>\n<i>x</i>"},
+        CleanCase{"sami raw line end is a blank", smi, u"one\r\ntwo", u"one two"},
+        CleanCase{"sami non-breaking spaces are no white space", smi, u"&nbsp;&nbsp;a", u"  a"},
         CleanCase{"subrip break beside line end gives one break", srt, u"Hello<br>\r\nWorld", u"Hello\nWorld"},
         CleanCase{"subrip bare carriage returns", srt, u"a\rb\r\nc", u"a\nb\nc"},
         CleanCase{"subrip break before line end with blank", srt, u"a<br> \r\nb", u"a\nb"},
@@ -48,14 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"stray closing brace", srt, u"a}b{c", u"abc"},
         CleanCase{"comment with content", smi, u"a<!-- note -->b", u"ab"},
         CleanCase{"nested comment openers", smi, u"a<!--x<!--y-->z-->", u"axz"},
-        CleanCase{"stray comment closer", smi, u"a-->b", u"ab"},
+        CleanCase{"stray comment closer is dialogue", smi, u"a-->b", u"a-->b"},
+        CleanCase{"comment never closed goes alone", srt, u"a<!--b", u"ab"},
         CleanCase{"lone brackets", srt, u"x < y > z", u"x  z"},
         CleanCase{"unknown tags go, kept tags stay", smi, u"<P Class=KRCC><font color=red>a</font><span>b</span>",
                   u"<font color=red>a</font>b"},
         CleanCase{"a last lone opener stays", srt, u"a <", u"a <"},
         CleanCase{"short caption never broken", srt, u"one two three", u"one two three"}));
 
-TEST(NumericReferencesTest, MendedValues) {
+TEST(CharacterReferencesTest, DecodeOnceAndEndAtTheirDigits) {
     struct Case {
         const char16_t* input;
         QString expected;
@@ -68,16 +80,43 @@ TEST(NumericReferencesTest, MendedValues) {
         {u"&#55296;", QStringLiteral("\uFFFD")},           // a surrogate
         {u"&#1114112;", QStringLiteral("\uFFFD")},         // beyond Unicode
         {u"&#99999999999999;", QStringLiteral("\uFFFD")},
-        {u"a&#;b", QStringLiteral("a\uFFFDb")},
-        {u"&#38;#65;", QStringLiteral("A")},               // a reference that makes another one
-        {u"&&#35;65;", QStringLiteral("A")},
-        {u"&#65 x;", QStringLiteral("A")},                 // through the semicolon, read up to the blank
+        {u"a&#;b", QStringLiteral("a&#;b")},               // no digits: no reference
+        {u"&#38;#65;", QStringLiteral("&#65;")},           // a decoded "&" starts nothing
+        {u"&amp;lt;", QStringLiteral("&lt;")},
+        {u"Tom &#38 Jerry; they ran", QStringLiteral("Tom & Jerry; they ran")},  // the reference ends at its digits
+        {u"&#65 x;", QStringLiteral("A x;")},
+        {u"&eacute;t&eacute; &copy; &hellip; &mdash; &euro;", QString::fromUtf8("été © … — €")},
+        {u"&quot;hi&quot; &apos;there&apos;", QStringLiteral("\"hi\" 'there'")},
+        {u"&AMP; &Amp &ampx &nbspx", QString::fromUtf8("& & &x \u00A0x")},  // the everyday names, bare and in capitals
+        {u"&Eacute; &eacute;", QString::fromUtf8("É é")},  // other names keep their letter case
+        {u"&nosuch; &copy &", QStringLiteral("&nosuch; &copy &")},
     };
     for (const Case& c : cases) {
         QString text = QString::fromUtf16(c.input);
-        replaceNumericReferences(text);
+        decodeCharacterReferences(text);
         EXPECT_EQ(text, c.expected) << QString::fromUtf16(c.input).toStdString();
     }
+}
+
+TEST(CharacterReferencesTest, DecodedAngleBracketsAreTextNotTags) {
+    // Tags go first; what the references spell is shown as written.
+    EXPECT_EQ(deleteTags(u"&lt;LAUGHING &amp; WHOOPS!&gt;"_s, CaptionFormat::SubRip), u"<LAUGHING & WHOOPS!>"_s);
+    EXPECT_EQ(deleteTags(u"&lt;i&gt;x&lt;/i&gt; &#60;b&#62;"_s, CaptionFormat::Sami), u"<i>x</i> <b>"_s);
+    // The styling step sees stand-ins, so a spelt italic tag makes no italics.
+    EXPECT_FALSE(cleanMarkup(u"&lt;i&gt;x"_s, CaptionFormat::SubRip).contains(u"<i>"_s));
+}
+
+TEST(CharacterReferencesTest, ReferencesAreDecodedBeforeLineEndsGo) {
+    // A carriage return between "&" and "#" splits what would be a reference;
+    // a decoded carriage return is a line end like any other.
+    for (CaptionFormat type : {CaptionFormat::Sami, CaptionFormat::SubRip}) {
+        const QString split = deleteTags(u"&\r\r#13;"_s, type);
+        EXPECT_FALSE(split.contains(QLatin1Char('\r'))) << int(type);
+        EXPECT_TRUE(split.endsWith(u"#13;"_s)) << int(type);
+        EXPECT_FALSE(deleteTags(u"a&#13;b"_s, type).contains(QLatin1Char('\r'))) << int(type);
+    }
+    EXPECT_EQ(deleteTags(u"a&#13;b"_s, CaptionFormat::SubRip), u"a\nb"_s);
+    EXPECT_EQ(deleteTags(u"a&#13;b"_s, CaptionFormat::Sami), u"a b"_s);
 }
 
 double sevenAndAHalfPointsEach(QStringView text) { return 7.5 * double(text.size()); }

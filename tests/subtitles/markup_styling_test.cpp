@@ -53,8 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"stray closer before an opener closes nothing", "x</i>y<i>z</i>", "xyz", {2, 2}, {}},
         RecordCase{"empty italic run gives no pair", "a<i></i>b", "ab", {}, {}},
         RecordCase{"empty content", "", "", {}, {}},
-        RecordCase{"font tag without its end after coloured text drops the rest",
-                   "<font color=red>a</font>b<font color=blue", "a", {}, {}},
+        RecordCase{"font tag without its end after coloured text keeps the rest as text",
+                   "<font color=red>a</font>b<font color=blue there", "ab<font color=blue there", {}, {}},
+        RecordCase{"font tag without its end inside a coloured run keeps the rest",
+                   "<font color=red>a<font color=blue b", "a<font color=blue b", {}, {}},
+        RecordCase{"spelt tags are text, never markup", "&lt;i&gt;x&lt;/i&gt; &lt;font color=red&gt;y",
+                   "<i>x</i> <font color=red>y", {}, {}},
         RecordCase{"font tag without its end as the only markup shows as text", "x<font color=red",
                    "x<font color=red", {}, {}}));
 

@@ -64,18 +64,37 @@ INSTANTIATE_TEST_SUITE_P(
         SamiCase{"first sync without paragraph takes the file's first class",
                  "<SYNC Start=500>pre<SYNC Start=1000><P Class=ENCC>A",
                  {{k("ENCC"), {{k("500"), k("pre")}, {k("1000"), k("A")}}}}},
-        SamiCase{"sync without paragraph among several classes goes to the last class by name",
+        SamiCase{"sync without paragraph among several classes goes to every class",
                  "<SYNC Start=1><P Class=KRCC>k<SYNC Start=1><P Class=ENCC>e<SYNC Start=5>&nbsp;<SYNC Start=9><P Class=ENCC>x",
-                 {{k("ENCC"), {{k("1"), k("e")}, {k("9"), k("x")}}}, {k("KRCC"), {{k("1"), k("k")}, {k("5"), k(" ")}}}}},
+                 {{k("ENCC"), {{k("1"), k("e")}, {k("5"), k(" ")}, {k("9"), k("x")}}},
+                  {k("KRCC"), {{k("1"), k("k")}, {k("5"), k(" ")}}}}},
         SamiCase{"no paragraph anywhere gives nothing", "<SYNC Start=1000>text", {}},
         SamiCase{"no sync gives nothing", "<SAMI><P Class=KRCC>text</SAMI>", {}},
         SamiCase{"same start twice: the later replaces", "<SYNC Start=1><P Class=A>one<SYNC Start=1><P Class=A>two",
                  {{k("A"), {{k("1"), k("two")}}}}},
         SamiCase{"text after the body end is ignored", "<SYNC Start=1><P Class=A>last</BODY>junk<i>more",
                  {{k("A"), {{k("1"), k("last")}}}}},
-        SamiCase{"paragraphs of two classes in one sync: all to the first",
+        SamiCase{"paragraphs of two classes in one sync: each to its own",
                  "<SYNC Start=1><P Class=KRCC>k<P Class=ENCC>e<SYNC Start=2><P Class=ENCC>x",
-                 {{k("ENCC"), {{k("2"), k("x")}}}, {k("KRCC"), {{k("1"), k("ke")}}}}},
+                 {{k("ENCC"), {{k("1"), k("e")}, {k("2"), k("x")}}}, {k("KRCC"), {{k("1"), k("k")}}}}},
+        SamiCase{"two languages per sync, as Korean files have them",
+                 "<SYNC Start=1000>\n<P Class=KRCC>\xec\x95\x88\xeb\x85\x95\n<P Class=ENCC>Hello\n"
+                 "<SYNC Start=2000>\n<P Class=KRCC>&nbsp;\n<P Class=ENCC>&nbsp;\n</BODY>",
+                 {{k("ENCC"), {{k("1000"), k("Hello")}, {k("2000"), k(" ")}}},
+                  {k("KRCC"), {{k("1000"), k("\xec\x95\x88\xeb\x85\x95")}, {k("2000"), k(" ")}}}}},
+        SamiCase{"two paragraphs of one class in one sync are two lines",
+                 "<SYNC Start=1><P Class=ENCC>one</P><P Class=ENCC>two", {{k("ENCC"), {{k("1"), k("one\ntwo")}}}}},
+        SamiCase{"a class name ends at a blank, a quote or the tag's end",
+                 "<SYNC Start=1><P Class=KRCC ID=Normal>k<P Class='ENCC'>e<P class=JPCC>j",
+                 {{k("ENCC"), {{k("1"), k("e")}}}, {k("JPCC"), {{k("1"), k("j")}}}, {k("KRCC"), {{k("1"), k("k")}}}}},
+        SamiCase{"a paragraph without a class goes to every class",
+                 "<SYNC Start=1><P Class=ENCC>e<SYNC Start=2><P>all", {{k("ENCC"), {{k("1"), k("e")}, {k("2"), k("all")}}}}},
+        SamiCase{"a tag that only begins like a paragraph is none",
+                 "<SYNC Start=1><P Class=ENCC>e<param name=x>f", {{k("ENCC"), {{k("1"), k("ef")}}}}},
+        SamiCase{"broadcaster style: indented text, break tags, named references",
+                 "<SYNC Start=1000><P Class=ENCC>\r\n        &lt;LAUGHING &amp; WHOOPS!&gt;<br/>\r\n"
+                 "        SECOND&nbsp;LINE &quot;QUOTED&quot;\r\n<SYNC Start=2000><P Class=ENCC>&nbsp;",
+                 {{k("ENCC"), {{k("1000"), k("<LAUGHING & WHOOPS!>\nSECOND LINE \"QUOTED\"")}, {k("2000"), k(" ")}}}}},
         SamiCase{"head is never read", "<HEAD><STYLE>.ENCC {Name:English}</STYLE><P Class=XX></HEAD><SYNC Start=1><P Class=KRCC>k",
                  {{k("KRCC"), {{k("1"), k("k")}}}}},
         SamiCase{"a later sync without a closing bracket drops it and what follows",
@@ -90,7 +109,18 @@ TEST(SamiParserTest, KeysKeepTheirTextAndContentKeepsItsMarkupForStyling) {
     const TimeCodeDictionary& dictionary = classes.value(QStringLiteral("ENCC"));
     ASSERT_TRUE(dictionary.contains(QStringLiteral("01500")));
     EXPECT_EQ(dictionary.value(QStringLiteral("01500")).foreText.text(), QStringLiteral("Hi\nthere"));
-    EXPECT_EQ(SortedKeys::of(dictionary).values, (std::vector<qint32>{-900000000, 1500}));
+    EXPECT_EQ(SortedKeys::of(dictionary).values, (std::vector<qint64>{-900000000, 1500}));
+}
+
+TEST(SamiParserTest, KeepsAtMostTheLimitOfClasses) {
+    QString file;
+    for (int i = 0; i <= kMaxSamiClasses; ++i) file += QStringLiteral("<SYNC Start=%1><P Class=C%1>c%1").arg(i + 1);
+    const SamiClasses classes = parsingSmiFileToLocalTimeContent(file, {});
+    ASSERT_EQ(classes.size(), kMaxSamiClasses);
+    EXPECT_TRUE(classes.contains(QStringLiteral("C1")));
+    EXPECT_FALSE(classes.contains(QStringLiteral("C%1").arg(kMaxSamiClasses + 1)));
+    EXPECT_EQ(classes.value(QStringLiteral("C%1").arg(kMaxSamiClasses)).value(QString::number(kMaxSamiClasses)).foreText.text(),
+              QStringLiteral("c%1").arg(kMaxSamiClasses));
 }
 
 }  // namespace

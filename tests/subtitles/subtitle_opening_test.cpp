@@ -109,7 +109,7 @@ TEST_F(OpeningTest, ContentDecidesTheKindAndFailuresAreMarked) {
     beside(QStringLiteral("A.srt"), kTwoClassSami);                                   // SAMI in an srt file
     beside(QStringLiteral("B.smi"), "Just some prose, nothing else.\n");              // not captions
     beside(QStringLiteral("C.srt"), "1\r00:00:01,000 --> 00:00:02,000\rno feeds\r");  // no complete time line
-    beside(QStringLiteral("D.srt"), QByteArray("\xFF\xFE\x00\xD8" "a", 5));            // no encoding decodes it
+    beside(QStringLiteral("D.srt"), QByteArray("\x81\xFF\xC0\x80" "a", 5));            // no encoding decodes it
     QDir().mkpath(movieFolder() + QStringLiteral("/E.srt"));                           // not a file
     struct Expectation {
         const char* movie;

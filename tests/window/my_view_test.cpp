@@ -105,7 +105,8 @@ TEST(MyView, PlainWheelNotchIsOneEventGesture) {
         sendWheel(view, {}, QPoint(0, 120), Qt::NoScrollPhase);
     }
     sendWheel(view, {}, QPoint(0, 60), Qt::NoScrollPhase);  // half a notch: nothing yet
-    EXPECT_EQ(posts.names(), QStringList(3, QStringLiteral("MYScrollGestureDown")));
+    // Turned up, away from the user: up, the volume-up gesture.
+    EXPECT_EQ(posts.names(), QStringList(3, QStringLiteral("MYScrollGestureUp")));
 }
 
 TEST(MyView, PinchPostsMagnificationBySign) {

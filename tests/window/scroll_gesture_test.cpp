@@ -77,20 +77,26 @@ TEST(ScrollGesture, NewGestureRelocksAxis) {
 
 TEST(ScrollGesture, EachWheelNotchIsAOneEventGesture) {
     ScrollGestureTracker tracker;
-    auto posts = tracker.wheelWithoutPhases({0, -240});  // two notches towards the user
+    auto posts = tracker.wheelWithoutPhases({0, 240});  // two notches turned up, away from the user
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts[0].name, "MYScrollGestureUp");
+    EXPECT_EQ(posts[0].name, "MYScrollGestureUp");  // volume up
     EXPECT_EQ(posts[1].name, "MYScrollGestureUp");
     EXPECT_FALSE(tracker.isInMiddle());
+    posts = tracker.wheelWithoutPhases({0, -120});  // one notch down, towards the user
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].name, "MYScrollGestureDown");
 }
 
 TEST(ScrollGesture, FineWheelStepsWaitForAFullNotch) {
     ScrollGestureTracker tracker;
-    EXPECT_TRUE(tracker.wheelWithoutPhases({60, 0}).empty());
-    const auto posts = tracker.wheelWithoutPhases({60, 0});
+    EXPECT_TRUE(tracker.wheelWithoutPhases({-60, 0}).empty());
+    const auto posts = tracker.wheelWithoutPhases({-60, 0});  // Qt: negative x is a tilt to the right
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].name, "MYScrollGestureRight");
-    EXPECT_EQ(posts[0].amount, 3.0f);  // a tilt notch seeks 1 s
+    EXPECT_EQ(posts[0].amount, 3.0f);  // a tilt notch seeks 1 s forward
+    const auto back = tracker.wheelWithoutPhases({120, 0});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].name, "MYScrollGestureLeft");
 }
 
 TEST(Magnify, PostsBySign) {

@@ -3,6 +3,7 @@
 #include "engine/my_caopengl_layer.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -70,6 +71,26 @@ void VideoSurface::askEngine() {
     const bool draw = engine_.canDrawInCGLContext(context(), pixelSize());
     doneCurrent();
     if (draw) update();
+}
+
+QImage VideoSurface::grabPicture(QSize size) {
+    if (!context() || !context()->isValid() || size.isEmpty()) return {};
+    makeCurrent();
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(size);
+        if (target.bind()) {
+            engine_.drawInCGLContext(context(), size);
+            image = target.toImage();
+            target.release();
+        }
+    }
+    doneCurrent();
+    // The engine drew at another size: the next display redraws at the surface's.
+    engine_.setIsResized(true);
+    displayRequested_ = true;
+    update();
+    return image;
 }
 
 // Draws the kept picture: after a YES, and whenever Qt repaints (expose).

@@ -25,6 +25,9 @@ public:
     void requestDisplay() { displayRequested_ = true; }
     // The ticks per second the surface asks at.
     double refreshRate() const;
+    // The engine's kept picture drawn at `size` (the movie's own), off screen:
+    // only the picture, none of the overlays. Null without an OpenGL context.
+    QImage grabPicture(QSize size);
 
 protected:
     void initializeGL() override;

@@ -5,11 +5,16 @@
 
 #include "app/ui/my_window.h"
 #include "platform/main_thread.h"
+#include "platform/recent_files.h"
+#include "window/recent_videos.h"
 #include "window/scroll_gesture.h"
+#include "window/ui/idle_hint_view.h"
 #include "window/ui/my_view.h"
+#include "window/ui/shortcut_overlay.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -46,6 +51,61 @@ void connectViewMenu(AppController& controller) {
             controller.clickZoomButton(zoom);
         });
     }
+}
+
+// The picture's own gestures for the window: a double-click toggles full
+// screen, Esc leaves it, and a drag that carried the window past the screen's
+// edge puts it back inside the visible frame.
+void connectWindowGestures(AppController& controller) {
+    AppController* c = &controller;
+    QObject::connect(c->showWindow, &MyWindow::doubleClicked, c, [c] {
+        const QAction* fullScreenItem = c->menuAction(QStringLiteral("enterFullScreenMenuItem"));
+        if (fullScreenItem && fullScreenItem->isEnabled()) {
+            c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
+        }
+    });
+    if (QAction* leave = c->menuAction(QStringLiteral("leaveFullScreenMenuItem"))) {
+        leave->setEnabled(true);
+        QObject::connect(leave, &QAction::triggered, c, [c] {
+            if (c->isContentViewInFullScreen()) {
+                c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
+            }
+        });
+    }
+    QObject::connect(c->showWindow, &MyWindow::dragMoveEnded, c, [c] {
+        if (c->isContentViewInFullScreen()) {
+            return;
+        }
+        int unchanged = 1;
+        const QPointF origin = c->visibleOrigin(&unchanged);
+        if (!unchanged) {
+            c->changeWindowOriginTo(origin);
+        }
+    });
+}
+
+// Reads at most this much of the desktop's recent-files list.
+constexpr qint64 kMaxRecentListBytes = 4 * 1024 * 1024;
+
+QList<QUrl> readRecentVideos() {
+    QFile list(recentFilesPath());
+    if (!list.open(QIODevice::ReadOnly)) return {};
+    return recentVideosFromXbel(list.read(kMaxRecentListBytes));
+}
+
+void installHintAndOverlay(AppController& controller) {
+    AppController* c = &controller;
+    c->idleHint = new IdleHintView(c->dragView);
+    QObject::connect(c->idleHint, &IdleHintView::openRequested, c, [c] {
+        if (QAction* open = c->menuAction(QStringLiteral("openMenuItem"))) open->trigger();
+    });
+    QObject::connect(c->idleHint, &IdleHintView::recentVideoChosen, c, [c](const QUrl& url) { c->openPanelOK({url}); });
+    c->shortcutOverlay = new ShortcutOverlay(c->mainMenu(), c->contentView);
+    if (QAction* shortcuts = c->menuAction(QStringLiteral("shortcutsMenuItem"))) {
+        shortcuts->setEnabled(true);
+        QObject::connect(shortcuts, &QAction::triggered, c, [c] { c->clickShortcutsMenu(); });
+    }
+    c->showIdleHint(!c->isAnyMovieLoaded());
 }
 
 void connectButton(AppController& controller, QAbstractButton* button, std::function<void()> action) {
@@ -96,6 +156,16 @@ void watchScreenSet(AppController& controller) {
 
 }  // namespace
 
+void AppController::showIdleHint(bool shown) {
+    if (!idleHint) return;
+    if (shown) idleHint->setRecentVideos(readRecentVideos());
+    idleHint->setVisible(shown);
+}
+
+void AppController::clickShortcutsMenu() {
+    if (shortcutOverlay) shortcutOverlay->toggle();
+}
+
 void AppController::installWindowGeometryAndInput() {
     if (isWindowInputInstalled) {
         return;
@@ -103,6 +173,8 @@ void AppController::installWindowGeometryAndInput() {
     isWindowInputInstalled = true;
     connectViewMenu(*this);
     connectWindowButtons(*this);
+    connectWindowGestures(*this);
+    installHintAndOverlay(*this);
     registerNotifications(*this);
     watchScreenSet(*this);
     updateTrackingAreaOfMouse();
