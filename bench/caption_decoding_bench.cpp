@@ -1,29 +1,17 @@
 // Deciding the encoding of a caption file and decoding it, on the caption
 // benchmark files (made by captions_make_files.py beside this source) and on
 // 50 MB of UTF-8 with one stray byte, which takes the replacing path.
+#include "bench/caption_bench_files.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/text_decoding.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // The size of the generated UTF-8 file: as large as the caption files the player accepts get in practice.
 constexpr qsizetype kBigFileBytes = 50 * 1000 * 1000;
-
-const QTemporaryDir& benchmarkFiles() {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/captions_make_files.py");
-        return QProcess::execute(QStringLiteral("python3"), {script, dir.path()}) == 0;
-    }();
-    if (!made) std::fprintf(stderr, "captions_make_files.py failed\n");
-    return dir;
-}
 
 void decode(benchmark::State& state, const QByteArray& bytes) {
     const std::vector<int> encodings = captions::openingEncodingsForMenuPosition(captions::kDefaultEncodingMenuPosition);

@@ -1,25 +1,14 @@
 // Opening the caption benchmark files in process: read, decode, classify,
 // parse, clean and style, as openSubtitleFileURL does for a movie. The files
 // are made by captions_make_files.py beside this source.
+#include "bench/caption_bench_files.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QTemporaryDir& benchmarkFiles() {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/captions_make_files.py");
-        return QProcess::execute(QStringLiteral("python3"), {script, dir.path()}) == 0;
-    }();
-    if (!made) std::fprintf(stderr, "captions_make_files.py failed\n");
-    return dir;
-}
 
 void openFile(benchmark::State& state, const char* name) {
     const QString path = benchmarkFiles().path() + QLatin1Char('/') + QLatin1String(name);
