@@ -7,8 +7,10 @@
 #include "app/settings.h"
 #include "app/ui/my_window.h"
 #include "controller/display_name.h"
+#include "engine/my_caopengl_layer.h"
 #include "platform/exception_log.h"
 #include "platform/finite_range.h"
+#include "platform/main_thread.h"
 #include "platform/mpris_service.h"
 #include "platform/recent_files.h"
 #include "platform/single_instance.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QThreadPool>
 
 namespace {
 
@@ -68,14 +71,26 @@ void AppController::installDesktopIntegration() {
         clickTimeSlider();
     };
     // The way a second launch's files take: the current movie is left alone
-    // unless the request names something that can be opened.
+    // unless the request names something that can be opened. A file is probed
+    // on a worker first, so that neither the probe nor a file that turns out
+    // not to be a movie stops what plays.
     port.openUri = [](const QUrl& url) {
         const QFileInfo target(url.toLocalFile());
         if (!target.exists() || !target.isReadable()) {
             logException(QStringLiteral("OpenUri"), QStringLiteral("%1 cannot be read; nothing is opened").arg(target.filePath()));
             return;
         }
-        postDesktopDraggedFileURLs({target.filePath()});
+        if (target.isDir()) {
+            postDesktopDraggedFileURLs({target.filePath()});
+            return;
+        }
+        QThreadPool::globalInstance()->start([path = target.filePath()] {
+            const bool opens = MyCAOpenGLLayer::durationSecOfMovieFile(path) >= 0.0;
+            performOnMainThread([path, opens] {
+                if (opens) postDesktopDraggedFileURLs({path});
+                else logException(QStringLiteral("OpenUri"), QStringLiteral("%1 is not a movie the player opens; nothing is opened").arg(path));
+            }, false);
+        });
     };
     port.setVolume = [this](double volume) {
         setVolumeSliderValue(static_cast<float>(volume * kMaximumVolume));

@@ -113,9 +113,9 @@ TEST_F(MprisPlayerTest, OpenPlayPauseSeekAndQuit) {
     EXPECT_EQ(player.exitCode(), 0);
 }
 
-// A request the player cannot follow leaves the movie playing; a path with
-// "." and ".." is the file it names.
-TEST_F(MprisPlayerTest, OpenUriKeepsTheMovieForAMissingFileAndCleansPaths) {
+// A request the player cannot follow (a missing file, a file that is no movie)
+// leaves the movie playing; a path with "." and ".." is the file it names.
+TEST_F(MprisPlayerTest, OpenUriKeepsTheMovieForAMissingOrJunkFileAndCleansPaths) {
     const QString movie = test_support::mediaPath(QStringLiteral("mpris_movie.mp4"));
     const QString second = home.filePath(QStringLiteral("second.mp4"));
     ASSERT_TRUE(QFile::copy(movie, second));
@@ -126,12 +126,16 @@ TEST_F(MprisPlayerTest, OpenUriKeepsTheMovieForAMissingFileAndCleansPaths) {
     };
     const QString first = playingUrl();
 
-    const QDBusMessage missing = callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(home.filePath("gone.mp4")).toString()});
-    EXPECT_EQ(missing.type(), QDBusMessage::ReplyMessage) << missing.errorMessage().toStdString();
-    constexpr unsigned long kSettleMs = 1500;  // well past the 0.5 s in which requests are gathered
-    QThread::msleep(kSettleMs);
-    EXPECT_EQ(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
-    EXPECT_EQ(playingUrl(), first);
+    const QString junk = home.filePath(QStringLiteral("notes.mkv"));
+    ASSERT_TRUE(test_support::writeFile(junk, QByteArrayLiteral("shopping list, not a movie\n")));
+    for (const QString& path : {home.filePath(QStringLiteral("gone.mp4")), junk}) {
+        const QDBusMessage refused = callPlayer(QStringLiteral("OpenUri"), {QUrl::fromLocalFile(path).toString()});
+        EXPECT_EQ(refused.type(), QDBusMessage::ReplyMessage) << refused.errorMessage().toStdString();
+        constexpr unsigned long kSettleMs = 1500;  // well past the 0.5 s in which requests are gathered
+        QThread::msleep(kSettleMs);
+        EXPECT_EQ(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing")) << path.toStdString();
+        EXPECT_EQ(playingUrl(), first) << path.toStdString();
+    }
 
     callPlayer(QStringLiteral("OpenUri"), {QStringLiteral("file://") + home.path() + QStringLiteral("/sub/../second.mp4")});
     EXPECT_TRUE(waitFor([&] { return playingUrl() == QUrl::fromLocalFile(second).toString(); })) << playingUrl().toStdString();
