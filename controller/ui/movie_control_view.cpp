@@ -4,6 +4,7 @@
 #include "controller/ui/value_slider.h"
 #include "controller/pointer_rules.h"
 #include "controller/volume_rules.h"
+#include "platform/localized.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,6 +167,14 @@ QWidget* MovieControlView::buildPanel() {
 
 QSize MovieControlView::sizeHint() const {
     return {kPanelMaxWidth, static_cast<int>(kRevealStripHeight)};
+}
+
+void MovieControlView::showSoundAvailable(bool hasSound) {
+    const QString tip = hasSound ? QString() : localized(QStringLiteral("NOSOUND"));
+    for (QWidget* control : {static_cast<QWidget*>(muteButton), static_cast<QWidget*>(volumeSlider)}) {
+        control->setEnabled(hasSound);
+        control->setToolTip(tip);
+    }
 }
 
 void MovieControlView::refreshMuteButton() {

@@ -26,6 +26,8 @@ public:
 
     // The muted look of the mute button follows the volume shown.
     void refreshMuteButton();
+    // A movie without sound: the volume controls say so instead of moving nothing.
+    void showSoundAvailable(bool hasSound);
     // The player's menu, opened by the bar's menu button.
     void setMenu(QMenu* menu) { menu_ = menu; }
 

@@ -134,6 +134,7 @@ void AppController::loadMovieFile(const QUrl& url) {
     }
 
     if (countPercentageQuater == 1) countPercentageQuater = 0;
+    movieControlBar()->showSoundAvailable(myGLLayer->hasSound());
     setH264LabelText(::h264LabelText({acceleration, myGLLayer->isMacSupportH264Acc(), ff,
                                     myGLLayer->pixelFormatMode(), myGLLayer->is10bitMode()}));
     fillInspectorAfterOpen(url);

@@ -73,6 +73,14 @@ TEST_F(LoadingTest, AVideoWithoutSoundLoadsWithoutAnAlert) {
     EXPECT_TRUE(controller_.movieTimer->isActive());
     EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
     EXPECT_FALSE(controller_.myGLLayer->hasSound());
+    // The volume controls say there is no sound, and come back with the next movie that has it.
+    MovieControlView& bar = *controller_.movieControlBar();
+    EXPECT_FALSE(bar.volumeSlider->isEnabled());
+    EXPECT_FALSE(bar.muteButton->isEnabled());
+    EXPECT_EQ(bar.volumeSlider->toolTip(), localized(QStringLiteral("NOSOUND")));
+    load(test_support::mediaPath(QStringLiteral("transport_clip.mp4")));
+    EXPECT_TRUE(bar.volumeSlider->isEnabled());
+    EXPECT_TRUE(bar.muteButton->isEnabled());
 }
 
 TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {
