@@ -2,6 +2,7 @@
 // native-mode container alert and its two answers, the clean-up between
 // loads, and the volume items.
 #include "app/ui/app_controller.h"
+#include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
 #include "controller/ui/value_slider.h"
