@@ -6,7 +6,7 @@
 #include "app/ui/my_window.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
-#include "platform/recent_files.h"
+#include "playlist/recent_opened.h"
 #include "window/ui/idle_hint_view.h"
 #include "window/ui/shortcut_overlay.h"
 #include "tests/test_support.h"
@@ -222,8 +222,7 @@ void saveScreenshot(QWidget* window, const QString& name) {
 
 TEST_F(WindowBehaviour, TheEmptyWindowHintsAndOpensARecentVideo) {
     const QUrl clip = QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_40s.mp4")));
-    QFile::remove(recentFilesPath());
-    ASSERT_TRUE(addToRecentFiles(clip, QStringLiteral("video/mp4")));
+    Defaults::standard().setObject(QStringList{clip.toLocalFile()}, kRecentOpenedKey);
     controller().showIdleHint(true);
     QWidget* hint = controller().idleHint;
     ASSERT_TRUE(test_support::waitUntil([&] { return hint->isVisible(); }, kSettleMs));

@@ -4,9 +4,9 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "platform/defaults.h"
 #include "platform/main_thread.h"
-#include "platform/recent_files.h"
-#include "window/recent_videos.h"
+#include "playlist/recent_opened.h"
 #include "window/scroll_gesture.h"
 #include "window/ui/idle_hint_view.h"
 #include "window/ui/my_view.h"
@@ -14,7 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -84,13 +84,18 @@ void connectWindowGestures(AppController& controller) {
     });
 }
 
-// Reads at most this much of the desktop's recent-files list.
-constexpr qint64 kMaxRecentListBytes = 4 * 1024 * 1024;
+// Rows of the empty window's recent list: the first ones of Open Recent.
+constexpr int kMaxRecentInHint = 5;
 
+// What the empty window offers to open again: what Open Recent lists, while it
+// is still there.
 QList<QUrl> readRecentVideos() {
-    QFile list(recentFilesPath());
-    if (!list.open(QIODevice::ReadOnly)) return {};
-    return recentVideosFromXbel(list.read(kMaxRecentListBytes));
+    QList<QUrl> recent;
+    for (const QString& path : recentOpenedFromStore(Defaults::standard().objectForKey(kRecentOpenedKey))) {
+        if (recent.size() == kMaxRecentInHint) break;
+        if (QFileInfo::exists(path)) recent.append(QUrl::fromLocalFile(path));
+    }
+    return recent;
 }
 
 void installHintAndOverlay(AppController& controller) {
