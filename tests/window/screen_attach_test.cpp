@@ -104,6 +104,11 @@ public:
     bool start() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) return false;
+        // The server is no part of what is tested: a sanitizer run's preload
+        // (the sanitizer's runtime, Mesa's driver) stays with the player.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LD_PRELOAD"));
+        server_.setProcessEnvironment(environment);
         server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kServerWidth).arg(kServerHeight),
                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
