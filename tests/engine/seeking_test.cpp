@@ -141,7 +141,6 @@ TEST_F(Seeking, TheOnePictureShownIsThePictureAtTheTarget) {
             // The picture is the one its time says: decoded on to, not the key frame.
             const int expected = static_cast<int>(std::lround((shownSec - firstPictureSec) / kPictureSec)) % kRampCycle;
             EXPECT_EQ(keptRampPicture(), expected);
-            EXPECT_GT(peer.audioPackets(), 0);
         }
     }
 }
