@@ -27,9 +27,13 @@ void openFile(benchmark::State& state, const char* name) {
 void BM_OpenSamiUtf8(benchmark::State& state) { openFile(state, "two_hours_utf8.smi"); }
 void BM_OpenSamiCp949(benchmark::State& state) { openFile(state, "two_hours_cp949.smi"); }
 void BM_OpenSubRip(benchmark::State& state) { openFile(state, "two_hours.srt"); }
+void BM_OpenLargeSami(benchmark::State& state) { openFile(state, "large_120000_syncs.smi"); }
+void BM_OpenLargeSubRip(benchmark::State& state) { openFile(state, "large_60000_cues.srt"); }
 BENCHMARK(BM_OpenSamiUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSamiCp949)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubRip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeSami)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeSubRip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

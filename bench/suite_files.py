@@ -9,11 +9,17 @@ from suite_process import alternate, median_of
 from suite_report import Goal, Section, ratio
 
 HERE = Path(__file__).resolve().parent
-CAPTION_FILES = ("two_hours_utf8.smi", "two_hours_cp949.smi", "two_hours.srt")
+CAPTION_FILES = ("two_hours_utf8.smi", "two_hours_cp949.smi", "two_hours.srt",
+                 "large_120000_syncs.smi", "large_60000_cues.srt")
+# The files at the extreme of what users open: each opens within these bounds.
+LARGE_CAPTION_FILES = ("large_120000_syncs.smi", "large_60000_cues.srt")
+LARGE_OPEN_WALL_MS = 1000
+LARGE_OPEN_PEAK_MIB = 150
 # FFmpeg reads the code page 949 file only when told its encoding.
 FFMPEG_CHARENC = {"two_hours_cp949.smi": ["-sub_charenc", "CP949"]}
 IN_PROCESS_CASE = {"two_hours_utf8.smi": "BM_OpenSamiUtf8", "two_hours_cp949.smi": "BM_OpenSamiCp949",
-                   "two_hours.srt": "BM_OpenSubRip"}
+                   "two_hours.srt": "BM_OpenSubRip", "large_120000_syncs.smi": "BM_OpenLargeSami",
+                   "large_60000_cues.srt": "BM_OpenLargeSubRip"}
 
 
 def google_benchmark(ctx, name, extra=()):
@@ -51,7 +57,7 @@ def captions(ctx):
         f"`zembrix-cli captions FILE` (find, read, decode, classify, parse, clean and style, print the dump) "
         f"against `ffmpeg -i FILE -f srt -y /dev/null` (with `-sub_charenc CP949` for the code page 949 file), "
         f"on the files of `bench/captions_make_files.py`: a 2-hour SAMI file of 3,000 syncs in the classes KRCC "
-        f"and ENCC (UTF-8 and code page 949) and a 3,000-cue SubRip file. Wall and CPU time of the whole process, "
+        f"and ENCC (UTF-8 and code page 949), a 3,000-cue SubRip file, and the same kinds of text at 120,000 syncs and 60,000 cues. Wall and CPU time of the whole process, "
         f"median of {rounds} alternated runs after one warm-up; the opening alone, in process, from "
         f"`captions_open_bench`. Ratio = zembrix ÷ ffmpeg wall time.",
         ["file", "zembrix ms", "ffmpeg ms", "ratio (goal ≤ 1.0)", "zembrix CPU ms", "ffmpeg CPU ms",
@@ -68,6 +74,9 @@ def captions(ctx):
         case = in_process.get(IN_PROCESS_CASE[name])
         section.rows.append([name, *wall, ratio(*wall), *cpu, *rss, ms(case) if case else None])
         section.goals.append(Goal(f"5. captions {name}: ratio", ratio(*wall), 1.0, False))
+        if name in LARGE_CAPTION_FILES:
+            section.goals.append(Goal(f"5. captions {name}: wall", wall[0], LARGE_OPEN_WALL_MS, False, "ms"))
+            section.goals.append(Goal(f"5. captions {name}: peak", rss[0], LARGE_OPEN_PEAK_MIB, False, "MiB"))
         section.raw[name] = {s: [{"wall": r.wall, "cpu": r.cpu, "maxRssMiB": r.max_rss_mib} for r in rs]
                              for s, rs in runs.items()}
     section.notes += _lookup_notes(ctx)

@@ -36,6 +36,7 @@ public:
     void append(const StyledText& other);
     // Later runs win where they overlap earlier ones (as "add attribute" does).
     void addAttributes(int start, int length, const TextAttributes& attributes);
+    void reserveRuns(std::size_t count) { runs_.reserve(count); }
     // The attributes in force at one index (runs merged in order).
     TextAttributes attributesAt(int index) const;
 

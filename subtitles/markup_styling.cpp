@@ -295,6 +295,25 @@ std::vector<int> extractItalics(ColouredText& coloured) {
     return bounds;
 }
 
+// A colour of the fore text over [start, start + length).
+struct ColourRun {
+    int start;
+    int length;
+    QColor color;
+};
+
+// Both copies share the one text: a caption file of many thousand cues keeps a
+// single string per caption, and each copy holds exactly the runs it needs.
+void styleRecord(CaptionRecord& record, const QString& text, const TextAttributes& back,
+                 const std::vector<ColourRun>& colours, bool bold) {
+    record.backText = StyledText(text);
+    record.backText.addAttributes(0, int(text.size()), back);
+    record.foreText = StyledText(text);
+    record.foreText.reserveRuns(colours.size());
+    for (const ColourRun& run : colours)
+        record.foreText.addAttributes(run.start, run.length, foreTextAttributes(run.color, bold));
+}
+
 }  // namespace
 
 TextAttributes backTextAttributes(bool bold) {
@@ -314,23 +333,22 @@ CaptionRecord processingContentTag(const QString& content, CaptionFormat type, c
     // Most captions are plain text: with no tag left there is nothing to style.
     if (!text.contains(QLatin1Char('<'))) {
         restoreLiteralCharacters(text);
-        record.backText.append(text, back);
-        record.foreText.append(text, foreTextAttributes(defaultColor(style.isDefaultColor), style.bold));
+        styleRecord(record, text, back, {{0, int(text.size()), defaultColor(style.isDefaultColor)}}, style.bold);
         return record;
     }
     extractRubies(text, record.rubyMarks);
     ColouredText coloured = colouredText(text, style);
     record.italicBounds = extractItalics(coloured);
     restoreLiteralCharacters(coloured.text);
+    std::vector<ColourRun> runs;
     for (qsizetype start = 0; start < coloured.text.size();) {
         const int segment = coloured.segmentOfChar[std::size_t(start)];
         qsizetype end = start + 1;
         while (end < coloured.text.size() && coloured.segmentOfChar[std::size_t(end)] == segment) ++end;
-        const QString piece = coloured.text.mid(start, end - start);
-        record.backText.append(piece, back);
-        record.foreText.append(piece, foreTextAttributes(coloured.colors[std::size_t(segment)], style.bold));
+        runs.push_back({int(start), int(end - start), coloured.colors[std::size_t(segment)]});
         start = end;
     }
+    styleRecord(record, coloured.text, back, runs, style.bold);
     return record;
 }
 

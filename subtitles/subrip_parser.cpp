@@ -61,6 +61,7 @@ struct Line {
 
 std::vector<Line> cutLines(QStringView text) {
     std::vector<Line> lines;
+    lines.reserve(std::size_t(text.count(QLatin1Char('\n'))) + 1);
     qsizetype start = 0;
     for (qsizetype feed = text.indexOf(QLatin1Char('\n')); feed >= 0; feed = text.indexOf(QLatin1Char('\n'), start)) {
         lines.push_back({start, feed});
@@ -126,6 +127,28 @@ QStringView cueText(const Scan& scan, std::size_t k) {
     return trimLineEnds(scan.text.mid(scan.lines[first].start, scan.lines[end - 1].end - scan.lines[first].start));
 }
 
+struct StyledCues {
+    std::vector<TimedCue> cues;
+    qint32 lastCueNumber = 0;
+};
+
+// The cues with their captions styled. The line index dies here, before the
+// time-code dictionary is built, so a large file never holds both at once.
+std::optional<StyledCues> styledCuesOf(const QString& text, const CaptionStyle& style, TextWidthMeasure measure) {
+    const Scan scan = scanLines(text);
+    if (scan.timeLines.empty()) return std::nullopt;
+    StyledCues styled;
+    styled.cues.reserve(scan.timeLines.size());
+    for (std::size_t k = 0; k < scan.timeLines.size(); ++k) {
+        styled.cues.push_back({scan.times[k][0], scan.times[k][1],
+                               processingContentTag(cueText(scan, k).toString(), CaptionFormat::SubRip, style, measure)});
+    }
+    // With no line before the last time line there is no cue number: it reads as 0.
+    const std::size_t lastTimeLine = scan.timeLines.back();
+    styled.lastCueNumber = lastTimeLine > 0 ? intValue(scan.line(lastTimeLine - 1)) : 0;
+    return styled;
+}
+
 }  // namespace
 
 std::array<qint64, 2> msecFromTimeLine(QStringView raw) {
@@ -158,20 +181,12 @@ bool containsTimeLine(QStringView text) {
 
 std::optional<SubRipContent> parsingSrtFileToTimeContent(const QString& text, const CaptionStyle& style,
                                                          TextWidthMeasure measure) {
-    const Scan scan = scanLines(text);
-    if (scan.timeLines.empty()) return std::nullopt;
-    std::vector<TimedCue> cues;
-    cues.reserve(scan.timeLines.size());
-    for (std::size_t k = 0; k < scan.timeLines.size(); ++k) {
-        cues.push_back({scan.times[k][0], scan.times[k][1],
-                        processingContentTag(cueText(scan, k).toString(), CaptionFormat::SubRip, style, measure)});
-    }
+    std::optional<StyledCues> styled = styledCuesOf(text, style, measure);
+    if (!styled) return std::nullopt;
     SubRipContent content;
     const CaptionRecord emptyCaption = processingContentTag(QString(), CaptionFormat::SubRip, style, measure);
-    content.topdic = timeCodesOfCues(std::move(cues), emptyCaption, style);
-    // With no line before the last time line there is no cue number: it reads as 0.
-    const std::size_t lastTimeLine = scan.timeLines.back();
-    content.lastcuenumber = QString::number(lastTimeLine > 0 ? intValue(scan.line(lastTimeLine - 1)) : 0);
+    content.topdic = timeCodesOfCues(std::move(styled->cues), emptyCaption, style);
+    content.lastcuenumber = QString::number(styled->lastCueNumber);
     const QString blankKey = blankCaptionKey();
     if (!content.topdic.contains(blankKey))
         content.topdic.insert(blankKey, processingContentTag(u" "_s, CaptionFormat::SubRip, style, measure));

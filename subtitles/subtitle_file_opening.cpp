@@ -108,11 +108,15 @@ void MySubtitle::appendParsed(const SubtitleCandidate& candidate, const QString&
 void MySubtitle::openCandidate(const SubtitleCandidate& candidate, const std::vector<int>& encodings) {
     const QString path = candidate.url.toLocalFile();
     const QString ext = QFileInfo(path).suffix().toLower();
-    const FileBytes file = readWholeFile(path);
-    if (file.status == FileBytes::Status::PermissionDenied) return appendFailed(candidate, ext, kErrorPermission);
-    if (file.status == FileBytes::Status::Unreadable) return appendFailed(candidate, ext, kErrorUnreadable);
-    if (encodings.empty()) return appendFailed(candidate, ext, kErrorUnreadable);
-    const std::optional<captions::DecodedCaptionText> decoded = captions::decodeCaptionText(file.bytes, encodings);
+    std::optional<captions::DecodedCaptionText> decoded;
+    {
+        // The bytes go before parsing, so a large file never holds them beside its records.
+        const FileBytes file = readWholeFile(path);
+        if (file.status == FileBytes::Status::PermissionDenied) return appendFailed(candidate, ext, kErrorPermission);
+        if (file.status == FileBytes::Status::Unreadable) return appendFailed(candidate, ext, kErrorUnreadable);
+        if (encodings.empty()) return appendFailed(candidate, ext, kErrorUnreadable);
+        decoded = captions::decodeCaptionText(file.bytes, encodings);
+    }
     if (!decoded) return appendFailed(candidate, ext, kErrorUndecodable);
     appendParsed(candidate, ext, decoded->text);
 }

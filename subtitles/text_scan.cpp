@@ -25,7 +25,13 @@ qsizetype findFolded(QStringView text, QLatin1StringView needle, qsizetype from)
     const bool firstIsLetter = first >= u'a' && first <= u'z';
     const qsizetype last = n - m;
     for (qsizetype i = from; i <= last; ++i) {
-        if ((firstIsLetter ? foldAscii(data[i]) : data[i]) != first) continue;
+        if (!firstIsLetter) {
+            // Most needles are tags: Qt's vectorised character search finds the '<' candidates.
+            i = text.indexOf(QChar(first), i);
+            if (i < 0 || i > last) return -1;
+        } else if (foldAscii(data[i]) != first) {
+            continue;
+        }
         qsizetype k = 1;
         while (k < m && foldAscii(data[i + k]) == foldAscii(char16_t(uchar(pattern[k])))) ++k;
         if (k == m) return i;
