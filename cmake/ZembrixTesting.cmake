@@ -22,6 +22,30 @@ function(zembrix_add_media)
   set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS media)
 endfunction()
 
+# Most tests declare no QObject: their meta-object step (a scan of every source and
+# a compiled file per executable) is skipped. A source with Q_OBJECT, Q_GADGET or
+# an included .moc keeps it.
+function(zembrix_moc_only_when_needed target)
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    get_filename_component(dir ${path} DIRECTORY)
+    get_filename_component(stem ${path} NAME_WE)
+    foreach(file ${path} ${dir}/${stem}.h)
+      if(EXISTS ${file})
+        file(STRINGS ${file} qt_markers REGEX "Q_OBJECT|Q_GADGET|#include \".*\\.moc\"")
+        if(qt_markers)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# Test code is compiled with light optimisation and line tables only: it is most
+# of the build, and what it measures runs in the libraries, built as configured.
+set(ZEMBRIX_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+
 # zembrix_add_test(NAME name SOURCES ... [LIBS ...] [MEDIA file.ext ...] [ENV K=V ...]
 #                  [TIMEOUT s] [LABELS ...] [XVFB])
 # XVFB: the test needs a real X display (OpenGL, screenshots); others run offscreen.
@@ -33,7 +57,9 @@ endfunction()
 function(zembrix_add_test)
   cmake_parse_arguments(T "XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;MEDIA;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  zembrix_moc_only_when_needed(${T_NAME} ${T_SOURCES})
   set_property(GLOBAL APPEND PROPERTY ZEMBRIX_TEST_TARGETS ${T_NAME})
+  target_compile_options(${T_NAME} PRIVATE ${ZEMBRIX_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${T_NAME} REUSE_FROM zembrix_test_main)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock zembrix_test_main)
   set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
