@@ -12,6 +12,7 @@
 #include "platform/notification_center.h"
 #include "tests/test_support.h"
 #include "window/saved_frame.h"
+#include "window/ui/window_controller.h"
 #include "window/ui/window_frames.h"
 #include "window/window_positions.h"
 
@@ -82,8 +83,8 @@ TEST(ScreenAttachRun, WindowsFollowTheScreens) {
     controller.isAutoPlayed = true;
     setWindowFrame(controller.showWindow, kMovedMain);
     EXPECT_TRUE(test_support::waitUntil(
-        [&] { return parseSavedFrame(controller.beforeMainWindowSizeStringInDual) == kMovedMain; }, kSettleMs))
-        << controller.beforeMainWindowSizeStringInDual.toStdString();
+        [&] { return parseSavedFrame(controller.windowController().keptFrames.beforeMainWindowSizeStringInDual) == kMovedMain; }, kSettleMs))
+        << controller.windowController().keptFrames.beforeMainWindowSizeStringInDual.toStdString();
 
     // Detached while playing: the one-screen origins, the current sizes.
     monitors.join();

@@ -110,28 +110,28 @@ TEST_F(WindowGeometry, ZoomMaximisesAndReturns) {
     ASSERT_TRUE(loadMovie());
     enable("enterFullScreenMenuItem");
     const QRect natural = mainGeometry();
-    controller().clickZoomButton(nullptr);
+    windowController().clickZoomButton(nullptr);
     EXPECT_EQ(mainGeometry(), QRect(240, 0, 1440, 1080));  // 4:3 at full height, centred
-    controller().clickZoomButton(nullptr);
+    windowController().clickZoomButton(nullptr);
     EXPECT_EQ(mainGeometry(), natural);
-    EXPECT_EQ(controller().beforeShowWindowSizeString, kUnsavedFrame);
+    EXPECT_EQ(windowController().keptFrames.beforeShowWindowSizeString, kUnsavedFrame);
 }
 
 TEST_F(WindowGeometry, ZoomWithoutKeptFrameFallsBackNearTopLeftCorner) {
     trigger("s169MenuItem");
     ASSERT_TRUE(loadMovie());
     enable("enterFullScreenMenuItem");
-    controller().clickZoomButton(nullptr);
+    windowController().clickZoomButton(nullptr);
     EXPECT_EQ(mainGeometry(), QRect(0, 0, 1920, 1080));
-    controller().beforeShowWindowSizeString = kUnsavedFrame;
-    controller().clickZoomButton(nullptr);
+    windowController().keptFrames.beforeShowWindowSizeString = kUnsavedFrame;
+    windowController().clickZoomButton(nullptr);
     EXPECT_EQ(mainGeometry(), QRect(100, 100, 640, 360));
 }
 
 TEST_F(WindowGeometry, ZoomNeedsTheFullScreenItem) {
     ASSERT_TRUE(loadMovie());
     const QRect natural = mainGeometry();
-    controller().clickZoomButton(nullptr);
+    windowController().clickZoomButton(nullptr);
     EXPECT_EQ(mainGeometry(), natural);
 }
 
@@ -139,11 +139,11 @@ TEST_F(WindowGeometry, FullWindowCentresThePictureAndComesBack) {
     trigger("s235MenuItem");
     ASSERT_TRUE(loadMovie());
     const QSize before = mainGeometry().size();
-    controller().clickEnterFullScreenMenu(nullptr);
+    windowController().clickEnterFullScreenMenu(nullptr);
     ASSERT_TRUE(controller().isContentViewInFullScreen());
     EXPECT_EQ(controller().contentView->geometry(), QRect(0, 131, 1920, 817));
     EXPECT_FALSE(controller().menuAction(QStringLiteral("increaseMenuItem"))->isEnabled());
-    controller().clickEnterFullScreenMenu(nullptr);
+    windowController().clickEnterFullScreenMenu(nullptr);
     EXPECT_FALSE(controller().isContentViewInFullScreen());
     EXPECT_TRUE(controller().menuAction(QStringLiteral("increaseMenuItem"))->isEnabled());
     EXPECT_EQ(mainGeometry().size(), before);

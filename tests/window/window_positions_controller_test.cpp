@@ -34,9 +34,9 @@ protected:
     // With several screens a restore while playing prefers this run's in-memory
     // copies, which start-up filled: clearing them leaves the keys as the source.
     void forgetInMemoryCopies() {
-        for (QString* copy : {&controller().beforeMainWindowSizeStringInDual,
-                              &controller().beforeInspectorWindowSizeStringInDual,
-                              &controller().beforePlaylistWindowSizeStringInDual}) {
+        for (QString* copy : {&windowController().keptFrames.beforeMainWindowSizeStringInDual,
+                              &windowController().keptFrames.beforeInspectorWindowSizeStringInDual,
+                              &windowController().keptFrames.beforePlaylistWindowSizeStringInDual}) {
             *copy = QStringLiteral(" ");
         }
     }
@@ -107,11 +107,11 @@ TEST_F(WindowPositionsController, InspectorStoredAsStripKeepingTopEdge) {
 
 TEST_F(WindowPositionsController, InMemoryCopiesRecordOnlyWithSeveralScreens) {
     setWindowFrame(controller().showWindow, {visible().x + 50, visible().y + 60, 800, 450});
-    controller().storeTempWindowPositionsOnDualWhenPlaying();
+    windowController().storeTempWindowPositionsOnDualWhenPlaying();
     if (screens() > 1) {
-        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, savedFrameOfWindow(controller().showWindow));
+        EXPECT_EQ(windowController().keptFrames.beforeMainWindowSizeStringInDual, savedFrameOfWindow(controller().showWindow));
     } else {
-        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, " ");
+        EXPECT_EQ(windowController().keptFrames.beforeMainWindowSizeStringInDual, " ");
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(WindowPositionsController, RestoringWhilePlayingMovesToTheStoredPlaces) {
     setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
     setWindowFrame(controller().listWindow, {screen.x + 10, screen.y + 10, 300, 200});
     forgetInMemoryCopies();
-    controller().restoreTempWindowPositionsWhenPlaying();
+    windowController().restoreTempWindowPositionsWhenPlaying();
     // Stored origin, current size; the playlist keeps its stored top edge.
     EXPECT_EQ(windowFrame(controller().showWindow), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
     EXPECT_EQ(windowFrame(controller().listWindow), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
@@ -139,18 +139,18 @@ TEST_F(WindowPositionsController, RestoringWhilePlayingOnSeveralScreensPrefersTh
                                    frameKey(WindowRole::Main, screens()));
     const Frame moved{screen.x + 200, screen.y + 150, 800, 450};
     setWindowFrame(controller().showWindow, moved);
-    controller().storeTempWindowPositionsOnDualWhenPlaying();
+    windowController().storeTempWindowPositionsOnDualWhenPlaying();
     setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
-    controller().restoreTempWindowPositionsWhenPlaying();
+    windowController().restoreTempWindowPositionsWhenPlaying();
     EXPECT_EQ(windowFrame(controller().showWindow), moved);
 }
 
 TEST_F(WindowPositionsController, ScreenCountChangeRestoresTheSetUpsPlaces) {
     const Frame stored{visible().x + 100, visible().y + 200, 800, 450};
     Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
-    controller().beforeCountScreen = screens() + 1;  // as if a screen had just gone
-    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
-    EXPECT_EQ(controller().beforeCountScreen, screens());
+    windowController().keptFrames.beforeCountScreen = screens() + 1;  // as if a screen had just gone
+    windowController().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    EXPECT_EQ(windowController().keptFrames.beforeCountScreen, screens());
     ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == stored; }, 2000));
 }
 
@@ -160,8 +160,8 @@ TEST_F(WindowPositionsController, ScreenCountChangeWhilePlayingKeepsTheSize) {
     setWindowFrame(controller().showWindow, {visible().x + 300, visible().y + 300, 640, 360});
     controller().isAutoPlayed = true;
     forgetInMemoryCopies();
-    controller().beforeCountScreen = screens() + 1;
-    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    windowController().keptFrames.beforeCountScreen = screens() + 1;
+    windowController().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     const Frame expected{stored.x, stored.y, 640, 360};
     ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == expected; }, 2000));
 }
@@ -169,11 +169,11 @@ TEST_F(WindowPositionsController, ScreenCountChangeWhilePlayingKeepsTheSize) {
 TEST_F(WindowPositionsController, UnchangedSingleScreenMovesNothing) {
     const Frame before = windowFrame(controller().showWindow);
     Defaults::standard().setObject(QStringLiteral("5 5 700 400"), frameKey(WindowRole::Main, screens()));
-    controller().beforeCountScreen = screens();
-    controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
+    windowController().keptFrames.beforeCountScreen = screens();
+    windowController().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     QCoreApplication::processEvents();
     EXPECT_EQ(windowFrame(controller().showWindow), before);
-    EXPECT_EQ(controller().isEnableStoreTempPositions, screens() > 1);
+    EXPECT_EQ(windowController().keptFrames.isEnableStoreTempPositions, screens() > 1);
 }
 
 }  // namespace
