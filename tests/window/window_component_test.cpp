@@ -50,6 +50,7 @@ protected:
 };
 
 struct SizingCase {
+    const char* name;
     QVariantMap tracks;
     QSize size;
     std::optional<QPoint> topLeft;  // when the size leaves the window where it was
@@ -78,9 +79,10 @@ TEST_P(SizingAtLoad, SizesTheWindowAndTellsTheFollowers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SizingAtLoad,
-    ::testing::Values(SizingCase{tracksOfSize(4096, 1716), QSize(1920, 804), QPoint(0, 138)},  // centred at maximum
-                      SizingCase{tracksOfSize(320, 240), QSize(640, 480), std::nullopt},       // minimum width
-                      SizingCase{QVariantMap{}, QSize(960, 540), std::nullopt}));             // no size: fall-back
+    ::testing::Values(SizingCase{"CentredAtMaximum", tracksOfSize(4096, 1716), QSize(1920, 804), QPoint(0, 138)},
+                      SizingCase{"WidenedToMinimumWidth", tracksOfSize(320, 240), QSize(640, 480), std::nullopt},
+                      SizingCase{"FallBackWithoutSize", QVariantMap{}, QSize(960, 540), std::nullopt}),
+    [](const ::testing::TestParamInfo<SizingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowComponent, ResizeClearsOverlaysFirstAndTellsOnlyTheEngine) {
     QStringList order;
@@ -100,6 +102,31 @@ TEST_F(WindowComponent, NewSizeKeepsTheTopEdge) {
     const QRect before = mainGeometry();
     controller().sizeWindowForMovie(tracksOfSize(640, 480));
     EXPECT_EQ(mainGeometry(), QRect(before.topLeft(), QSize(640, 480)));
+}
+
+TEST_F(WindowComponent, SameGeometryKeepsTheUsersSize) {
+    controller().sizeWindowForMovie(tracksOfSize(1280, 720));
+    EXPECT_EQ(mainGeometry().size(), QSize(1280, 720));
+    window_->resize(800, 450);
+    controller().sizeWindowForMovie(tracksOfSize(1280, 720));
+    EXPECT_EQ(mainGeometry().size(), QSize(800, 450));
+    controller().sizeWindowForMovie(tracksOfSize(640, 480));
+    EXPECT_EQ(mainGeometry().size(), QSize(640, 480));
+}
+
+TEST_F(WindowComponent, WidescreenChoiceOnFourThreeMovieAndItsSizeSteps) {
+    item("s169MenuItem")->trigger();
+    loadMovie640x480();  // fitted on its height here
+    EXPECT_EQ(mainGeometry().size(), QSize(853, 480));
+    item("increaseMenuItem")->trigger();
+    EXPECT_EQ(mainGeometry().size(), QSize(1138, 640));  // 160 points more height
+    item("decreaseMenuItem")->trigger();
+    EXPECT_EQ(mainGeometry().size(), QSize(853, 480));
+    item("decreaseMenuItem")->trigger();
+    EXPECT_EQ(mainGeometry().size(), QSize(640, 360));  // stopped at the minimum width
+    const QRect minimum = mainGeometry();
+    item("decreaseMenuItem")->trigger();
+    EXPECT_EQ(mainGeometry(), minimum);
 }
 
 TEST_F(WindowComponent, SizeStepsNeedAMovieAndAnnounceTheSize) {
@@ -129,6 +156,19 @@ TEST_F(WindowComponent, RatioItemKeepsWidthTopEdgeAndIsRemembered) {
     EXPECT_FALSE(item("sarMenuItem")->isChecked());
     item("sarMenuItem")->trigger();
     EXPECT_EQ(mainGeometry().size(), QSize(1280, 720));
+}
+
+TEST_F(WindowComponent, SourceRatioReturnsToTheMoviesShape) {
+    controller().sizeWindowForMovie(tracksOfSize(800, 450));
+    item("s4x3MenuItem")->trigger();
+    EXPECT_EQ(mainGeometry().size(), QSize(800, 600));
+    item("sarMenuItem")->trigger();
+    EXPECT_EQ(mainGeometry().size(), QSize(800, 450));
+    EXPECT_EQ(Defaults::standard().stringForKey(QStringLiteral("AspectRatio")), "SAR");
+    // Too tall for the screen at 4:3: limited to the largest 4:3 size, centred.
+    controller().sizeWindowForMovie(tracksOfSize(1600, 900));
+    item("s4x3MenuItem")->trigger();
+    EXPECT_EQ(mainGeometry(), QRect(240, 0, 1440, 1080));
 }
 
 TEST_F(WindowComponent, StoredRatioOutsideTheRangeIsTheMoviesOwn) {
@@ -177,6 +217,16 @@ TEST_F(WindowComponent, ZoomMaximisesAndReturnsOnce) {
     EXPECT_EQ(controller().keptFrames.beforeShowWindowSizeString, " ");
 }
 
+TEST_F(WindowComponent, ZoomWithoutKeptFrameFallsBackNearTopLeftCorner) {
+    item("s169MenuItem")->trigger();
+    loadMovie640x480();
+    controller().clickZoomButton(nullptr);
+    EXPECT_EQ(mainGeometry(), QRect(0, 0, 1920, 1080));
+    controller().keptFrames.beforeShowWindowSizeString = QStringLiteral(" ");
+    controller().clickZoomButton(nullptr);
+    EXPECT_EQ(mainGeometry(), QRect(100, 100, 640, 360));
+}
+
 TEST_F(WindowComponent, DoubleClickTogglesFullScreenOnlyWhenItsItemIsEnabled) {
     item("enterFullScreenMenuItem")->setEnabled(false);
     controller().windowDoubleClicked();
@@ -200,6 +250,7 @@ TEST_F(WindowComponent, FloatingLevelTogglesAndIsRemembered) {
 }
 
 struct RightClickCase {
+    const char* name;
     double pointerAt;  // fraction of the window's width
     float rate;        // the engine's; -1 without a movie
     bool toggles;
@@ -216,9 +267,14 @@ TEST_P(RightClickInEngineMode, PlaysRightPausesLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RightClickInEngineMode,
-                         ::testing::Values(RightClickCase{0.25, 0.0f, false}, RightClickCase{0.75, 0.0f, true},
-                                           RightClickCase{0.75, 1.0f, false}, RightClickCase{0.25, 1.0f, true},
-                                           RightClickCase{0.75, -1.0f, false}));
+                         ::testing::Values(RightClickCase{"LeftWhilePaused", 0.25, 0.0f, false},
+                                           RightClickCase{"RightWhilePaused", 0.75, 0.0f, true},
+                                           RightClickCase{"RightWhilePlaying", 0.75, 1.0f, false},
+                                           RightClickCase{"LeftWhilePlaying", 0.25, 1.0f, true},
+                                           RightClickCase{"WithoutMovie", 0.75, -1.0f, false}),
+                         [](const ::testing::TestParamInfo<RightClickCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowComponent, RightClickInNativeModeSaysTheRateItSet) {
     ffMode_ = false;
@@ -258,8 +314,11 @@ TEST_F(WindowComponent, SwipesSeekOnlyWithAMovieAndWheelStepsTheVolume) {
 }
 
 TEST_F(WindowComponent, PinchesResizeInStepsAndOnlyTheDragViewIsHeard) {
-    loadMovie640x480();
+    controller().sizeWindowForMovie(tracksOfSize(640, 480));
     const QSize before = mainGeometry().size();
+    post(kMagnifyInc, 0.4f);  // no movie: nothing
+    EXPECT_EQ(mainGeometry().size(), before);
+    loadMovie640x480();
     post(kMagnifyInc, 0.005f);
     EXPECT_EQ(mainGeometry().size(), before);
     NotificationCenter::defaultCenter().post(kMagnifyInc, this, {{QStringLiteral("amount"), 0.4f}});

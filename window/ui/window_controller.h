@@ -79,7 +79,7 @@ public:
         std::function<QAction*(const QString&)> menuAction;  // a menu item by object name, or null
         std::function<QMenu*()> mainMenu;                    // what the key overlay lists
         std::function<bool()> isAnyMovieLoaded;
-        std::function<bool()> isAutoPlayed;                  // the loaded movie was started, not just opened
+        std::function<bool()> isAutoPlayed;                  // the loaded entry has started playing
         std::function<bool()> isFFDecodingMode;              // false: the platform's media framework
         std::function<bool(const QString&)> isOSVersionEqualToMajorDotMinorString;
         std::function<void(const QString&, double)> showMessage;  // text, seconds on screen
