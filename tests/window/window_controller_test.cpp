@@ -6,8 +6,10 @@
 #include "controller_fixture.h"
 
 #include "app/ui/my_window.h"
+#include "engine/my_caopengl_layer.h"
 
 #include <QAction>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,8 @@ TEST_F(WindowGeometry, WidescreenChoiceOnFourThreeMovieAndItsSizeSteps) {
     trigger("s169MenuItem");
     ASSERT_TRUE(loadMovie());  // a 640 x 480 movie, fitted on its height here
     EXPECT_EQ(mainGeometry().size(), QSize(853, 480));
+    ASSERT_NE(controller().csizeLabel, nullptr);
+    EXPECT_EQ(controller().csizeLabel->text(), "853 x 480");  // the inspector's size line follows
     trigger("increaseMenuItem");
     EXPECT_EQ(mainGeometry().size(), QSize(1138, 640));  // 160 points more height
     trigger("decreaseMenuItem");
@@ -45,8 +49,11 @@ TEST_F(WindowGeometry, FullWindowCentresThePictureAndComesBack) {
     trigger("s235MenuItem");
     ASSERT_TRUE(loadMovie());
     const QSize before = mainGeometry().size();
+    ASSERT_EQ(controller().myGLLayer->rate(), 0.0);
     windowController().clickEnterFullScreenMenu(nullptr);
     ASSERT_TRUE(controller().isContentViewInFullScreen());
+    EXPECT_EQ(controller().myGLLayer->rate(), 1.0);  // full screen is for watching: the paused movie plays
+    EXPECT_TRUE(controller().isHiddenOfMousePointer);
     EXPECT_EQ(controller().contentView->geometry(), QRect(0, 131, 1920, 817));
     EXPECT_FALSE(controller().menuAction(QStringLiteral("increaseMenuItem"))->isEnabled());
     windowController().clickEnterFullScreenMenu(nullptr);
