@@ -1,5 +1,6 @@
 #include "window_component_fixture.h"
 
+#include "app/settings.h"
 #include "platform/defaults.h"
 #include "window/window_positions.h"
 
@@ -24,6 +25,8 @@ constexpr int kStartHeight = 540;
 
 void WindowComponentFixture::SetUp() {
     Defaults& defaults = Defaults::standard();
+    // The player's settings table answers what the store does not hold.
+    registerSettingDefaults(defaults);
     for (const char* key : {"AspectRatio", "Awesome"}) {
         defaults.removeObjectForKey(QString::fromLatin1(key));
     }
@@ -40,6 +43,10 @@ void WindowComponentFixture::SetUp() {
     controlBar_ = new QWidget(content_);
     titleBar_->hide();
     controlBar_->hide();
+    inspector_ = new QWidget(window_.get(), Qt::Window);
+    inspector_->resize(330, 400);
+    playlist_ = new QWidget(window_.get(), Qt::Window);
+    playlist_->resize(300, 500);
 
     menuOwner_ = std::make_unique<QMenu>();
     auto* ratios = new QActionGroup(menuOwner_.get());
@@ -71,7 +78,7 @@ WindowController::Needs WindowComponentFixture::makeNeeds() {
     needs.menuAction = [this](const QString& name) { return items_.value(name); };
     needs.mainMenu = [this] { return menuOwner_.get(); };
     needs.isAnyMovieLoaded = [this] { return movieLoaded_; };
-    needs.isAutoPlayed = [this] { return movieLoaded_; };
+    needs.isAutoPlayed = [this] { return autoPlayed_; };
     needs.isFFDecodingMode = [this] { return ffMode_; };
     needs.isOSVersionEqualToMajorDotMinorString = [](const QString&) { return false; };
     needs.showMessage = [this](const QString& text, double seconds) { log_.messages.emplace_back(text, seconds); };
@@ -103,7 +110,7 @@ std::unique_ptr<WindowController> WindowComponentFixture::makeController(const c
     if (missing == "menuAction") needs.menuAction = nullptr;
     if (missing == "setCaptionsOn") needs.setCaptionsOn = nullptr;
     if (missing == "setRateForNT") needs.setRateForNT = nullptr;
-    const WindowViews views{window_.get(), content_, drag_, titleBar_, controlBar_, nullptr, nullptr};
+    const WindowViews views{window_.get(), content_, drag_, titleBar_, controlBar_, inspector_, playlist_};
     return std::make_unique<WindowController>(views, surface_, std::move(needs));
 }
 

@@ -59,9 +59,12 @@ protected:
     QWidget* drag_ = nullptr;
     QWidget* titleBar_ = nullptr;
     QWidget* controlBar_ = nullptr;
+    QWidget* inspector_ = nullptr;  // auxiliary windows owned by the main window
+    QWidget* playlist_ = nullptr;
     FakePictureSurface surface_;
     NeedsLog log_;
     bool movieLoaded_ = false;
+    bool autoPlayed_ = false;
     bool ffMode_ = true;
     bool captionsOn_ = true;
     bool nativeLoaded_ = false;
