@@ -82,9 +82,9 @@ TEST(ScreenAttachRun, WindowsFollowTheScreens) {
     // A movie plays; the main window is dragged to the other screen, and the move is recorded.
     controller.isAutoPlayed = true;
     setWindowFrame(controller.showWindow, kMovedMain);
-    EXPECT_TRUE(test_support::waitUntil(
-        [&] { return parseSavedFrame(controller.windowController().keptFrames.beforeMainWindowSizeStringInDual) == kMovedMain; }, kSettleMs))
-        << controller.windowController().keptFrames.beforeMainWindowSizeStringInDual.toStdString();
+    const QString& kept = controller.windowController().keptFrames.beforeMainWindowSizeStringInDual;
+    EXPECT_TRUE(test_support::waitUntil([&] { return parseSavedFrame(kept) == kMovedMain; }, kSettleMs))
+        << kept.toStdString();
 
     // Detached while playing: the one-screen origins, the current sizes.
     monitors.join();

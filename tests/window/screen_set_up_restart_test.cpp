@@ -166,7 +166,8 @@ void twoScreensAgain() {
     }
     EXPECT_EQ(screenOfWindow(run.window(WindowRole::Main)), QGuiApplication::screens().value(1));
     // The run's in-memory copy starts from the restored place.
-    EXPECT_EQ(parseSavedFrame(run.controller().windowController().keptFrames.beforeMainWindowSizeStringInDual), places[0]);
+    EXPECT_EQ(parseSavedFrame(run.controller().windowController().keptFrames.beforeMainWindowSizeStringInDual),
+              places[0]);
     run.quit();
     // Quitting from the restored places stores them unchanged.
     for (WindowRole role : kRoles) {

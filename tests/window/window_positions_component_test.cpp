@@ -151,7 +151,8 @@ TEST_F(WindowPositions, ScreenCountChangeRestoresTheSetUpsPlaces) {
     controller().keptFrames.beforeCountScreen = screens() + 1;  // as if a screen had just gone
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     EXPECT_EQ(controller().keptFrames.beforeCountScreen, screens());
-    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == stored; }, test_support::kLoadedMachineWaitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == stored; },
+                                        test_support::kLoadedMachineWaitMs));
 }
 
 TEST_F(WindowPositions, ScreenCountChangeWhilePlayingKeepsTheSize) {
@@ -163,7 +164,8 @@ TEST_F(WindowPositions, ScreenCountChangeWhilePlayingKeepsTheSize) {
     controller().keptFrames.beforeCountScreen = screens() + 1;
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     const Frame expected{stored.x, stored.y, 640, 360};
-    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == expected; }, test_support::kLoadedMachineWaitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == expected; },
+                                        test_support::kLoadedMachineWaitMs));
 }
 
 TEST_F(WindowPositions, UnchangedSingleScreenMovesNothing) {

@@ -24,7 +24,8 @@ const QString kWindowChangedScreen = QStringLiteral("NSWindowDidChangeScreenNoti
 const QString kEnterFullScreenItem = QStringLiteral("enterFullScreenMenuItem");
 
 bool hasEveryNeed(const WindowController::Needs& needs) {
-    return needs.menuAction && needs.mainMenu && needs.isAnyMovieLoaded && needs.isAutoPlayed && needs.isFFDecodingMode &&
+    return needs.menuAction && needs.mainMenu && needs.isAnyMovieLoaded && needs.isAutoPlayed &&
+           needs.isFFDecodingMode &&
            needs.isOSVersionEqualToMajorDotMinorString && needs.showMessage && needs.hideMessageLayers &&
            needs.restoreHiddenMessagesAfter && needs.setFileNameLayersHidden && needs.clearCountDown &&
            needs.setNeedsDisplay && needs.setWindowBackgroundBlack && needs.setCaptionsOn &&
