@@ -15,6 +15,7 @@
 #include "engine/my_caopengl_layer.h"
 #include "window/ui/my_view.h"
 #include "window/ui/video_surface.h"
+#include "window/ui/window_controller.h"
 #include "platform/bookmark.h"
 #include "platform/defaults.h"
 #include "playlist/playlist_model.h"
@@ -116,6 +117,7 @@ void AppController::awakeFromNib() {
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();
+    createWindowController();
     restoreWindowPositionsAfterRunning();
     isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
     isPlaylistOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"));
@@ -245,7 +247,7 @@ void AppController::applyStoredMenuStates() {
     QString marked = QStringLiteral("sarMenuItem");
     for (const auto& r : ratios) {
         if (ratio == QLatin1String(r.value)) {
-            cRatio = r.ratio;
+            windowController_->setCRatio(r.ratio);
             marked = QString::fromLatin1(r.item);
         }
     }
@@ -299,7 +301,7 @@ bool AppController::isOSVersionEqualToMajorDotMinorString(const QString& version
 }
 
 void AppController::didFinishLaunching() {
-    beforeCountScreen = static_cast<int>(QGuiApplication::screens().size());
+    windowController_->keptFrames.beforeCountScreen = static_cast<int>(QGuiApplication::screens().size());
     restoreWindowPositionsAfterRunning();
 }
 

@@ -129,18 +129,12 @@ public:
     bool isProcessVideoFormat = false;
     bool isProcessSoundFormat = false;
     bool isAVForceCancel = false;
-    bool isEnableStoreTempPositions = false;
     bool isCaptionON = true;
     bool isAutomaticStartPlay = true;
     bool isInWindow = true;
     double currentPlayPercentage = -100.0;
     QPointF oldPoint;
     double cTimeSecForFF = 0.0;
-    int beforeCountScreen = 1;
-    QString beforeShowWindowSizeString = QStringLiteral(" ");
-    QString beforeMainWindowSizeStringInDual = QStringLiteral(" ");
-    QString beforeInspectorWindowSizeStringInDual = QStringLiteral(" ");
-    QString beforePlaylistWindowSizeStringInDual = QStringLiteral(" ");
     QStringList openedListTitles;
     QList<QUrl> openedSubtitleFileURLs;
     QList<QUrl> openedVideoFileURLs;
@@ -148,7 +142,6 @@ public:
     QList<QUrl> mustStopSecurityAccessQ;
     QVariantList playSize;
     QVariantMap recentStoredItemsInPlaylist;
-    double cRatio = 0.0;  // chosen aspect ratio; 0 = the movie's own
     // The inspector's title line (the name of the movie, or "NOTOPENEDVIDEO").
     QString inspectorTitle;
     // Counts how often the shut-down ran; it must run once per process.
@@ -626,92 +619,30 @@ public:
     void pauseAndRewindLoadedMovie();
 
     // ==== window geometry, positions, input (window/ui) ====
-    // Called once at the end of awakeFromNib, when the windows, bars and menus
-    // exist: connects the View menu's size items and the window buttons,
-    // registers the window, screen and gesture notifications, installs the
-    // pointer areas. (window/ui/window_wiring.cpp)
-    void installWindowGeometryAndInput();
-    bool isWindowInputInstalled = false;
-
-    // Geometry and aspect ratio (window/ui/window_geometry.cpp, window_size_menu.cpp).
-    // Coordinates are bottom-left desktop points (window/screen_coordinates.h).
-    QSizeF naturalSize;                           // the movie's size; 960 x 540 without one
+    // Made in awakeFromNib once the windows exist, before their positions are
+    // restored; its Needs and signals reach the other concerns through the
+    // hub (app/ui/window_controller_wiring.cpp).
+    void createWindowController();
+    class WindowController& windowController() const { return *windowController_; }
     QLabel* csizeLabel = nullptr;                 // inspector line "W x H"; the inspector assigns it
     class QAbstractButton* fullWindowButton = nullptr;  // the bars' builder assigns these four
     class QAbstractButton* closeBT = nullptr;
     class QAbstractButton* minBT = nullptr;
     class QAbstractButton* zoomBT = nullptr;
-    // Sizing at load, both modes: natural size and ratio from tracks, then the size.
+    // Forwarders until the callers hold the component (app/ui/forward_window.cpp).
+    void installWindowGeometryAndInput();
     void sizeWindowForMovie(const QVariantMap& tracks);
-    bool determineNaturalSizeRatio(const QVariantMap& tracks);
-    // The sizing rules for cRatio on the main window's screen (window/window_sizer.h).
-    class WindowSizer windowSizer() const;
-    QSizeF fittedNaturalSize() const;             // the table's `naturalSize`
-    QSizeF maximumSize() const;
-    QSizeF limitedSize(QSizeF size) const;
-    QSizeF multipliedSize(int steps) const;
-    struct Frame fullViewRect() const;            // the picture rect inside the full-screen window
-    bool isRealSize() const;
-    bool isMaximumSize() const;
-    bool isOverSize() const;
-    bool isMinimumSize() const;
-    QPointF visibleOrigin(int* unchanged) const;  // *unchanged: 1 when already inside
-    QPointF centeredOrigin() const;
-    void changeWindowOriginTo(QPointF origin);
-    void changeWindowSizeTo(double width, double height, bool msg, bool full, float x, float y);
-    // Centre at maximum size, else move inside the visible frame when needed.
-    void placeWindowAfterResize();
-    // Increase/Decrease Size and pinches: steps of 16 points, announced.
-    void resizeWindowBySteps(bool grow, int steps);
     bool isContentViewInFullScreen() const;
-    void changeWindowRatioTo(const QString& value, QAction* sender);
-    void clickStoARMenu(QAction* sender);
-    void click4x3ARMenu(QAction* sender);
-    void click169ARMenu(QAction* sender);
-    void click185ARMenu(QAction* sender);
-    void click235ARMenu(QAction* sender);
-    void click240ARMenu(QAction* sender);
-    void clickIncreaseSizeMenu(QAction* sender);
-    void clickDecreaseSizeMenu(QAction* sender);
-    void clickZoomButton(QObject* sender);
-    void clickMinButton(QObject* sender);
     void clickFullWindowButton(QObject* sender);
-    void clickEnterFullScreenMenu(QAction* sender);
-    void clickAwesomeMenu(QAction* sender);
-    void setFloatingWindowLevel(bool floating);
-
-    // Window positions per screen set-up (window/ui/window_positions_controller.cpp).
     void restoreWindowPositionsAfterRunning();
     void storeWindowPositionsBeforeQuit();
-    void restoreTempWindowPositionsWhenPlaying();
-    void storeTempWindowPositionsOnDualWhenPlaying();
-    void windowChangedScreen(const Notification& notification);
-    void windowMoveOrResize(const Notification& notification);
-
-    // Pointer areas, gestures and right clicks (window/ui/window_input.cpp).
-    // trackingArea, trackingAreaTitleBar, trackingAreaTrafficLight, trackingAreaWindow:
-    std::shared_ptr<class TrackingAreaWatcher> trackingAreas;
-    QObject* pointerTracker = nullptr;            // feeds trackingAreas from pointer events
-    void updateTrackingAreaOfMouse();
-    void mouseEntered(const QString& where);
-    void mouseExited(const QString& where);
-    void myRightMouseDown(const Notification& notification);
-    void myScrollGestureLeftRight(const Notification& notification);
-    void myScrollGestureUpDown(const Notification& notification);
-    void myMagnifyIncDec(const Notification& notification);
-
-    // The empty window's hint and the key overlay (window/ui/window_wiring.cpp).
-    class IdleHintView* idleHint = nullptr;
-    class ShortcutOverlay* shortcutOverlay = nullptr;
-    // Shown while nothing is loaded, with the recent videos read afresh.
     void showIdleHint(bool shown);
-    void clickShortcutsMenu();
 
-    // What follows every size change and screen change (window/ui/resize_followers.cpp).
-    void removeOverlaysBeforeResize();            // captions, message, file name " "
-    void tellEngineAboutWindowScreen();           // FF: under movieMutex, display and resize flags
-    void fitCaptionsToContentSize();              // subtitle set: new size, sorted index reset
+private:
+    std::shared_ptr<class PictureSurface> pictureSurface_;  // the engine as the window sees it
+    std::unique_ptr<class WindowController> windowController_;
 
+public:
     // ==== desktop integration (platform, app/ui) ====
     // MPRIS on the session bus and the desktop's recent files (app/ui/desktop_integration.cpp).
     void installDesktopIntegration();

@@ -7,6 +7,7 @@
 #include "controller/ui/native_video_view.h"
 #include "platform/localized.h"
 #include "window/ui/video_surface.h"
+#include "window/ui/window_controller.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ QImage pictureOfMovie(AppController& c) {
         return c.playerView ? c.playerView->currentFrameImage() : QImage();
     }
     auto* surface = qobject_cast<VideoSurface*>(c.pictureView);
-    return surface ? surface->grabPicture(c.naturalSize.toSize()) : QImage();
+    return surface ? surface->grabPicture(c.windowController().naturalSize().toSize()) : QImage();
 }
 
 }  // namespace

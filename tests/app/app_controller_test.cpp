@@ -2,6 +2,7 @@
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
+#include "window/ui/window_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,8 +40,8 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_TRUE(controller.isInWindow);
     EXPECT_FALSE(controller.isAutoPlayed);
     EXPECT_DOUBLE_EQ(controller.currentPlayPercentage, -100.0);
-    EXPECT_EQ(controller.beforeCountScreen, 1);
-    EXPECT_EQ(controller.beforeShowWindowSizeString, QStringLiteral(" "));
+    EXPECT_EQ(controller.windowController().keptFrames.beforeCountScreen, 1);
+    EXPECT_EQ(controller.windowController().keptFrames.beforeShowWindowSizeString, QStringLiteral(" "));
     EXPECT_EQ(controller.inspectorTitle, QStringLiteral("No video opened"));
 
     ASSERT_NE(controller.showWindow, nullptr);

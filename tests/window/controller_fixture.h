@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ui/app_controller.h"
+#include "window/ui/window_controller.h"
 
 #include <QRect>
 #include <QVariantMap>
@@ -20,6 +21,7 @@ protected:
     void TearDown() override;
 
     AppController& controller() { return *controller_; }
+    WindowController& windowController() { return controller_->windowController(); }
     QRect mainGeometry() const;
     // Chooses a menu item as the user would (enabling it first: the menu-state
     // rules that enable it are not under test here).

@@ -12,6 +12,7 @@
 #include "platform/notification_center.h"
 #include "tests/test_support.h"
 #include "window/saved_frame.h"
+#include "window/ui/window_controller.h"
 #include "window/ui/window_frames.h"
 #include "window/window_positions.h"
 
@@ -81,9 +82,9 @@ TEST(ScreenAttachRun, WindowsFollowTheScreens) {
     // A movie plays; the main window is dragged to the other screen, and the move is recorded.
     controller.isAutoPlayed = true;
     setWindowFrame(controller.showWindow, kMovedMain);
-    EXPECT_TRUE(test_support::waitUntil(
-        [&] { return parseSavedFrame(controller.beforeMainWindowSizeStringInDual) == kMovedMain; }, kSettleMs))
-        << controller.beforeMainWindowSizeStringInDual.toStdString();
+    const QString& kept = controller.windowController().keptFrames.beforeMainWindowSizeStringInDual;
+    EXPECT_TRUE(test_support::waitUntil([&] { return parseSavedFrame(kept) == kMovedMain; }, kSettleMs))
+        << kept.toStdString();
 
     // Detached while playing: the one-screen origins, the current sizes.
     monitors.join();

@@ -11,6 +11,7 @@
 #include "platform/defaults.h"
 #include "platform/notification_center.h"
 #include "window/saved_frame.h"
+#include "window/ui/window_controller.h"
 #include "window/ui/window_frames.h"
 #include "window/window_positions.h"
 
@@ -165,7 +166,8 @@ void twoScreensAgain() {
     }
     EXPECT_EQ(screenOfWindow(run.window(WindowRole::Main)), QGuiApplication::screens().value(1));
     // The run's in-memory copy starts from the restored place.
-    EXPECT_EQ(parseSavedFrame(run.controller().beforeMainWindowSizeStringInDual), places[0]);
+    EXPECT_EQ(parseSavedFrame(run.controller().windowController().keptFrames.beforeMainWindowSizeStringInDual),
+              places[0]);
     run.quit();
     // Quitting from the restored places stores them unchanged.
     for (WindowRole role : kRoles) {
@@ -183,7 +185,7 @@ void oneScreenAgain() {
     const Frame inspector = run.frame(WindowRole::Inspector);
     EXPECT_EQ(inspector, inspectorCornerFrame({inspector.width, run.inspectorStrip()}, laptop()));
     // With one screen nothing is kept in memory for the several-screen case.
-    EXPECT_EQ(run.controller().beforeMainWindowSizeStringInDual, " ");
+    EXPECT_EQ(run.controller().windowController().keptFrames.beforeMainWindowSizeStringInDual, " ");
 }
 
 struct PlayerStart {

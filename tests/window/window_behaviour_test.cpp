@@ -224,7 +224,7 @@ TEST_F(WindowBehaviour, TheEmptyWindowHintsAndOpensARecentVideo) {
     const QUrl clip = QUrl::fromLocalFile(test_support::mediaPath(QStringLiteral("window_clip_40s.mp4")));
     Defaults::standard().setObject(QStringList{clip.toLocalFile()}, kRecentOpenedKey);
     controller().showIdleHint(true);
-    QWidget* hint = controller().idleHint;
+    QWidget* hint = windowController().idleHint();
     ASSERT_TRUE(test_support::waitUntil([&] { return hint->isVisible(); }, kSettleMs));
     EXPECT_TRUE(hint->findChild<QPushButton*>(QStringLiteral("hintOpenButton"))->isVisible());
     EXPECT_EQ(hint->findChild<QLabel*>(QStringLiteral("dropHintLabel"))->text(), QStringLiteral("Drop a video here"));
@@ -243,7 +243,7 @@ TEST_F(WindowBehaviour, TheEmptyWindowHintsAndOpensARecentVideo) {
 
 TEST_F(WindowBehaviour, F1ListsTheKeysAndQuestionMarkPutsThemAway) {
     focusMainWindow();
-    auto* overlay = controller().shortcutOverlay;
+    auto* overlay = windowController().shortcutOverlay();
     x().key(XK_F1);
     ASSERT_TRUE(test_support::waitUntil([&] { return overlay->isVisible(); }, kSettleMs));
     const QStringList rows = overlay->rows();

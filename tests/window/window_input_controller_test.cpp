@@ -1,5 +1,6 @@
-// The controller's handlers of the drag view's notifications and the pointer
-// areas, on a real main window under Xvfb.
+// The drag view's notifications and the pointer areas inside the whole
+// player, on a real main window under Xvfb: a right click reaches the
+// engine's rate and the pointer's place reaches the transport's flag.
 #include "controller_fixture.h"
 
 #include "app/ui/my_window.h"
@@ -37,23 +38,6 @@ protected:
     }
 };
 
-TEST_F(WindowInput, TinyPinchDoesNothingAndAFifthGrowsFiveSteps) {
-    ASSERT_TRUE(loadMovie());  // 640 x 480: its height leads on this 16:9 screen
-    const QSize before = mainGeometry().size();
-    post(kMagnifyInc, 0.005f);
-    EXPECT_EQ(mainGeometry().size(), before);
-    post(kMagnifyInc, 0.2f);
-    EXPECT_EQ(mainGeometry().size(), QSize(747, 560));  // 5 steps of 16 points on the height
-    post(kMagnifyDec, -0.2f);
-    EXPECT_EQ(mainGeometry().size(), before);
-}
-
-TEST_F(WindowInput, PinchWithoutMovieDoesNothing) {
-    const QSize before = mainGeometry().size();
-    post(kMagnifyInc, 0.4f);
-    EXPECT_EQ(mainGeometry().size(), before);
-}
-
 TEST_F(WindowInput, RightClicksInFFModePlayRightAndPauseLeft) {
     ASSERT_TRUE(loadMovie());
     ASSERT_EQ(engineRate(), 0.0);
@@ -70,13 +54,6 @@ TEST_F(WindowInput, RightClicksInFFModePlayRightAndPauseLeft) {
     EXPECT_EQ(engineRate(), 0.0);
 }
 
-TEST_F(WindowInput, OnlyTheDragViewIsHeard) {
-    ASSERT_TRUE(loadMovie());
-    const QSize before = mainGeometry().size();
-    NotificationCenter::defaultCenter().post(kMagnifyInc, this, {{QStringLiteral("amount"), 0.4f}});
-    EXPECT_EQ(mainGeometry().size(), before);
-}
-
 TEST_F(WindowInput, PointerInBottomStripShowsTheControlBar) {
     controller().sizeWindowForMovie(window_test::tracksOfSize(1280, 720));
     QWidget* bar = controller().movieControlView;
@@ -88,15 +65,6 @@ TEST_F(WindowInput, PointerInBottomStripShowsTheControlBar) {
     EXPECT_TRUE(bar->isVisible());
     movePointerOverPicture(QPoint(640, 600));
     EXPECT_FALSE(bar->isVisible());
-}
-
-TEST_F(WindowInput, PointerInTopLeftCornerShowsTheTitleBar) {
-    controller().sizeWindowForMovie(window_test::tracksOfSize(1280, 720));
-    QWidget* titleBar = controller().titleBarView;
-    movePointerOverPicture(QPoint(30, 10));
-    EXPECT_TRUE(titleBar->isVisible());
-    movePointerOverPicture(QPoint(300, 300));
-    EXPECT_FALSE(titleBar->isVisible());
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 // The main window's size rules applied to the real window: the sizing functions
 // read the window's current geometry and screen, and changeWindowSizeTo is the
 // one path every size change takes (picture, captions, pointer areas follow).
-#include "app/ui/app_controller.h"
+#include "window/ui/window_controller.h"
 
-#include "app/ui/my_window.h"
 #include "platform/exception_log.h"
 #include "window/aspect_ratio.h"
+#include "window/picture_surface.h"
 #include "window/ui/window_frames.h"
 #include "window/window_sizer.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -19,73 +19,64 @@ namespace {
 // How long the size announcement stays on screen.
 constexpr double kSizeMessageSeconds = 1.5;
 
-QSizeF contentSizeOf(const AppController& controller) {
-    return QSizeF(controller.contentView->size());
+}  // namespace
+
+QSizeF WindowController::contentSize() const {
+    return QSizeF(views_.content->size());
 }
 
 // In full screen the window covers its whole screen; the size is asked for
 // before the window manager has necessarily resized the window.
-QSizeF fullScreenSizeOf(const AppController& controller) {
-    const QScreen* screen = screenOfWindow(controller.showWindow);
-    return screen ? QSizeF(screen->geometry().size()) : QSizeF(controller.showWindow->size());
-}
-
-bool isSourceRatioMarked(const AppController& controller) {
-    const QAction* source = controller.menuAction(QStringLiteral("sarMenuItem"));
-    return source && source->isChecked();
-}
-
-void hideIfShown(const std::shared_ptr<TextLayer>& layer) {
-    if (layer) {
-        layer->hidden = true;
-    }
+QSizeF WindowController::fullScreenSize() const {
+    const QScreen* screen = screenOfWindow(views_.window);
+    return screen ? QSizeF(screen->geometry().size()) : QSizeF(views_.window->size());
 }
 
 // Bars and overlays would sit at the wrong place while the window changes size.
-void hideBarsAndMessages(AppController& controller) {
-    if (controller.titleBarView && controller.titleBarView->isVisible()) {
-        controller.titleBarView->hide();
-        hideIfShown(controller.rootBackFileNameLayer);
-        hideIfShown(controller.rootForeFileNameLayer);
+void WindowController::hideBarsAndMessages() {
+    if (views_.titleBar && views_.titleBar->isVisible()) {
+        views_.titleBar->hide();
+        needs_.setFileNameLayersHidden(true);
     }
-    hideIfShown(controller.rootBackMsgTextLayer);
-    hideIfShown(controller.rootForeMsgTextLayer);
-    if (controller.movieControlView) {
-        controller.movieControlView->hide();
+    needs_.hideMessageLayers();
+    if (views_.controlBar) {
+        views_.controlBar->hide();
     }
 }
 
-}  // namespace
-
-WindowSizer AppController::windowSizer() const {
+WindowSizer WindowController::windowSizer() const {
     // Before the first movie shown at its own ratio there is no ratio yet: the
     // fall-back size's stands in, so no size is ever derived from 0 or NaN.
-    const double ratio = cRatio > 0.0 && std::isfinite(cRatio) ? cRatio
-                                                                 : kFallbackNaturalWidth / kFallbackNaturalHeight;
-    return WindowSizer(ratio, visibleFrameOfWindow(showWindow));
+    const double ratio = cRatio_ > 0.0 && std::isfinite(cRatio_) ? cRatio_
+                                                                   : kFallbackNaturalWidth / kFallbackNaturalHeight;
+    return WindowSizer(ratio, visibleFrameOfWindow(views_.window));
 }
 
-bool AppController::determineNaturalSizeRatio(const QVariantMap& tracks) {
+void WindowController::setCRatio(double ratio) {
+    cRatio_ = ratio > 0.0 && std::isfinite(ratio) ? ratio : 0.0;
+}
+
+bool WindowController::determineNaturalSizeRatio(const QVariantMap& tracks) {
     const QVariantMap video = tracks.value(QStringLiteral("videotrack")).toMap();
     const QSizeF track = naturalSizeOfTrack(video.value(QStringLiteral("width")).toInt(),
                                             video.value(QStringLiteral("height")).toInt());
+    const QAction* source = needs_.menuAction(QStringLiteral("sarMenuItem"));
     const NaturalSizeDecision decision = ::determineNaturalSizeRatio(
-        track, naturalSize, cRatio, isSourceRatioMarked(*this), windowFrame(showWindow).size());
-    naturalSize = decision.naturalSize;
-    cRatio = decision.cRatio;
+        track, naturalSize_, cRatio_, source && source->isChecked(), windowFrame(views_.window).size());
+    naturalSize_ = decision.naturalSize;
+    cRatio_ = decision.cRatio;
     return decision.keepsUserSize;
 }
 
-void AppController::sizeWindowForMovie(const QVariantMap& tracks) {
+void WindowController::sizeWindowForMovie(const QVariantMap& tracks) {
     const bool keepsUserSize = determineNaturalSizeRatio(tracks);
     if (isContentViewInFullScreen()) {
         // The full-screen window is the main window itself: only the picture rect changes.
-        const Frame picture = fullViewRect();
-        changeWindowSizeTo(picture.width, picture.height, false, true, picture.x, picture.y);
+        applyFullViewRect();
         return;
     }
     if (keepsUserSize) {
-        const Frame frame = windowFrame(showWindow);
+        const Frame frame = windowFrame(views_.window);
         changeWindowSizeTo(frame.width, frame.height, false, false, 0.0f, 0.0f);
         return;
     }
@@ -94,59 +85,59 @@ void AppController::sizeWindowForMovie(const QVariantMap& tracks) {
     placeWindowAfterResize();
 }
 
-QSizeF AppController::fittedNaturalSize() const {
-    return windowSizer().naturalSize(naturalSize);
+QSizeF WindowController::fittedNaturalSize() const {
+    return windowSizer().naturalSize(naturalSize_);
 }
 
-QSizeF AppController::maximumSize() const {
+QSizeF WindowController::maximumSize() const {
     return windowSizer().maximumSize();
 }
 
-QSizeF AppController::limitedSize(QSizeF size) const {
+QSizeF WindowController::limitedSize(QSizeF size) const {
     return windowSizer().limitedSize(size);
 }
 
-QSizeF AppController::multipliedSize(int steps) const {
-    return windowSizer().multipliedSize(contentSizeOf(*this), steps);
+QSizeF WindowController::multipliedSize(int steps) const {
+    return windowSizer().multipliedSize(contentSize(), steps);
 }
 
-Frame AppController::fullViewRect() const {
-    return windowSizer().fullViewRect(fullScreenSizeOf(*this));
+Frame WindowController::fullViewRect() const {
+    return windowSizer().fullViewRect(fullScreenSize());
 }
 
-bool AppController::isRealSize() const {
-    return WindowSizer::isRealSize(windowFrame(showWindow).size(), naturalSize);
+bool WindowController::isRealSize() const {
+    return WindowSizer::isRealSize(windowFrame(views_.window).size(), naturalSize_);
 }
 
-bool AppController::isMaximumSize() const {
-    return windowSizer().isMaximumSize(contentSizeOf(*this));
+bool WindowController::isMaximumSize() const {
+    return windowSizer().isMaximumSize(contentSize());
 }
 
-bool AppController::isOverSize() const {
-    return windowSizer().isOverSize(contentSizeOf(*this));
+bool WindowController::isOverSize() const {
+    return windowSizer().isOverSize(contentSize());
 }
 
-bool AppController::isMinimumSize() const {
-    return WindowSizer::isMinimumSize(contentSizeOf(*this));
+bool WindowController::isMinimumSize() const {
+    return WindowSizer::isMinimumSize(contentSize());
 }
 
-QPointF AppController::visibleOrigin(int* unchanged) const {
-    const VisibleOriginResult result = windowSizer().visibleOrigin(windowFrame(showWindow));
+QPointF WindowController::visibleOrigin(int* unchanged) const {
+    const VisibleOriginResult result = windowSizer().visibleOrigin(windowFrame(views_.window));
     if (unchanged) {
         *unchanged = result.unchanged ? 1 : 0;
     }
     return result.origin;
 }
 
-QPointF AppController::centeredOrigin() const {
-    return windowSizer().centeredOrigin(windowFrame(showWindow).size());
+QPointF WindowController::centeredOrigin() const {
+    return windowSizer().centeredOrigin(windowFrame(views_.window).size());
 }
 
-void AppController::changeWindowOriginTo(QPointF origin) {
-    setWindowOrigin(showWindow, origin);
+void WindowController::changeWindowOriginTo(QPointF origin) {
+    setWindowOrigin(views_.window, origin);
 }
 
-void AppController::placeWindowAfterResize() {
+void WindowController::placeWindowAfterResize() {
     if (isMaximumSize()) {
         changeWindowOriginTo(centeredOrigin());
         return;
@@ -158,50 +149,56 @@ void AppController::placeWindowAfterResize() {
     }
 }
 
-bool AppController::isContentViewInFullScreen() const {
-    return showWindow && showWindow->isFullScreen();
+bool WindowController::isContentViewInFullScreen() const {
+    return views_.window->isFullScreen();
 }
 
-void AppController::changeWindowSizeTo(double width, double height, bool msg, bool full, float x,
-                                       float y) {
-    const bool captionWasOn = isCaptionON;
+void WindowController::tellEngineAboutWindowScreen() {
+    // The native picture view follows the content view by itself.
+    if (needs_.isFFDecodingMode()) {
+        surface_.tellWindowScreenChanged(displayIdOfScreen(screenOfWindow(views_.window)));
+    }
+}
+
+void WindowController::changeWindowSizeTo(double width, double height, bool msg, bool full, float x,
+                                          float y) {
+    bool captionWasOn = true;
+    bool captionsSwitched = false;
     guardBody(QStringLiteral("c...w...s...t:"), [&] {
-        removeOverlaysBeforeResize();
-        isCaptionON = false;
-        hideBarsAndMessages(*this);
+        emit contentResizeBegins();
+        captionWasOn = needs_.setCaptionsOn(false);
+        captionsSwitched = true;
+        hideBarsAndMessages();
         if (full) {
-            changeContentViewsWindowBackgroundColor(true);
+            needs_.setWindowBackgroundBlack(true);
             const Frame picture{x, y, width, height};
-            const double fullHeight = fullScreenSizeOf(*this).height();
-            contentView->setGeometry(topLeftFromFrame(picture, fullHeight).toRect());
+            views_.content->setGeometry(topLeftFromFrame(picture, fullScreenSize().height()).toRect());
         } else {
-            contentView->setGeometry(0, 0, static_cast<int>(width), static_cast<int>(height));
+            views_.content->setGeometry(0, 0, static_cast<int>(width), static_cast<int>(height));
         }
         tellEngineAboutWindowScreen();
         if (!full) {
-            const Frame old = windowFrame(showWindow);
+            const Frame old = windowFrame(views_.window);
             const bool keepTopLeft = x == 0.0f && y == 0.0f;
-            setWindowFrame(showWindow, keepTopLeft ? Frame{old.x, old.maxY() - height, width, height}
-                                                   : Frame{x, y, width, height});
+            setWindowFrame(views_.window, keepTopLeft ? Frame{old.x, old.maxY() - height, width, height}
+                                                      : Frame{x, y, width, height});
         }
-        setNeedsDisplay();
-        const QString sizeText = QString::asprintf("%.0f x %.0f", width, height);
-        if (csizeLabel) {
-            csizeLabel->setText(sizeText);
-        }
+        needs_.setNeedsDisplay();
         if (msg) {
-            showMessageThenHide(isRealSize() ? sizeText + QStringLiteral(" *") : sizeText,
-                             kSizeMessageSeconds);
+            const QString sizeText = contentSizeText(QSizeF(width, height));
+            needs_.showMessage(isRealSize() ? sizeText + QStringLiteral(" *") : sizeText, kSizeMessageSeconds);
         }
         updateTrackingAreaOfMouse();
-        fitCaptionsToContentSize();
+        emit contentSizeChanged(QSizeF(width, height));
     });
     // Even a failed resize must not leave the captions switched off for the rest of the run.
-    isCaptionON = captionWasOn;
+    if (captionsSwitched) {
+        needs_.setCaptionsOn(captionWasOn);
+    }
 }
 
-void AppController::resizeWindowBySteps(bool grow, int steps) {
-    if (!isAnyMovieLoaded() || isContentViewInFullScreen()) {
+void WindowController::resizeWindowBySteps(bool grow, int steps) {
+    if (!needs_.isAnyMovieLoaded() || isContentViewInFullScreen()) {
         return;
     }
     if (grow ? !isMaximumSize() : !isMinimumSize()) {
@@ -209,4 +206,8 @@ void AppController::resizeWindowBySteps(bool grow, int steps) {
         changeWindowSizeTo(size.width(), size.height(), true, false, 0.0f, 0.0f);
     }
     placeWindowAfterResize();
+}
+
+QString contentSizeText(QSizeF size) {
+    return QString::asprintf("%.0f x %.0f", size.width(), size.height());
 }

@@ -1,25 +1,23 @@
-// The controller's side of the pointer and the gestures over the picture:
-// the four pointer areas that show and hide the bars and the window buttons'
-// hover images, and the handlers of the drag view's gesture notifications.
-#include "app/ui/app_controller.h"
+// The pointer and the gestures over the picture: the four pointer areas that
+// show and hide the bars and the window buttons' hover images, and the
+// handlers of the drag view's gesture notifications.
+#include "window/ui/window_controller.h"
 
-#include "app/settings.h"
-#include "app/ui/my_window.h"
-#include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
+#include "window/picture_surface.h"
 #include "window/right_click.h"
 #include "window/scroll_gesture.h"
 #include "window/tracking_areas.h"
 #include "window/ui/window_frames.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QIcon>
 #include <QMouseEvent>
-#include <mutex>
+#include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -33,59 +31,36 @@ QIcon imageNamed(const QString& name) {
     return QIcon(QStringLiteral(":/images/%1.svg").arg(base));
 }
 
-QString buttonImageName(const char* base, bool hover) {
-    const QString prefix = AppController::isOSVersionEqualToMajorDotMinorString(kAlternativeSystem)
-                               ? QStringLiteral("x_")
-                               : QString();
-    return prefix + QString::fromLatin1(base) + (hover ? QStringLiteral("_enter.tiff") : QStringLiteral(".tiff"));
+// A gesture's "amount"; 0 for what is not a finite number.
+float amountOf(const Notification& notification) {
+    const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
+    return std::isfinite(amount) ? amount : 0.0f;
 }
 
-void setWindowButtonImages(const AppController& controller, bool hover) {
-    const std::pair<QAbstractButton*, const char*> buttons[] = {
-        {controller.closeBT, "close"}, {controller.minBT, "min"}, {controller.zoomBT, "zoom"}};
-    for (const auto& [button, base] : buttons) {
-        if (button) {
-            button->setIcon(imageNamed(buttonImageName(base, hover)));
-        }
-    }
-}
-
-void setFileNameLayersHidden(const AppController& controller, bool hidden) {
-    for (const auto& layer : {controller.rootBackFileNameLayer, controller.rootForeFileNameLayer}) {
-        if (layer) {
-            layer->hidden = hidden;
-        }
-    }
-}
-
-// The engine's rate, or -1 (no right-click rule acts on it) without a movie.
-float rateOfMovieInEngine(AppController& controller) {
-    std::lock_guard movie(controller.movieMutex);
-    return controller.myGLLayer->isAlsoHaveMovie() ? static_cast<float>(controller.myGLLayer->rate()) : -1.0f;
-}
+}  // namespace
 
 // Feeds the pointer areas from the pointer events of every widget of the main
 // window, so the areas work above the picture and above the bars alike.
-class PointerTracker : public QObject {
+class WindowController::PointerTracker : public QObject {
 public:
-    explicit PointerTracker(AppController& controller) : QObject(controller.showWindow), controller_(controller) {}
+    explicit PointerTracker(WindowController& owner) : QObject(owner.views_.window), owner_(owner) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != controller_.showWindow) {
+        if (!widget || widget->window() != owner_.views_.window) {
             return false;
         }
         switch (event->type()) {
         case QEvent::MouseMove:
-            report(static_cast<QMouseEvent*>(event)->globalPosition());
+            owner_.reportPointer(static_cast<QMouseEvent*>(event)->globalPosition());
             break;
         case QEvent::Enter:
-            report(static_cast<QEnterEvent*>(event)->globalPosition());
+            owner_.reportPointer(static_cast<QEnterEvent*>(event)->globalPosition());
             break;
         case QEvent::Leave:
-            if (widget == controller_.showWindow) {
-                report(std::nullopt);
+            if (widget == owner_.views_.window) {
+                owner_.reportPointer(std::nullopt);
             }
             break;
         default:
@@ -95,104 +70,112 @@ protected:
     }
 
 private:
-    void report(std::optional<QPointF> global) {
-        QWidget* content = controller_.contentView;
-        std::optional<QPointF> local;
-        if (global) {
-            const QPointF topLeft = content->mapFromGlobal(*global);
-            if (content->rect().contains(topLeft.toPoint())) {
-                local = QPointF(topLeft.x(), content->height() - topLeft.y());
-            }
-        }
-        for (const AreaCrossing& crossing : controller_.trackingAreas->pointerAt(local)) {
-            crossing.entered ? controller_.mouseEntered(crossing.where) : controller_.mouseExited(crossing.where);
-        }
-    }
-
-    AppController& controller_;
+    WindowController& owner_;
 };
 
-}  // namespace
-
-void AppController::updateTrackingAreaOfMouse() {
-    if (!trackingAreas) {
-        trackingAreas = std::make_shared<TrackingAreaWatcher>();
-        auto* tracker = new PointerTracker(*this);
-        qApp->installEventFilter(tracker);
-        pointerTracker = tracker;
+void WindowController::reportPointer(std::optional<QPointF> global) {
+    QWidget* content = views_.content;
+    std::optional<QPointF> local;
+    if (global) {
+        const QPointF topLeft = content->mapFromGlobal(*global);
+        if (content->rect().contains(topLeft.toPoint())) {
+            local = QPointF(topLeft.x(), content->height() - topLeft.y());
+        }
     }
-    trackingAreas->install(QSizeF(contentView->size()));
+    for (const AreaCrossing& crossing : trackingAreas_->pointerAt(local)) {
+        crossing.entered ? mouseEntered(crossing.where) : mouseExited(crossing.where);
+    }
 }
 
-void AppController::mouseEntered(const QString& where) {
+void WindowController::updateTrackingAreaOfMouse() {
+    if (!trackingAreas_) {
+        trackingAreas_ = std::make_unique<TrackingAreaWatcher>();
+        pointerTracker_ = new PointerTracker(*this);
+        qApp->installEventFilter(pointerTracker_);
+    }
+    trackingAreas_->install(contentSize());
+}
+
+void WindowController::setWindowButtonImages(bool hover) {
+    const QString prefix =
+        needs_.isOSVersionEqualToMajorDotMinorString(kAlternativeSystem) ? QStringLiteral("x_") : QString();
+    const QString suffix = hover ? QStringLiteral("_enter.tiff") : QStringLiteral(".tiff");
+    const std::pair<QAbstractButton*, const char*> buttons[] = {
+        {buttons_.close, "close"}, {buttons_.minimize, "min"}, {buttons_.zoom, "zoom"}};
+    for (const auto& [button, base] : buttons) {
+        if (button) {
+            button->setIcon(imageNamed(prefix + QString::fromLatin1(base) + suffix));
+        }
+    }
+}
+
+void WindowController::mouseEntered(const QString& where) {
     const bool full = isContentViewInFullScreen();
     if (where == kAreaController) {
-        updateCurrentTimeAndSliderBeforeShowMovieController();
-        movieControlView->show();
-        isInWindow = true;
+        needs_.updateControlBarBeforeShow();
+        if (views_.controlBar) views_.controlBar->show();
+        emit pointerInWindowChanged(true);
     } else if (where == kAreaTitleBar && !full) {
-        titleBarView->show();
-        setFileNameLayersHidden(*this, false);
-        setNeedsDisplay();
+        if (views_.titleBar) views_.titleBar->show();
+        needs_.setFileNameLayersHidden(false);
+        needs_.setNeedsDisplay();
     } else if (where == kAreaTrafficLight && !full) {
-        setWindowButtonImages(*this, true);
+        setWindowButtonImages(true);
     } else if (where == kAreaWindow) {
-        isInWindow = true;
+        emit pointerInWindowChanged(true);
     }
 }
 
-void AppController::mouseExited(const QString& where) {
+void WindowController::mouseExited(const QString& where) {
     const bool full = isContentViewInFullScreen();
     if (where == kAreaController) {
-        movieControlView->hide();
+        if (views_.controlBar) views_.controlBar->hide();
     } else if (where == kAreaTitleBar && !full) {
-        titleBarView->hide();
-        setFileNameLayersHidden(*this, true);
-        setNeedsDisplay();
+        if (views_.titleBar) views_.titleBar->hide();
+        needs_.setFileNameLayersHidden(true);
+        needs_.setNeedsDisplay();
     } else if (where == kAreaTrafficLight && !full) {
-        setWindowButtonImages(*this, false);
+        setWindowButtonImages(false);
     } else if (where == kAreaWindow) {
-        isInWindow = false;
+        emit pointerInWindowChanged(false);
     }
 }
 
-void AppController::myRightMouseDown(const Notification&) {
-    const bool leftHalf = isInLeftHalf(QCursor::pos().x(), windowFrame(showWindow));
-    if (currentDecodingMode() == kFFDecodingMode) {
-        if (rightClickTogglesPlayPause(leftHalf, rateOfMovieInEngine(*this))) {
-            clickPlayPauseMenu();
+void WindowController::myRightMouseDown(const Notification&) {
+    const bool leftHalf = isInLeftHalf(QCursor::pos().x(), windowFrame(views_.window));
+    if (needs_.isFFDecodingMode()) {
+        if (rightClickTogglesPlayPause(leftHalf, surface_.rateOfMovie())) {
+            emit playPauseRequested();
         }
         return;
     }
-    if (!isNativePlayerLoaded()) {
+    if (!needs_.isNativePlayerLoaded()) {
         return;
     }
-    const NativeRateStep step = nativeRightClickRate(leftHalf, rateForNT());
+    const NativeRateStep step = nativeRightClickRate(leftHalf, needs_.rateForNT());
     // A refused rate (no backwards play on this back end) has said so already.
-    if (setRateForNT(step.rate, step.isMultiPlay)) {
-        showMessageThenHide(step.messageIsLocalizationKey ? localized(step.message) : step.message,
-                            step.messageSeconds);
+    if (needs_.setRateForNT(step.rate, step.isMultiPlay)) {
+        needs_.showMessage(step.messageIsLocalizationKey ? localized(step.message) : step.message,
+                           step.messageSeconds);
     }
 }
 
-void AppController::myScrollGestureLeftRight(const Notification& notification) {
-    if (isAnyMovieLoaded()) {
-        seekStepBy(swipeSeekSeconds(notification.userInfo.value(QStringLiteral("amount")).toFloat()));
+void WindowController::myScrollGestureLeftRight(const Notification& notification) {
+    if (needs_.isAnyMovieLoaded()) {
+        emit seekStepRequested(swipeSeekSeconds(amountOf(notification)));
     }
 }
 
-void AppController::myScrollGestureUpDown(const Notification& notification) {
-    const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
-    amount < 0.0f ? clickVolumeUpMenu() : clickVolumeDownMenu();
+void WindowController::myScrollGestureUpDown(const Notification& notification) {
+    emit volumeStepRequested(amountOf(notification) < 0.0f);
 }
 
-void AppController::myMagnifyIncDec(const Notification& notification) {
-    if (!isAnyMovieLoaded() || isContentViewInFullScreen()) {
+void WindowController::myMagnifyIncDec(const Notification& notification) {
+    if (!needs_.isAnyMovieLoaded() || isContentViewInFullScreen()) {
         return;
     }
-    const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
-    if (const std::optional<PinchResize> pinch =
-            pinchResize(amount, isOSVersionEqualToMajorDotMinorString(kAlternativeSystem))) {
+    if (const std::optional<PinchResize> pinch = pinchResize(
+            amountOf(notification), needs_.isOSVersionEqualToMajorDotMinorString(kAlternativeSystem))) {
         resizeWindowBySteps(pinch->grow, pinch->steps);
     }
 }

@@ -1,9 +1,8 @@
 // Where the main, inspector and playlist windows go: restored from the frame
 // keys of the current screen set-up at start-up, stored at quit, and moved
 // between the one-screen and several-screen arrangements while the player runs.
-#include "app/ui/app_controller.h"
+#include "window/ui/window_controller.h"
 
-#include "app/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
 #include "window/saved_frame.h"
@@ -12,6 +11,8 @@
 #include "window/window_sizer.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -24,13 +25,11 @@ void storeFrame(WindowRole role, QWidget* window) {
 }
 
 // The saved frame a window returns to while a movie plays.
-std::optional<Frame> frameWhilePlaying(const AppController& controller, WindowRole role) {
-    const QString copies[] = {controller.beforeMainWindowSizeStringInDual,
-                              controller.beforeInspectorWindowSizeStringInDual,
-                              controller.beforePlaylistWindowSizeStringInDual};
+std::optional<Frame> frameWhilePlaying(const KeptWindowFrames& kept, WindowRole role) {
+    const QString copies[] = {kept.beforeMainWindowSizeStringInDual, kept.beforeInspectorWindowSizeStringInDual,
+                              kept.beforePlaylistWindowSizeStringInDual};
     Defaults& defaults = Defaults::standard();
-    return parseSavedFrame(sourceFrameWhilePlaying(attachedScreenCount(),
-                                                   defaults.stringForKey(frameKey(role, 1)),
+    return parseSavedFrame(sourceFrameWhilePlaying(attachedScreenCount(), defaults.stringForKey(frameKey(role, 1)),
                                                    defaults.stringForKey(frameKey(role, 2)),
                                                    copies[static_cast<int>(role)]));
 }
@@ -43,134 +42,133 @@ void placeInspectorAtCorner(QWidget* inspector, QSizeF size) {
     setWindowFrame(inspector, inspectorCornerFrame(size, visibleFrameOfWindow(inspector)));
 }
 
-void storeMainWindowNormalised(AppController& controller) {
-    const Frame stored = mainFrameForQuit(windowFrame(controller.showWindow),
-                                          visibleFrameOfWindow(controller.showWindow));
-    controller.changeWindowSizeTo(stored.width, stored.height, false, false,
-                                  static_cast<float>(stored.x), static_cast<float>(stored.y));
-    storeFrame(WindowRole::Main, controller.showWindow);
+// Runs a step on the next turn of the run loop, unless the controller is gone by then.
+void onNextTurn(WindowController* controller, std::function<void(WindowController&)> step) {
+    performOnNextTurn([guard = QPointer<WindowController>(controller), step = std::move(step)] {
+        if (guard) step(*guard);
+    });
 }
 
 }  // namespace
 
-void AppController::restoreWindowPositionsAfterRunning() {
+void WindowController::storeMainWindowNormalised() {
+    const Frame stored = mainFrameForQuit(windowFrame(views_.window), visibleFrameOfWindow(views_.window));
+    changeWindowSizeTo(stored.width, stored.height, false, false, static_cast<float>(stored.x),
+                       static_cast<float>(stored.y));
+    storeFrame(WindowRole::Main, views_.window);
+}
+
+void WindowController::restoreWindowPositionsAfterRunning() {
     if (const std::optional<Frame> main = parseSavedFrame(storedFrame(WindowRole::Main))) {
-        setWindowFrame(showWindow, *main);
+        setWindowFrame(views_.window, *main);
     }
-    if (iWindow) {
-        if (const std::optional<Frame> inspector = parseSavedFrame(storedFrame(WindowRole::Inspector))) {
-            setWindowFrame(iWindow, *inspector);
+    if (QWidget* inspector = views_.inspector) {
+        if (const std::optional<Frame> frame = parseSavedFrame(storedFrame(WindowRole::Inspector))) {
+            setWindowFrame(inspector, *frame);
         } else {
-            placeInspectorAtCorner(iWindow, {sizeOf(iWindow).width(), kStoredInspectorHeight});
+            placeInspectorAtCorner(inspector, {sizeOf(inspector).width(), kStoredInspectorHeight});
         }
     }
-    if (listWindow) {
-        if (const std::optional<Frame> playlist = parseSavedFrame(storedFrame(WindowRole::Playlist))) {
-            setWindowFrame(listWindow, *playlist);
+    if (QWidget* playlist = views_.playlist) {
+        if (const std::optional<Frame> frame = parseSavedFrame(storedFrame(WindowRole::Playlist))) {
+            setWindowFrame(playlist, *frame);
         }
     }
     storeTempWindowPositionsOnDualWhenPlaying();
 }
 
-void AppController::storeWindowPositionsBeforeQuit() {
+void WindowController::storeWindowPositionsBeforeQuit() {
     if (isContentViewInFullScreen()) {
-        clickEnterFullScreenMenu(menuAction(QStringLiteral("enterFullScreenMenuItem")));
+        clickEnterFullScreenMenu(needs_.menuAction(QStringLiteral("enterFullScreenMenuItem")));
     }
-    if (countDownTextLayer) {
-        countDownTextLayer->text = StyledText(QStringLiteral(" "));
+    needs_.clearCountDown();
+    storeMainWindowNormalised();
+    if (QWidget* inspector = views_.inspector) {
+        setWindowFrame(inspector, inspectorFrameForQuit(windowFrame(inspector), visibleFrameOfWindow(inspector)));
+        storeFrame(WindowRole::Inspector, inspector);
     }
-    storeMainWindowNormalised(*this);
-    if (iWindow) {
-        setWindowFrame(iWindow, inspectorFrameForQuit(windowFrame(iWindow), visibleFrameOfWindow(iWindow)));
-        storeFrame(WindowRole::Inspector, iWindow);
-    }
-    if (listWindow) {
-        setWindowFrame(listWindow,
-                       playlistFrameForQuit(windowFrame(listWindow), visibleFrameOfWindow(listWindow)));
-        storeFrame(WindowRole::Playlist, listWindow);
+    if (QWidget* playlist = views_.playlist) {
+        setWindowFrame(playlist, playlistFrameForQuit(windowFrame(playlist), visibleFrameOfWindow(playlist)));
+        storeFrame(WindowRole::Playlist, playlist);
     }
 }
 
-void AppController::storeTempWindowPositionsOnDualWhenPlaying() {
+void WindowController::storeTempWindowPositionsOnDualWhenPlaying() {
     if (attachedScreenCount() < 2) {
         return;
     }
-    beforeMainWindowSizeStringInDual = savedFrameOfWindow(showWindow);
-    if (iWindow) {
-        beforeInspectorWindowSizeStringInDual = savedFrameOfWindow(iWindow);
+    keptFrames.beforeMainWindowSizeStringInDual = savedFrameOfWindow(views_.window);
+    if (views_.inspector) {
+        keptFrames.beforeInspectorWindowSizeStringInDual = savedFrameOfWindow(views_.inspector);
     }
-    if (listWindow) {
-        beforePlaylistWindowSizeStringInDual = savedFrameOfWindow(listWindow);
+    if (views_.playlist) {
+        keptFrames.beforePlaylistWindowSizeStringInDual = savedFrameOfWindow(views_.playlist);
     }
 }
 
-void AppController::restoreTempWindowPositionsWhenPlaying() {
-    if (const std::optional<Frame> main = frameWhilePlaying(*this, WindowRole::Main)) {
+void WindowController::restoreTempWindowPositionsWhenPlaying() {
+    if (const std::optional<Frame> main = frameWhilePlaying(keptFrames, WindowRole::Main)) {
         changeWindowOriginTo(main->origin());
         if (isOverSize()) {
-            const QSizeF size = limitedSize(QSizeF(contentView->size()));
+            const QSizeF size = limitedSize(contentSize());
             changeWindowSizeTo(size.width(), size.height(), false, false, 0.0f, 0.0f);
         }
         placeWindowAfterResize();
     }
-    if (iWindow) {
-        if (const std::optional<Frame> inspector = frameWhilePlaying(*this, WindowRole::Inspector)) {
-            setWindowFrame(iWindow, topEdgeKeptFrame(*inspector, sizeOf(iWindow)));
+    if (QWidget* inspector = views_.inspector) {
+        if (const std::optional<Frame> frame = frameWhilePlaying(keptFrames, WindowRole::Inspector)) {
+            setWindowFrame(inspector, topEdgeKeptFrame(*frame, sizeOf(inspector)));
         } else {
-            placeInspectorAtCorner(iWindow, sizeOf(iWindow));
+            placeInspectorAtCorner(inspector, sizeOf(inspector));
         }
     }
-    if (listWindow) {
-        if (const std::optional<Frame> playlist = frameWhilePlaying(*this, WindowRole::Playlist)) {
-            setWindowFrame(listWindow, topEdgeKeptFrame(*playlist, sizeOf(listWindow)));
+    if (QWidget* playlist = views_.playlist) {
+        if (const std::optional<Frame> frame = frameWhilePlaying(keptFrames, WindowRole::Playlist)) {
+            setWindowFrame(playlist, topEdgeKeptFrame(*frame, sizeOf(playlist)));
         }
     }
 }
 
-void AppController::windowChangedScreen(const Notification& notification) {
-    isEnableStoreTempPositions = false;
+void WindowController::windowChangedScreen(const Notification& notification) {
+    keptFrames.isEnableStoreTempPositions = false;
     const int count = attachedScreenCount();
-    const ScreenChangePlan plan =
-        planScreenChange(count, beforeCountScreen, isContentViewInFullScreen(), isAutoPlayed);
+    const ScreenChangePlan plan = planScreenChange(count, keptFrames.beforeCountScreen, isContentViewInFullScreen(),
+                                                   needs_.isAutoPlayed());
     if (plan.leaveFullScreen) {
-        clickEnterFullScreenMenu(menuAction(QStringLiteral("enterFullScreenMenuItem")));
+        clickEnterFullScreenMenu(needs_.menuAction(QStringLiteral("enterFullScreenMenuItem")));
     }
     if (plan.restore != ScreenChangePlan::Restore::None && !isContentViewInFullScreen()) {
         const bool whilePlaying = plan.restore == ScreenChangePlan::Restore::WhilePlaying;
-        performOnNextTurn([this, whilePlaying] {
-            whilePlaying ? restoreTempWindowPositionsWhenPlaying() : restoreWindowPositionsAfterRunning();
+        onNextTurn(this, [whilePlaying](WindowController& c) {
+            whilePlaying ? c.restoreTempWindowPositionsWhenPlaying() : c.restoreWindowPositionsAfterRunning();
         });
     }
     if (plan.recordMovesAndFit) {
-        isEnableStoreTempPositions = true;
+        keptFrames.isEnableStoreTempPositions = true;
         if (isOverSize()) {
             const QSizeF size = limitedSize(maximumSize());
             changeWindowSizeTo(size.width(), size.height(), false, false, 0.0f, 0.0f);
             changeWindowOriginTo(centeredOrigin());
         }
     }
-    beforeCountScreen = count;
-    if (notification.sender == showWindow) {
+    keptFrames.beforeCountScreen = count;
+    if (notification.sender == views_.window) {
         tellEngineAboutWindowScreen();
     }
 }
 
-void AppController::windowMoveOrResize(const Notification& notification) {
+void WindowController::windowMoveOrResize(const Notification& notification) {
     if (isContentViewInFullScreen()) {
         // The window manager resizes a full-screen window after the fact; the picture
         // rect follows once the window has its final size.
-        if (notification.sender == showWindow) {
-            performOnNextTurn([this] {
-                if (isContentViewInFullScreen()) {
-                    const Frame picture = fullViewRect();
-                    changeWindowSizeTo(picture.width, picture.height, false, true,
-                                       static_cast<float>(picture.x), static_cast<float>(picture.y));
-                }
+        if (notification.sender == views_.window) {
+            onNextTurn(this, [](WindowController& c) {
+                if (c.isContentViewInFullScreen()) c.applyFullViewRect();
             });
         }
         return;
     }
-    if (isEnableStoreTempPositions) {
-        performOnNextTurn([this] { storeTempWindowPositionsOnDualWhenPlaying(); });
+    if (keptFrames.isEnableStoreTempPositions) {
+        onNextTurn(this, [](WindowController& c) { c.storeTempWindowPositionsOnDualWhenPlaying(); });
     }
 }

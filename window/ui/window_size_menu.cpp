@@ -1,12 +1,10 @@
 // The View menu's window commands and the window buttons: aspect ratios,
 // Increase/Decrease Size, zoom, minimise, full window and the floating level.
-#include "app/ui/app_controller.h"
+#include "window/ui/window_controller.h"
 
-#include "app/settings.h"
-#include "app/ui/my_window.h"
-#include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "window/aspect_ratio.h"
+#include "window/picture_surface.h"
 #include "window/saved_frame.h"
 #include "window/ui/pointer_hiding.h"
 #include "window/ui/window_frames.h"
@@ -15,15 +13,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <mutex>
+#include <QWidget>
 
 namespace {
 
 // Increase/Decrease Size move the leading side by this many 16-point steps (160 points).
 constexpr int kMenuSizeSteps = 10;
 // Delay before the message layers are restored after entering or leaving full screen.
-constexpr int kFullWindowMessageRestoreMs = 10;
-constexpr double kFullWindowMessageRestoreSeconds = kFullWindowMessageRestoreMs / 1000.0;
+constexpr double kFullWindowMessageRestoreSeconds = 0.01;
 
 const QString kAwesomeKey = QStringLiteral("Awesome");
 const QString kAspectRatioKey = QStringLiteral("AspectRatio");
@@ -36,91 +33,82 @@ const QStringList& windowSizeItems() {
     return items;
 }
 
-void setItemsEnabled(const AppController& controller, bool enabled) {
+}  // namespace
+
+void WindowController::setWindowSizeItemsEnabled(bool enabled) {
     for (const QString& name : windowSizeItems()) {
-        if (QAction* item = controller.menuAction(name)) {
+        if (QAction* item = needs_.menuAction(name)) {
             item->setEnabled(enabled);
         }
     }
 }
 
-void applyFullViewRect(AppController& controller) {
-    const Frame picture = controller.fullViewRect();
-    controller.changeWindowSizeTo(picture.width, picture.height, false, true,
-                                  static_cast<float>(picture.x), static_cast<float>(picture.y));
+void WindowController::applyFullViewRect() {
+    const Frame picture = fullViewRect();
+    changeWindowSizeTo(picture.width, picture.height, false, true, static_cast<float>(picture.x),
+                       static_cast<float>(picture.y));
 }
 
-void applyLimitedSize(AppController& controller, QSizeF size) {
-    const QSizeF limited = controller.limitedSize(size);
-    controller.changeWindowSizeTo(limited.width(), limited.height(), false, false, 0.0f, 0.0f);
+void WindowController::applyLimitedSize(QSizeF size) {
+    const QSizeF limited = limitedSize(size);
+    changeWindowSizeTo(limited.width(), limited.height(), false, false, 0.0f, 0.0f);
 }
 
 // The content's width with the height the ratio gives it.
-QSizeF contentWidthAtRatio(const AppController& controller) {
-    return controller.windowSizer().sizeAtWidth(controller.contentView->width());
+QSizeF WindowController::contentWidthAtRatio() const {
+    return windowSizer().sizeAtWidth(views_.content->width());
 }
 
 // Leaving full screen, the content returns to the window at the width it had
 // before; the window manager may not have restored the window yet.
-QSizeF normalWidthAtRatio(const AppController& controller) {
-    const QRect normal = controller.showWindow->normalGeometry();
+QSizeF WindowController::normalWidthAtRatio() const {
+    const QRect normal = views_.window->normalGeometry();
     if (!normal.isValid()) {
-        return contentWidthAtRatio(controller);
+        return contentWidthAtRatio();
     }
-    return controller.windowSizer().sizeAtWidth(normal.width());
+    return windowSizer().sizeAtWidth(normal.width());
 }
 
 // Full screen is for watching: a paused movie starts.
-void playIfPaused(AppController& controller) {
-    if (currentDecodingMode() != kFFDecodingMode) {
-        if (controller.isNativePlayerLoaded() && controller.rateForNT() == 0.0f) {
-            controller.setRateForNT(1.0f, false);
+void WindowController::playIfPaused() {
+    if (!needs_.isFFDecodingMode()) {
+        if (needs_.isNativePlayerLoaded() && needs_.rateForNT() == 0.0f) {
+            needs_.setRateForNT(1.0f, false);
         }
         return;
     }
-    bool started = false;
-    {
-        std::lock_guard movie(controller.movieMutex);
-        MyCAOpenGLLayer& engine = *controller.myGLLayer;
-        if (engine.isAlsoHaveMovie() && engine.rate() == 0.0) {
-            engine.setRate(1.0);
-            started = true;
-        }
-    }
-    if (started) {
-        controller.setPlayPauseButtonState(1);
+    if (surface_.startIfPaused()) {
+        emit playStartedForFullScreen();
     }
 }
 
-void enterFullWindow(AppController& controller) {
-    controller.setFloatingWindowLevel(false);
-    controller.showWindow->showFullScreen();
-    setItemsEnabled(controller, false);
-    applyFullViewRect(controller);
+void WindowController::enterFullWindow() {
+    setFloatingWindowLevel(false);
+    views_.window->showFullScreen();
+    setWindowSizeItemsEnabled(false);
+    applyFullViewRect();
     hidePointerUntilMoved();
-    controller.isHiddenOfMousePointer = true;
-    playIfPaused(controller);
-    controller.isInWindow = true;
+    emit pointerHiddenForFullScreen();
+    playIfPaused();
+    emit pointerInWindowChanged(true);
 }
 
-void leaveFullWindow(AppController& controller) {
-    controller.showWindow->showNormal();
-    controller.changeContentViewsWindowBackgroundColor(false);
+void WindowController::leaveFullWindow() {
+    views_.window->showNormal();
+    needs_.setWindowBackgroundBlack(false);
     if (Defaults::standard().integerForKey(kAwesomeKey) == 1) {
-        controller.setFloatingWindowLevel(true);
+        setFloatingWindowLevel(true);
     }
-    setItemsEnabled(controller, true);
-    applyLimitedSize(controller, normalWidthAtRatio(controller));
-    controller.placeWindowAfterResize();
+    setWindowSizeItemsEnabled(true);
+    applyLimitedSize(normalWidthAtRatio());
+    placeWindowAfterResize();
 }
 
-}  // namespace
-
-void AppController::changeWindowRatioTo(const QString& value, QAction* sender) {
+void WindowController::changeWindowRatioTo(const QString& value, QAction* sender) {
     if (isContentViewInFullScreen()) {
-        applyFullViewRect(*this);
+        applyFullViewRect();
     } else {
-        applyLimitedSize(*this, contentWidthAtRatio(*this));
+        applyLimitedSize(contentWidthAtRatio());
         placeWindowAfterResize();
     }
     // The ratio items form one exclusive group: marking the sender unmarks the rest.
@@ -130,59 +118,55 @@ void AppController::changeWindowRatioTo(const QString& value, QAction* sender) {
     Defaults::standard().setObject(value, kAspectRatioKey);
 }
 
-void AppController::clickStoARMenu(QAction* sender) {
-    const QSizeF natural = naturalSizeOfTrack(static_cast<int>(naturalSize.width()),
-                                              static_cast<int>(naturalSize.height()));
-    cRatio = natural.width() / natural.height();
+void WindowController::clickStoARMenu(QAction* sender) {
+    const QSizeF natural = naturalSizeOfTrack(static_cast<int>(naturalSize_.width()),
+                                              static_cast<int>(naturalSize_.height()));
+    cRatio_ = natural.width() / natural.height();
     changeWindowRatioTo(kSourceAspectRatio, sender);
 }
 
-namespace {
-
-void chooseFixedRatio(AppController& controller, const char* value, QAction* sender) {
-    const QString stored = QString::fromLatin1(value);
-    controller.cRatio = *fixedAspectRatio(stored);
-    controller.changeWindowRatioTo(stored, sender);
+void WindowController::chooseFixedRatio(const QString& value, QAction* sender) {
+    cRatio_ = *fixedAspectRatio(value);
+    changeWindowRatioTo(value, sender);
 }
 
-}  // namespace
-
-void AppController::click4x3ARMenu(QAction* sender) {
-    chooseFixedRatio(*this, "4:3", sender);
+void WindowController::click4x3ARMenu(QAction* sender) {
+    chooseFixedRatio(QStringLiteral("4:3"), sender);
 }
 
-void AppController::click169ARMenu(QAction* sender) {
-    chooseFixedRatio(*this, "16:9", sender);
+void WindowController::click169ARMenu(QAction* sender) {
+    chooseFixedRatio(QStringLiteral("16:9"), sender);
 }
 
-void AppController::click185ARMenu(QAction* sender) {
-    chooseFixedRatio(*this, "1.85:1", sender);
+void WindowController::click185ARMenu(QAction* sender) {
+    chooseFixedRatio(QStringLiteral("1.85:1"), sender);
 }
 
-void AppController::click235ARMenu(QAction* sender) {
-    chooseFixedRatio(*this, "2.35:1", sender);
+void WindowController::click235ARMenu(QAction* sender) {
+    chooseFixedRatio(QStringLiteral("2.35:1"), sender);
 }
 
-void AppController::click240ARMenu(QAction* sender) {
-    chooseFixedRatio(*this, "2.40:1", sender);
+void WindowController::click240ARMenu(QAction* sender) {
+    chooseFixedRatio(QStringLiteral("2.40:1"), sender);
 }
 
-void AppController::clickIncreaseSizeMenu(QAction*) {
+void WindowController::clickIncreaseSizeMenu(QAction*) {
     resizeWindowBySteps(true, kMenuSizeSteps);
 }
 
-void AppController::clickDecreaseSizeMenu(QAction*) {
+void WindowController::clickDecreaseSizeMenu(QAction*) {
     resizeWindowBySteps(false, -kMenuSizeSteps);
 }
 
-void AppController::clickZoomButton(QObject*) {
-    const QAction* fullScreenItem = menuAction(QStringLiteral("enterFullScreenMenuItem"));
-    if (!isAnyMovieLoaded() || !fullScreenItem || !fullScreenItem->isEnabled()) {
+void WindowController::clickZoomButton(QObject*) {
+    const QAction* fullScreenItem = needs_.menuAction(QStringLiteral("enterFullScreenMenuItem"));
+    if (!needs_.isAnyMovieLoaded() || !fullScreenItem || !fullScreenItem->isEnabled()) {
         return;
     }
+    QString& kept = keptFrames.beforeShowWindowSizeString;
     if (!isMaximumSize()) {
-        beforeShowWindowSizeString = savedFrameOfWindow(showWindow);
-        applyLimitedSize(*this, maximumSize());
+        kept = savedFrameOfWindow(views_.window);
+        applyLimitedSize(maximumSize());
         changeWindowOriginTo(centeredOrigin());
         return;
     }
@@ -192,10 +176,9 @@ void AppController::clickZoomButton(QObject*) {
         changeWindowOriginTo(centeredOrigin());
         return;
     }
-    const std::optional<Frame> target =
-        zoomRestoreFrame(beforeShowWindowSizeString, windowSizer());
+    const std::optional<Frame> target = zoomRestoreFrame(kept, windowSizer());
     // A kept frame is used once; a damaged one is dropped too, so the next zoom can fall back.
-    beforeShowWindowSizeString = kUnsavedFrame;
+    kept = kUnsavedFrame;
     if (!target) {
         return;
     }
@@ -204,29 +187,27 @@ void AppController::clickZoomButton(QObject*) {
     placeWindowAfterResize();
 }
 
-void AppController::clickMinButton(QObject*) {
-    showWindow->showMinimized();
+void WindowController::clickMinButton(QObject*) {
+    views_.window->showMinimized();
 }
 
-void AppController::clickEnterFullScreenMenu(QAction*) {
-    if (fullWindowButton) {
-        fullWindowButton->setChecked(!isContentViewInFullScreen());
+void WindowController::clickEnterFullScreenMenu(QAction*) {
+    if (buttons_.fullWindow) {
+        buttons_.fullWindow->setChecked(!isContentViewInFullScreen());
     }
-    clickFullWindowButton(fullWindowButton);
+    clickFullWindowButton(buttons_.fullWindow);
 }
 
-void AppController::clickFullWindowButton(QObject*) {
-    const bool entering = fullWindowButton && fullWindowButton->isCheckable()
-                              ? fullWindowButton->isChecked()
-                              : !isContentViewInFullScreen();
+void WindowController::clickFullWindowButton(QObject*) {
+    QAbstractButton* button = buttons_.fullWindow;
+    const bool entering = button && button->isCheckable() ? button->isChecked() : !isContentViewInFullScreen();
     if (entering != isContentViewInFullScreen()) {
-        entering ? enterFullWindow(*this) : leaveFullWindow(*this);
+        entering ? enterFullWindow() : leaveFullWindow();
     }
-    ++keyCountClick;
-    scheduleAfter(kFullWindowMessageRestoreSeconds, [this] { restoreHiddenMsgTextLayer(); });
+    needs_.restoreHiddenMessagesAfter(kFullWindowMessageRestoreSeconds);
 }
 
-void AppController::clickAwesomeMenu(QAction* sender) {
+void WindowController::clickAwesomeMenu(QAction* sender) {
     if (isContentViewInFullScreen()) {
         if (sender) {
             sender->setChecked(Defaults::standard().integerForKey(kAwesomeKey) == 1);
@@ -235,20 +216,21 @@ void AppController::clickAwesomeMenu(QAction* sender) {
     }
     const bool floating = Defaults::standard().integerForKey(kAwesomeKey) != 1;
     setFloatingWindowLevel(floating);
-    if (QAction* item = menuAction(QStringLiteral("awesomeMenuItem"))) {
+    if (QAction* item = needs_.menuAction(QStringLiteral("awesomeMenuItem"))) {
         item->setChecked(floating);
     }
     Defaults::standard().setObject(floating ? 1 : 0, kAwesomeKey);
 }
 
-void AppController::setFloatingWindowLevel(bool floating) {
-    if (showWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == floating) {
+void WindowController::setFloatingWindowLevel(bool floating) {
+    QWidget* window = views_.window;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == floating) {
         return;
     }
     // Changing a window's flags hides it; a visible window is shown again at its new level.
-    const bool wasVisible = showWindow->isVisible();
-    showWindow->setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, floating);
     if (wasVisible) {
-        showWindow->show();
+        window->show();
     }
 }

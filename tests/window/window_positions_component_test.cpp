@@ -1,9 +1,9 @@
-// Storing and restoring the three windows' frames through the controller. The
-// same cases run on one screen ("Mono" keys, under Xvfb) and on two ("Dual"
-// keys, on the offscreen platform's two-screen layout).
-#include "controller_fixture.h"
+// Storing and restoring the three windows' frames through the window
+// component, on plain windows of the test's own. The same cases run on one
+// screen ("Mono" keys, under Xvfb) and on two ("Dual" keys, on the offscreen
+// platform's two-screen layout).
+#include "window_component_fixture.h"
 
-#include "app/ui/my_window.h"
 #include "platform/defaults.h"
 #include "tests/test_support.h"
 #include "window/saved_frame.h"
@@ -18,47 +18,47 @@
 
 namespace {
 
-using window_test::ControllerFixture;
+using window_test::WindowComponentFixture;
 
-class WindowPositionsController : public ControllerFixture {
+class WindowPositions : public WindowComponentFixture {
 protected:
     int screens() const { return attachedScreenCount(); }
-    Frame visible() { return visibleFrameOfWindow(controller().showWindow); }
+    Frame visible() { return visibleFrameOfWindow(window_.get()); }
     QString stored(WindowRole role) const { return Defaults::standard().stringForKey(frameKey(role, screens())); }
     QString otherSetUp(WindowRole role) const {
         return Defaults::standard().stringForKey(frameKey(role, screens() > 1 ? 1 : 2));
     }
     std::optional<Frame> storedFrame(WindowRole role) const { return parseSavedFrame(stored(role)); }
     // 57 points, unless the inspector's own layout keeps it taller.
-    double inspectorStripHeight() { return std::max(57, controller().iWindow->minimumHeight()); }
+    double inspectorStripHeight() { return std::max(57, inspector_->minimumHeight()); }
     // With several screens a restore while playing prefers this run's in-memory
     // copies, which start-up filled: clearing them leaves the keys as the source.
     void forgetInMemoryCopies() {
-        for (QString* copy : {&controller().beforeMainWindowSizeStringInDual,
-                              &controller().beforeInspectorWindowSizeStringInDual,
-                              &controller().beforePlaylistWindowSizeStringInDual}) {
+        for (QString* copy : {&controller().keptFrames.beforeMainWindowSizeStringInDual,
+                              &controller().keptFrames.beforeInspectorWindowSizeStringInDual,
+                              &controller().keptFrames.beforePlaylistWindowSizeStringInDual}) {
             *copy = QStringLiteral(" ");
         }
     }
 };
 
-TEST_F(WindowPositionsController, FirstStartPutsOnlyTheInspectorInTheCorner) {
-    QWidget* inspector = controller().iWindow;
-    const Frame mainBefore = windowFrame(controller().showWindow);
-    const Frame playlistBefore = windowFrame(controller().listWindow);
+TEST_F(WindowPositions, FirstStartPutsOnlyTheInspectorInTheCorner) {
+    QWidget* inspector = inspector_;
+    const Frame mainBefore = windowFrame(window_.get());
+    const Frame playlistBefore = windowFrame(playlist_);
     controller().restoreWindowPositionsAfterRunning();
     const Frame corner = windowFrame(inspector);
     EXPECT_EQ(corner.height, inspectorStripHeight());
     EXPECT_EQ(corner.maxX(), visible().maxX() - 10);
     EXPECT_EQ(corner.maxY(), visible().maxY() - 10);
-    EXPECT_EQ(windowFrame(controller().showWindow), mainBefore);
-    EXPECT_EQ(windowFrame(controller().listWindow), playlistBefore);
+    EXPECT_EQ(windowFrame(window_.get()), mainBefore);
+    EXPECT_EQ(windowFrame(playlist_), playlistBefore);
 }
 
-TEST_F(WindowPositionsController, LargeCentredWindowStoredAsCentredNormalFrame) {
+TEST_F(WindowPositions, LargeCentredWindowStoredAsCentredNormalFrame) {
     const Frame screen = visible();
     const Frame large{screen.x + (screen.width - 1440) / 2, screen.y + 33, 1440, 810};
-    setWindowFrame(controller().showWindow, large);
+    setWindowFrame(window_.get(), large);
     controller().storeWindowPositionsBeforeQuit();
     const std::optional<Frame> main = storedFrame(WindowRole::Main);
     ASSERT_TRUE(main);
@@ -73,11 +73,11 @@ TEST_F(WindowPositionsController, LargeCentredWindowStoredAsCentredNormalFrame) 
     SetUp();
     Defaults::standard().setObject(savedMain, frameKey(WindowRole::Main, screens()));
     controller().restoreWindowPositionsAfterRunning();
-    EXPECT_EQ(windowFrame(controller().showWindow), *main);
+    EXPECT_EQ(windowFrame(window_.get()), *main);
 }
 
-TEST_F(WindowPositionsController, HalfOffScreenWindowStoredCentredOnScreen) {
-    setWindowFrame(controller().showWindow, {visible().maxX() - 400, visible().y + 100, 960, 540});
+TEST_F(WindowPositions, HalfOffScreenWindowStoredCentredOnScreen) {
+    setWindowFrame(window_.get(), {visible().maxX() - 400, visible().y + 100, 960, 540});
     const Frame screen = visible();  // of the screen the window is on now
     controller().storeWindowPositionsBeforeQuit();
     const std::optional<Frame> main = storedFrame(WindowRole::Main);
@@ -86,51 +86,51 @@ TEST_F(WindowPositionsController, HalfOffScreenWindowStoredCentredOnScreen) {
     EXPECT_NEAR(main->y, screen.y + (screen.height - 540) / 2, 0.5);
 }
 
-TEST_F(WindowPositionsController, OffScreenPlaylistStoredAtItsRescuePlace) {
+TEST_F(WindowPositions, OffScreenPlaylistStoredAtItsRescuePlace) {
     const Frame screen = visible();
-    controller().listWindow->show();
-    setWindowFrame(controller().listWindow, {screen.x - 250, screen.y + 300, 300, 400});
+    playlist_->show();
+    setWindowFrame(playlist_, {screen.x - 250, screen.y + 300, 300, 400});
     controller().storeWindowPositionsBeforeQuit();
     EXPECT_EQ(storedFrame(WindowRole::Playlist), (Frame{screen.x + 100, screen.y + 130, 300, 400}));
 }
 
-TEST_F(WindowPositionsController, InspectorStoredAsStripKeepingTopEdge) {
+TEST_F(WindowPositions, InspectorStoredAsStripKeepingTopEdge) {
     const Frame screen = visible();
-    controller().iWindow->show();
-    setWindowFrame(controller().iWindow, {screen.x + 200, screen.y + 300, 330, 200});
-    const Frame inspector = windowFrame(controller().iWindow);  // as far as its own size rules let it
+    inspector_->show();
+    setWindowFrame(inspector_, {screen.x + 200, screen.y + 300, 330, 200});
+    const Frame inspector = windowFrame(inspector_);  // as far as its own size rules let it
     controller().storeWindowPositionsBeforeQuit();
     const double strip = inspectorStripHeight();
     EXPECT_EQ(storedFrame(WindowRole::Inspector),
               (Frame{inspector.x, inspector.maxY() - strip, inspector.width, strip}));
 }
 
-TEST_F(WindowPositionsController, InMemoryCopiesRecordOnlyWithSeveralScreens) {
-    setWindowFrame(controller().showWindow, {visible().x + 50, visible().y + 60, 800, 450});
+TEST_F(WindowPositions, InMemoryCopiesRecordOnlyWithSeveralScreens) {
+    setWindowFrame(window_.get(), {visible().x + 50, visible().y + 60, 800, 450});
     controller().storeTempWindowPositionsOnDualWhenPlaying();
     if (screens() > 1) {
-        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, savedFrameOfWindow(controller().showWindow));
+        EXPECT_EQ(controller().keptFrames.beforeMainWindowSizeStringInDual, savedFrameOfWindow(window_.get()));
     } else {
-        EXPECT_EQ(controller().beforeMainWindowSizeStringInDual, " ");
+        EXPECT_EQ(controller().keptFrames.beforeMainWindowSizeStringInDual, " ");
     }
 }
 
-TEST_F(WindowPositionsController, RestoringWhilePlayingMovesToTheStoredPlaces) {
+TEST_F(WindowPositions, RestoringWhilePlayingMovesToTheStoredPlaces) {
     const Frame screen = visible();
     const Frame mainPlace{screen.x + 40, screen.y + 80, 960, 540};
     Defaults::standard().setObject(savedFrameString(mainPlace), frameKey(WindowRole::Main, screens()));
     const Frame listPlace{screen.x + 600, screen.y + 200, 300, 500};
     Defaults::standard().setObject(savedFrameString(listPlace), frameKey(WindowRole::Playlist, screens()));
-    setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
-    setWindowFrame(controller().listWindow, {screen.x + 10, screen.y + 10, 300, 200});
+    setWindowFrame(window_.get(), {screen.x + 300, screen.y + 200, 800, 450});
+    setWindowFrame(playlist_, {screen.x + 10, screen.y + 10, 300, 200});
     forgetInMemoryCopies();
     controller().restoreTempWindowPositionsWhenPlaying();
     // Stored origin, current size; the playlist keeps its stored top edge.
-    EXPECT_EQ(windowFrame(controller().showWindow), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
-    EXPECT_EQ(windowFrame(controller().listWindow), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
+    EXPECT_EQ(windowFrame(window_.get()), (Frame{mainPlace.x, mainPlace.y, 800, 450}));
+    EXPECT_EQ(windowFrame(playlist_), (Frame{listPlace.x, listPlace.maxY() - 200, 300, 200}));
 }
 
-TEST_F(WindowPositionsController, RestoringWhilePlayingOnSeveralScreensPrefersTheRunsCopy) {
+TEST_F(WindowPositions, RestoringWhilePlayingOnSeveralScreensPrefersTheRunsCopy) {
     if (screens() < 2) {
         GTEST_SKIP() << "the in-memory copies exist only with several screens";
     }
@@ -138,42 +138,44 @@ TEST_F(WindowPositionsController, RestoringWhilePlayingOnSeveralScreensPrefersTh
     Defaults::standard().setObject(savedFrameString({screen.x + 40, screen.y + 80, 960, 540}),
                                    frameKey(WindowRole::Main, screens()));
     const Frame moved{screen.x + 200, screen.y + 150, 800, 450};
-    setWindowFrame(controller().showWindow, moved);
+    setWindowFrame(window_.get(), moved);
     controller().storeTempWindowPositionsOnDualWhenPlaying();
-    setWindowFrame(controller().showWindow, {screen.x + 300, screen.y + 200, 800, 450});
+    setWindowFrame(window_.get(), {screen.x + 300, screen.y + 200, 800, 450});
     controller().restoreTempWindowPositionsWhenPlaying();
-    EXPECT_EQ(windowFrame(controller().showWindow), moved);
+    EXPECT_EQ(windowFrame(window_.get()), moved);
 }
 
-TEST_F(WindowPositionsController, ScreenCountChangeRestoresTheSetUpsPlaces) {
+TEST_F(WindowPositions, ScreenCountChangeRestoresTheSetUpsPlaces) {
     const Frame stored{visible().x + 100, visible().y + 200, 800, 450};
     Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
-    controller().beforeCountScreen = screens() + 1;  // as if a screen had just gone
+    controller().keptFrames.beforeCountScreen = screens() + 1;  // as if a screen had just gone
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
-    EXPECT_EQ(controller().beforeCountScreen, screens());
-    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == stored; }, 2000));
+    EXPECT_EQ(controller().keptFrames.beforeCountScreen, screens());
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == stored; },
+                                        test_support::kLoadedMachineWaitMs));
 }
 
-TEST_F(WindowPositionsController, ScreenCountChangeWhilePlayingKeepsTheSize) {
+TEST_F(WindowPositions, ScreenCountChangeWhilePlayingKeepsTheSize) {
     const Frame stored{visible().x + 100, visible().y + 200, 800, 450};
     Defaults::standard().setObject(savedFrameString(stored), frameKey(WindowRole::Main, screens()));
-    setWindowFrame(controller().showWindow, {visible().x + 300, visible().y + 300, 640, 360});
-    controller().isAutoPlayed = true;
+    setWindowFrame(window_.get(), {visible().x + 300, visible().y + 300, 640, 360});
+    autoPlayed_ = true;
     forgetInMemoryCopies();
-    controller().beforeCountScreen = screens() + 1;
+    controller().keptFrames.beforeCountScreen = screens() + 1;
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     const Frame expected{stored.x, stored.y, 640, 360};
-    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(controller().showWindow) == expected; }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return windowFrame(window_.get()) == expected; },
+                                        test_support::kLoadedMachineWaitMs));
 }
 
-TEST_F(WindowPositionsController, UnchangedSingleScreenMovesNothing) {
-    const Frame before = windowFrame(controller().showWindow);
+TEST_F(WindowPositions, UnchangedSingleScreenMovesNothing) {
+    const Frame before = windowFrame(window_.get());
     Defaults::standard().setObject(QStringLiteral("5 5 700 400"), frameKey(WindowRole::Main, screens()));
-    controller().beforeCountScreen = screens();
+    controller().keptFrames.beforeCountScreen = screens();
     controller().windowChangedScreen({QStringLiteral("NSWindowDidChangeScreenNotification"), nullptr, {}});
     QCoreApplication::processEvents();
-    EXPECT_EQ(windowFrame(controller().showWindow), before);
-    EXPECT_EQ(controller().isEnableStoreTempPositions, screens() > 1);
+    EXPECT_EQ(windowFrame(window_.get()), before);
+    EXPECT_EQ(controller().keptFrames.isEnableStoreTempPositions, screens() > 1);
 }
 
 }  // namespace
