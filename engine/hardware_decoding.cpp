@@ -19,13 +19,13 @@ constexpr auto kOneFrameWaitBound = std::chrono::seconds(5);
 // ... looking this often.
 constexpr auto kOneFrameWaitPoll = std::chrono::milliseconds(10);
 
-// The decoder's output callback: the engine is the context.
-void vdaDecoderOutputCallback(void* context, const QVariantMap& frameInfo, int, std::uint32_t, Picture imageBuffer) {
+}  // namespace
+
+void MyCAOpenGLLayer::vdaDecoderOutputCallback(void* context, const QVariantMap& frameInfo, int, std::uint32_t,
+                                               Picture imageBuffer) {
     static_cast<MyCAOpenGLLayer*>(context)->callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(imageBuffer),
                                                                                           frameInfo);
 }
-
-}  // namespace
 
 bool MyCAOpenGLLayer::tryCreateVDADecoder() {
     bool created = false;

@@ -95,10 +95,98 @@ public:
     void cleanBeforeOpenFile();
     void cleanBeforeQuit();
     void cleanVDADecoder();
-    // The file's duration in seconds, or -100.0 when the engine cannot play it.
+    // The file's duration in seconds, or -100.0 when the engine cannot play it
+    // (any thread: it opens the file on its own).
     static double durationSecOfMovieFile(const QString& path);
 
-    // ---- workers and seeking (main) ----
+    // ---- playback and seeking (main) ----
+
+    // Builds the output unit and starts the three workers after a successful
+    // open; false when no output unit could be built.
+    bool setDefaultOutputAndTimersBeforeStartWithVolume(float volume);
+    // Creates the holding arrays when absent, then starts the three workers.
+    void restartTimers();
+    // Seeks to t seconds from the start of the file; leaves the workers stopped.
+    void setCurrentTimeSec(double t, bool isOneFrame);
+    // Seeks land on the picture asked for; with fast seeking, on a key frame
+    // near it (the preference for slow machines).
+    bool isFastSeeking() const { return isFastSeeking_; }
+    void setIsFastSeeking(bool yes) { isFastSeeking_ = yes; }
+    // Exactly 1.0 plays, exactly 0.0 pauses; other values are ignored.
+    void setRate(double rate);
+    double rate();  // any thread; takes rateMutex
+    // Switches to another audio stream of `tracks` 1 s before the current
+    // position; posts "MYOpenGLLayerAudioCodecError" and stays on the old
+    // stream when the new one cannot be decoded.
+    void changeAudioTrack(std::int32_t streamIndex);
+    // The unit's volume; the volume last set when no unit exists (1.0 at first).
+    // Both take startStopMutex.
+    float volumeOfOutputUnit();
+    void setVolume(float volume);
+    // The clock in the stream time line, and the current audio stream's start
+    // time (any thread; the clock takes sampleCountMutex).
+    double currentTimeSec();
+    double startTimeSec();
+
+    // ---- decoding and window choices (main writes; workers and draw read) ----
+
+    bool isUseH264Acc() const { return isUseH264Acc_; }  // main only, read at open
+    void setIsUseH264Acc(bool yes) { isUseH264Acc_ = yes; }
+    bool is10bitMode() const { return is10bitMode_.load(); }
+    void setIs10bitMode(bool yes) { is10bitMode_.store(yes); }
+    bool isResized() const { return isResized_.load(); }
+    void setIsResized(bool yes) { isResized_.store(yes); }
+    std::int32_t countAfterChangeScreen() const { return countAfterChangeScreen_.load(); }
+    void setCountAfterChangeScreen(std::int32_t count) { countAfterChangeScreen_.store(count); }
+    std::uint32_t displayID() const { return displayID_.load(); }
+    void setDisplayID(std::uint32_t id) { displayID_.store(id); }
+    // The surface draws continuously (set with the rate; the window code turns it
+    // off around a live resize).
+    void setAsynchronous(bool yes) { asynchronous.store(yes); }
+    bool isAsynchronous() const { return asynchronous.load(); }
+
+    // ---- the open movie (main reads, unless said otherwise) ----
+
+    bool isMacSupportH264Acc() const { return isMacSupportH264Acc_.load(); }
+    const QVariantMap& tracks() const { return tracks_; }
+    // Whether the movie has a sound track (a video without one plays silent).
+    bool hasSound() const { return audioStreamIdx >= 0; }
+    // The stored duration; without one, the largest time read so far (it grows
+    // as the file is read) and isDurationKnown() is false (any thread).
+    double fileDurationSec() const;
+    bool isDurationKnown() const { return isDurationKnown_; }
+    std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
+    std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
+    bool isUglyKeyframe() const { return isUglyKeyframe_; }
+
+    // ---- where playback stands (any thread: atomic reads, possibly stale) ----
+
+    bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
+    bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
+    // The container has nothing more to read, every packet has been decoded
+    // and every sample played: a cut-short file ends here, before its stated
+    // duration.
+    bool hasPlayedEverything() const;
+    bool isSkipping() const { return isSkipping_.load(); }
+    PlaybackStatistics::Figures playbackStatistics() const { return statistics.figures(); }
+
+    // ---- presentation (draw) ----
+
+    // context is null for an off-screen presenter that only asks; layerSize is
+    // the surface's size in device pixels (the place of the platform's pixel
+    // format argument). Times are unused.
+    bool canDrawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
+                             double displayTime = 0.0);
+    void drawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
+                          double displayTime = 0.0);
+    // The surface's context is about to go away (context current).
+    void surfaceWillLoseContext();
+
+private:
+    friend class EngineTestPeer;    // the engine tests read and set inner state through it
+    friend class HardwareTestPeer;  // the hardware tests, likewise
+
+    // ---- workers (main) ----
 
     void startPacketThread();
     void startPixelThread();
@@ -106,19 +194,14 @@ public:
     void stopPacketThread();
     void stopPixelThread();
     void stopSampleThread();
-    // Creates the holding arrays when absent, then starts the three workers.
-    void restartTimers();
     void createHoldingArraysWhenAbsent();
-    // Seeks to t seconds from the start of the file; leaves the workers stopped.
-    void setCurrentTimeSec(double t, bool isOneFrame);
+
+    // ---- one-frame display after a seek (main, workers stopped) ----
+
     void displayJustOneVideoFrame(double target);
     // What one packet of the one-frame display gave.
     enum class OneFrameStep { Shown, Decoded, Nothing };
     OneFrameStep decodingJustOneVideoFrameForNormal(AVPacket* packet, double fps);
-    // Seeks land on the picture asked for; with fast seeking, on a key frame
-    // near it (the preference for slow machines). Main, before a seek.
-    bool isFastSeeking() const { return isFastSeeking_; }
-    void setIsFastSeeking(bool yes) { isFastSeeking_ = yes; }
     // The video stream's frame rate for pacing: average rate, else base rate,
     // else 25 (a stream may give 0/0 or x/0 for both).
     double videoFrameRate() const;
@@ -175,45 +258,7 @@ public:
     // Whether the current audio decoder's samples are planar (S16P, S32P, FLTP).
     bool isPlanarAudio() const;
 
-    // ---- drawing surface (draw thread reads, main writes) ----
-
-    void setAsynchronous(bool yes) { asynchronous.store(yes); }
-    bool isAsynchronous() const { return asynchronous.load(); }
-
-    // ---- properties ----
-
-    bool isUseH264Acc() const { return isUseH264Acc_; }
-    void setIsUseH264Acc(bool yes) { isUseH264Acc_ = yes; }
-    bool is10bitMode() const { return is10bitMode_.load(); }
-    void setIs10bitMode(bool yes) { is10bitMode_.store(yes); }
-    bool isResized() const { return isResized_.load(); }
-    void setIsResized(bool yes) { isResized_.store(yes); }
-    std::int32_t countAfterChangeScreen() const { return countAfterChangeScreen_.load(); }
-    void setCountAfterChangeScreen(std::int32_t count) { countAfterChangeScreen_.store(count); }
-    std::uint32_t displayID() const { return displayID_.load(); }
-    void setDisplayID(std::uint32_t id) { displayID_.store(id); }
-
-    bool isMacSupportH264Acc() const { return isMacSupportH264Acc_.load(); }
-    const QVariantMap& tracks() const { return tracks_; }
-    // The stored duration; without one, the largest time read so far (it grows
-    // as the file is read) and isDurationKnown() is false (any thread).
-    double fileDurationSec() const;
-    bool isDurationKnown() const { return isDurationKnown_; }
-    bool isRunningOutputUnit() const { return isRunningOutputUnit_.load(); }
-    bool isAlsoHaveMovie() const { return isAlsoHaveMovie_.load(); }
-    // The container has nothing more to read, every packet has been decoded
-    // and every sample played: a cut-short file ends here, before its stated
-    // duration (any thread).
-    bool hasPlayedEverything() const;
-    bool isSkipping() const { return isSkipping_.load(); }
-    std::int32_t pixelFormatMode() const { return pixelFormatMode_.load(); }
-    std::int32_t flagMessPTS() const { return flagMessPTS_.load(); }
-    bool isUglyKeyframe() const { return isUglyKeyframe_; }
-
-    // ==== decoding, output and presentation (engine-playback) ====
-    // Operations the open, the clean-up and the seek call. Each is defined by the
-    // software-decoding, audio-output and presentation files; a weak stand-in in
-    // engine/stand_ins/ keeps the engine harmless until its definition exists.
+    // ---- decoding, output and presentation ----
 
     // Pixel thread body of the software path (startPixelThread): loops with
     // worker.runLoop; runs avcodec calls through worker.unleased on its own
@@ -224,59 +269,25 @@ public:
     // Converts a decoded frame; while isSeekingVideo it becomes the kept bitmap.
     // Called by the pixel thread and, with ptsSec 0.0, by the one-frame display.
     void addBitmapDataToQueueWithAVFrame(AVFrame* frame, double ptsSec, double fps);
-    // Builds the output unit for the current audio decoder, not started.
+    // Builds the output unit for the current audio decoder, not started (main).
     bool setDefaultOutputAUWithVolume(float volume);
     AudioStreamFormat outputFormatOfDecoder() const;
-    // Whether the movie has a sound track (a video without one plays silent).
-    bool hasSound() const { return audioStreamIdx >= 0; }
     // When a unit exists: clears isRunningOutputUnit, stops, resets and disposes
-    // of it and forgets it (clean-up, seek, audio track change).
+    // of it and forgets it (clean-up, seek, audio track change; main).
     void disposeOutputUnit();
-    // The unit's volume; the volume last set when no unit exists (1.0 at first).
-    float volumeOfOutputUnit();
-    void setVolume(float volume);
-    // The clock in the stream time line, and the current audio stream's start time.
-    double currentTimeSec();
-    double startTimeSec();
+    // The rate the clock counts at (any thread).
     double clockSampleRate() const;
     // Lets the presenter drop its drawing context and colour space; the clean-up
     // calls it holding drawVideoMutex. It also starts the next movie's figures.
     void releaseDrawingContext();
-
-    // Playback (main): builds the output unit and starts the three workers
-    // after a successful open; false when no output unit could be built.
-    bool setDefaultOutputAndTimersBeforeStartWithVolume(float volume);
-    // Exactly 1.0 plays, exactly 0.0 pauses; other values are ignored (main).
-    void setRate(double rate);
-    double rate();
     // Under startStopMutex (sample thread, main, render callback).
     void startOutputUnit();
     void stopOutputUnit();
-    // Switches to another audio stream of `tracks` 1 s before the current
-    // position; posts "MYOpenGLLayerAudioCodecError" and stays on the old
-    // stream when the new one cannot be decoded (main).
-    void changeAudioTrack(std::int32_t streamIndex);
-
     // The render callback's work (render thread): n frames into one buffer
     // per source channel; buffer 0 marked empty when it delivers silence.
     int callbackUpdateAudioFrameInNumberFrames(int frames, AudioBufferList& list);
 
-    // Presentation (draw thread). context is null for an off-screen presenter
-    // that only asks; layerSize is the surface's size in device pixels (the
-    // place of the platform's pixel format argument). Times are unused.
-    bool canDrawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
-                             double displayTime = 0.0);
-    void drawInCGLContext(QOpenGLContext* context, const QSize& layerSize, double layerTime = 0.0,
-                          double displayTime = 0.0);
-    // The surface's context is about to go away (draw thread, context current).
-    void surfaceWillLoseContext();
-
-    // The figures of the current movie (any thread).
-    PlaybackStatistics::Figures playbackStatistics() const { return statistics.figures(); }
-
-    // ==== end of decoding, output and presentation ====
-
-    // ==== hardware H.264 decoding and reordering ====
+    // ---- hardware H.264 decoding and reordering ----
     // The hardware decoder (hardware_h264_decoder.h) answers in decoding order;
     // the engine puts its pictures back into display order, by PTS when the
     // timestamp probe found the time stamps sound (flagMessPTS 0), else by the
@@ -286,6 +297,9 @@ public:
 
     // Creates the decoder for the open video stream (main, at open).
     bool tryCreateVDADecoder();
+    // The decoder's output callback (hw): context is the engine.
+    static void vdaDecoderOutputCallback(void* context, const QVariantMap& frameInfo, int status,
+                                         std::uint32_t flags, Picture imageBuffer);
     // The timestamp probe on a private open of the file: sets flagMessPTS (main, at open).
     void checkPTS(const QString& path);
     // Flushes the decoder, discarding pending pictures (seek).
@@ -304,11 +318,6 @@ public:
     // Reordering by picture order count, taken instead of the picture types
     // whenever the slice header gives one (hw).
     void properImageBufferByPictureOrder(Picture picture, std::int64_t dts, PictureOrder order);
-
-    // ==== end of hardware H.264 decoding and reordering ====
-
-private:
-    friend class EngineTestPeer;  // tests read and set inner state through it
 
     // ---- opening steps (main) ----
     QString openStreamsAndDecoders(const QString& path);
@@ -356,7 +365,6 @@ private:
     // Pictures or sample frames left before the end; unbounded without a stored duration.
     std::int64_t unitsLeftBeforeEnd(double unitsPerSec, double fromUnits);
 
-public:
     // ---- the 18 locks ----
     NamedMutex videoPacketQueueMutex{"videoPacketQueue", lock_rank::queue};
     NamedMutex audioPacketQueueMutex{"audioPacketQueue", lock_rank::queue};
@@ -377,7 +385,6 @@ public:
     NamedMutex drawVideoMutex{"drawVideo", lock_rank::drawVideo};
     NamedMutex sampleCountMutex{"sampleCount", lock_rank::sampleCount};
 
-private:
     // ---- media and decoders: written by main with the workers stopped ----
     FormatContextRef pFormatCtx;         // the open container
     CodecContextRef vCodecCtx;           // chosen video stream's decoder context
@@ -476,8 +483,7 @@ private:
     float frameWidth = 0.0f;                           // bitmapDataQueueMutex
     float frameHeight = 0.0f;                          // bitmapDataQueueMutex
 
-private:
-    // ==== decoding, output and presentation (engine-playback): state ====
+    // ==== decoding, output and presentation: state ====
     // pixel thread
     // The pixel thread's pictures are converted by its VideoConversionStage
     // (a local of the thread body) and queued by the pixel thread itself.
@@ -546,7 +552,6 @@ private:
     // ==== end of decoding, output and presentation: state ====
 
     // ==== hardware H.264 decoding and reordering: state ====
-    friend class HardwareTestPeer;  // the hardware tests read and set inner state through it
     enum class HoldingRelease { One, UntilEmpty, Everything };
     // pixel thread
     WorkerPass hardwarePixelPass(EngineWorker& worker);

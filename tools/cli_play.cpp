@@ -1,7 +1,9 @@
-// zembrix-cli play FILE [--seconds S] [--seek T] [--8bit]: plays a movie through the
-// real engine in real time, with the headless audio output and an off-screen
-// presenter that asks the engine's draw question 60 times a second, then
-// prints the engine's figures as one JSON line. Exit 0 when the movie played,
+// zembrix-cli play FILE [--seconds S] [--seek T] [--paused P] [--8bit]: plays a movie
+// through the real engine in real time, with the headless audio output and an
+// off-screen presenter that asks the engine's draw question 60 times a second,
+// then prints the engine's figures as one JSON line. --paused then holds the
+// movie paused P seconds and reports the CPU seconds the process used meanwhile
+// ("pausedCpuSec"): what a paused player costs. Exit 0 when the movie played,
 // 1 when it could not be opened or started or no picture of it was shown, 2
 // for a usage error. --8bit
 // plays 10-bit sources as 8-bit pictures (is10bitMode NO). "hardwareDecoding"
@@ -38,16 +40,20 @@ struct PlayOptions {
     QString path;
     double seconds = -1.0;  // until the end
     double seek = 0.0;
+    double paused = 0.0;
     bool is10bitMode = true;
 };
 
 bool parseOptions(const QStringList& args, PlayOptions* options) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if ((arg == QLatin1String("--seconds") || arg == QLatin1String("--seek")) && i + 1 < args.size()) {
+        if ((arg == QLatin1String("--seconds") || arg == QLatin1String("--seek") || arg == QLatin1String("--paused")) &&
+            i + 1 < args.size()) {
             const std::optional<double> value = numberOption(arg, args[++i], 0.0, kLongestSeconds);
             if (!value) return false;
-            (arg == QLatin1String("--seconds") ? options->seconds : options->seek) = *value;
+            if (arg == QLatin1String("--seconds")) options->seconds = *value;
+            else if (arg == QLatin1String("--seek")) options->seek = *value;
+            else options->paused = *value;
         } else if (arg == QLatin1String("--8bit")) {
             options->is10bitMode = false;
         } else if (!arg.startsWith(QLatin1String("--")) && options->path.isEmpty()) {
@@ -64,6 +70,13 @@ double cpuSecondsUsed() {
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The CPU seconds the whole process uses while it sleeps `seconds` with the movie paused.
+double cpuSecondsWhilePaused(double seconds) {
+    const double before = cpuSecondsUsed();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return cpuSecondsUsed() - before;
 }
 
 // Waits until the wanted seconds have been played or the movie has ended.
@@ -105,7 +118,7 @@ public:
 int runPlay(const QStringList& args) {
     PlayOptions options;
     if (!parseOptions(args, &options)) {
-        printError(QStringLiteral("usage: zembrix-cli play FILE [--seconds S] [--seek T] [--8bit]"));
+        printError(QStringLiteral("usage: zembrix-cli play FILE [--seconds S] [--seek T] [--paused P] [--8bit]"));
         return kCliUsage;
     }
     qputenv("ZEMBRIX_AUDIO", "headless");
@@ -129,6 +142,7 @@ int runPlay(const QStringList& args) {
         waitForEnd(engine, options.seconds);
         report.insert(QStringLiteral("positionSec"), engine.currentTimeSec() - engine.startTimeSec());
         engine.setRate(0.0);
+        if (options.paused > 0.0) report.insert(QStringLiteral("pausedCpuSec"), cpuSecondsWhilePaused(options.paused));
     }
     report.insert(QStringLiteral("wallSec"), std::chrono::duration<double>(Clock::now() - started).count());
     const PlaybackStatistics::Figures played = engine.playbackStatistics();
@@ -143,7 +157,7 @@ int runPlay(const QStringList& args) {
     return wasAnyPictureShown ? kCliSuccess : kCliFailure;
 }
 
-const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T] [--8bit]"),
+const CliCommandRegistration registration({QStringLiteral("play"), QStringLiteral("play FILE [--seconds S] [--seek T] [--paused P] [--8bit]"),
                                            runPlay});
 
 }  // namespace

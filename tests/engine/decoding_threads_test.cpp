@@ -37,7 +37,7 @@ protected:
 // left by the clock; at the very end it converts nothing.
 TEST_F(DecodingThreads, PictureBudgetShrinksToWhatTheMovieHasLeft) {
     open("engine_sixty.mp4");
-    const double fps = engine.videoFrameRate();
+    const double fps = peer.videoFrameRate();
     const double end = engine.fileDurationSec() + engine.startTimeSec();
     for (const double clockSec : {50.0, end - 0.2, end}) {
         SCOPED_TRACE(clockSec);
@@ -46,13 +46,13 @@ TEST_F(DecodingThreads, PictureBudgetShrinksToWhatTheMovieHasLeft) {
         peer.setRateValue(1.0);  // playing, with no audio output to move the clock
         const int framesLeft = static_cast<int>(end * fps) - static_cast<int>(engine.currentTimeSec() * fps);
         const int expected = std::clamp(framesLeft, 0, 15);
-        engine.startPacketThread();
-        engine.startPixelThread();
+        peer.startPacketThread();
+        peer.startPixelThread();
         EXPECT_TRUE(waitUntil([&] { return peer.queuedBitmaps() >= expected; }, kWaitMs));
         settle();
         EXPECT_EQ(peer.queuedBitmaps(), expected);
-        engine.stopPixelThread();
-        engine.stopPacketThread();
+        peer.stopPixelThread();
+        peer.stopPacketThread();
     }
 }
 
@@ -64,11 +64,11 @@ struct ChannelPeaks {
 TEST_F(DecodingThreads, PlanarFloatAudioQueuesOneBlockPerChannelPerFrame) {
     open("engine_stereo_aac.mp4");
     peer.setRateValue(1.0);
-    engine.startPacketThread();
-    engine.startSampleThread();
+    peer.startPacketThread();
+    peer.startSampleThread();
     ASSERT_TRUE(waitUntil([&] { return peer.sampleBlockCount(0) >= 10; }, kWaitMs));
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     const std::vector<SampleBlock> left = peer.sampleBlocks(0), right = peer.sampleBlocks(1);
     ASSERT_EQ(left.size(), right.size());
     EXPECT_EQ(peer.sampleBlockCount(2), 0);
@@ -97,11 +97,11 @@ TEST_F(DecodingThreads, PlanarFloatAudioQueuesOneBlockPerChannelPerFrame) {
 TEST_F(DecodingThreads, InterleavedAudioQueuesOneBlockOnTheFirstQueue) {
     open("engine_stereo_pcm.mkv");
     peer.setRateValue(1.0);
-    engine.startPacketThread();
-    engine.startSampleThread();
+    peer.startPacketThread();
+    peer.startSampleThread();
     ASSERT_TRUE(waitUntil([&] { return peer.sampleBlockCount(0) >= 5; }, kWaitMs));
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     EXPECT_EQ(peer.sampleBlockCount(1), 0);
     const std::vector<SampleBlock> blocks = peer.sampleBlocks(0);
     ChannelPeaks peaks;
@@ -130,16 +130,16 @@ TEST_F(DecodingThreads, ClockAfterASeekTo60sReadsTheTargetThenTheFirstBlocksTime
     open("engine_seventy.mp4");
     const double target = engine.startTimeSec() + 60.0;
     engine.setCurrentTimeSec(60.0, false);
-    engine.disposeOutputUnit();  // nothing plays: only the sample thread moves the clock
+    peer.disposeOutputUnit();  // nothing plays: only the sample thread moves the clock
     EXPECT_NEAR(engine.currentTimeSec(), target, kOneSample);
     peer.setRateValue(1.0);
-    engine.startPacketThread();
+    peer.startPacketThread();
     ASSERT_TRUE(waitUntil([&] { return peer.audioPackets() >= 20; }, kWaitMs));
     EXPECT_NEAR(engine.currentTimeSec(), target, kOneSample);  // audio read, none decoded yet
-    engine.startSampleThread();
+    peer.startSampleThread();
     ASSERT_TRUE(waitUntil([&] { return peer.sampleBlockCount(0) >= 10; }, kWaitMs));
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     const std::vector<SampleBlock> blocks = peer.sampleBlocks(0);
     const double first = blocks.front().ptsSec;
     EXPECT_NEAR(first, target, 0.5);

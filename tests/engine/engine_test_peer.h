@@ -39,6 +39,33 @@ public:
     // The first packet of the video stream from the container's current position.
     SharedPacket readVideoPacket() const;
 
+    // The workers one at a time, and what a test starts them without.
+    void startPacketThread() { engine_.startPacketThread(); }
+    void startPixelThread() { engine_.startPixelThread(); }
+    void startSampleThread() { engine_.startSampleThread(); }
+    void stopPacketThread() { engine_.stopPacketThread(); }
+    void stopPixelThread() { engine_.stopPixelThread(); }
+    void stopSampleThread() { engine_.stopSampleThread(); }
+    void disposeOutputUnit() { engine_.disposeOutputUnit(); }
+    double videoFrameRate() const { return engine_.videoFrameRate(); }
+    double clockSampleRate() const { return engine_.clockSampleRate(); }
+
+    // The queue operations the workers use.
+    void addVideoPacket(AVPacket* packet) { engine_.addVideoPacket(packet); }
+    bool getVideoPacket(SharedPacket& packet) { return engine_.getVideoPacket(packet); }
+    void removeVideoPacket() { engine_.removeVideoPacket(); }
+    void removeAllPackets() {
+        engine_.removeAllVideoPackets();
+        engine_.removeAllAudioPackets();
+    }
+    void addSampleData(SharedBytes data, std::int32_t bytes, double ptsSec, int channel) {
+        engine_.addSampleData(std::move(data), bytes, ptsSec, channel);
+    }
+    bool getSampleData(SharedBytes& data, std::int32_t& bytes, double& ptsSec, int channel) {
+        return engine_.getSampleData(data, bytes, ptsSec, channel);
+    }
+    void removeAllSampleDatasForChannel(int channel) { engine_.removeAllSampleDatasForChannel(channel); }
+
 private:
     MyCAOpenGLLayer& engine_;
 };

@@ -60,13 +60,12 @@ private:
 };
 
 // Empties the packet queues until the packet thread stops delivering.
-bool waitUntilReadingStalls(MyCAOpenGLLayer& engine, EngineTestPeer& peer) {
+bool waitUntilReadingStalls(EngineTestPeer& peer) {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     auto lastNews = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
         if (peer.videoPackets() + peer.audioPackets() > 0) {
-            engine.removeAllVideoPackets();
-            engine.removeAllAudioPackets();
+            peer.removeAllPackets();
             lastNews = std::chrono::steady_clock::now();
         } else if (std::chrono::steady_clock::now() - lastNews > 500ms) {
             return true;
@@ -90,8 +89,8 @@ TEST(LostWorker, AStuckReadIsGivenUpAndTheEngineGoesOn) {
     EngineTestPeer peer(engine);
     ASSERT_EQ(engine.openMovieFile(pipe), QLatin1String("+1000"));
     peer.setRateValue(1.0);
-    engine.startPacketThread();
-    ASSERT_TRUE(waitUntilReadingStalls(engine, peer));
+    peer.startPacketThread();
+    ASSERT_TRUE(waitUntilReadingStalls(peer));
 
     // A seek stops the workers first: the stuck one is given up and the movie
     // forgotten, so the seek ends without touching the container.

@@ -134,13 +134,13 @@ TEST(EngineQueues, PacketQueueTakesOverTheDataAndAGetKeepsItAliveAfterRemoval) {
     AVPacket* packet = av_packet_alloc();
     ASSERT_EQ(av_new_packet(packet, 16), 0);
     std::memset(packet->data, 0x5A, 16);
-    engine.addVideoPacket(packet);
+    EngineTestPeer peer(engine);
+    peer.addVideoPacket(packet);
     EXPECT_EQ(packet->data, nullptr);  // taken over
     av_packet_free(&packet);
     SharedPacket got;
-    ASSERT_TRUE(engine.getVideoPacket(got));
-    engine.removeVideoPacket();
-    EngineTestPeer peer(engine);
+    ASSERT_TRUE(peer.getVideoPacket(got));
+    peer.removeVideoPacket();
     EXPECT_EQ(peer.videoPackets(), 0);
     ASSERT_EQ(got->size, 16);
     EXPECT_EQ(got->data[15], 0x5A);  // still owned by the reader
@@ -150,14 +150,14 @@ TEST(EngineQueues, EmptyingSampleChannelZeroResetsTheClockEvenWhenEmpty) {
     MyCAOpenGLLayer engine;
     EngineTestPeer peer(engine);
     peer.setSampleCounts(480000);
-    engine.addSampleData(makeBytes(4), 4, 1.0, 1);
-    engine.removeAllSampleDatasForChannel(0);
+    peer.addSampleData(makeBytes(4), 4, 1.0, 1);
+    peer.removeAllSampleDatasForChannel(0);
     EXPECT_EQ(peer.outputtedSampleCount(), 0);
     EXPECT_EQ(peer.readedSampleCount(), 0);
     SharedBytes bytes;
     std::int32_t count = 0;
     double time = 0.0;
-    EXPECT_TRUE(engine.getSampleData(bytes, count, time, 1));  // other channels untouched
+    EXPECT_TRUE(peer.getSampleData(bytes, count, time, 1));  // other channels untouched
 }
 
 // One producer and one consumer on one queue: the consumer reads ahead a few

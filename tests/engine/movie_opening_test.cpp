@@ -142,7 +142,7 @@ TEST_F(MovieOpening, AVideoWithoutSoundOpensWithNoSoundTrack) {
     EXPECT_FALSE(engine.hasSound());
     EXPECT_TRUE(engine.tracks().value("audiotrack").toMap().isEmpty());
     EXPECT_FALSE(engine.tracks().value("videotrack").toMap().isEmpty());
-    EXPECT_DOUBLE_EQ(engine.clockSampleRate(), kSilentOutputRate);
+    EXPECT_DOUBLE_EQ(peer.clockSampleRate(), kSilentOutputRate);
     EXPECT_NEAR(engine.fileDurationSec(), 3.0, 0.1);
     EXPECT_GT(MyCAOpenGLLayer::durationSecOfMovieFile(mediaPath("engine_silent.mp4")), 0.0);
 }

@@ -148,13 +148,13 @@ TEST_F(Seeking, TheOnePictureShownIsThePictureAtTheTarget) {
 TEST_F(Seeking, TheSoundAfterASeekStartsAtTheTarget) {
     open("engine_ramp_keys_ten.mp4");
     engine.setCurrentTimeSec(27.3, true);
-    engine.disposeOutputUnit();  // nothing plays the blocks away
+    peer.disposeOutputUnit();  // nothing plays the blocks away
     peer.setRateValue(1.0);
-    engine.startPacketThread();
-    engine.startSampleThread();
+    peer.startPacketThread();
+    peer.startSampleThread();
     ASSERT_TRUE(test_support::waitUntil([&] { return peer.sampleBlockCount(0) >= 20; }, 5000));
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     const std::vector<SampleBlock> blocks = peer.sampleBlocks(0);
     ASSERT_FALSE(blocks.empty());
     EXPECT_NEAR(blocks.front().ptsSec, 27.3, 1.0 / kSampleRate);
@@ -164,13 +164,13 @@ TEST_F(Seeking, TheSoundAfterASeekStartsAtTheTarget) {
 TEST_F(Seeking, ASeekWithoutThePictureDecodesOnToTheTargetBeforeQueueing) {
     open("engine_ramp_keys_ten.mp4");
     engine.setCurrentTimeSec(17.5, false);
-    engine.disposeOutputUnit();
+    peer.disposeOutputUnit();
     peer.setRateValue(1.0);
     engine.restartTimers();  // the sample thread drops the sound before the target
     ASSERT_TRUE(test_support::waitUntil([&] { return peer.queuedBitmaps() >= 5; }, 10000));
-    engine.stopPixelThread();
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopPixelThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     const std::vector<double> times = peer.queuedBitmapTimes();
     ASSERT_FALSE(times.empty());
     EXPECT_GE(times.front(), 17.5 - kPictureSec);
@@ -182,14 +182,14 @@ TEST_F(Seeking, ASoundThatStartsLateIsPrecededBySilenceFromTheFirstPicture) {
     EXPECT_NEAR(engine.startTimeSec(), 0.0, 1e-9);
     engine.setCurrentTimeSec(0.0, true);
     EXPECT_EQ(keptRampPicture(), 0);
-    engine.disposeOutputUnit();
+    peer.disposeOutputUnit();
     peer.setRateValue(1.0);
-    engine.startPacketThread();
-    engine.startSampleThread();
+    peer.startPacketThread();
+    peer.startSampleThread();
     // 1.5 s of silence fills most of the 80 blocks the sample thread keeps.
     ASSERT_TRUE(test_support::waitUntil([&] { return peer.sampleBlockCount(0) >= 75; }, 5000));
-    engine.stopSampleThread();
-    engine.stopPacketThread();
+    peer.stopSampleThread();
+    peer.stopPacketThread();
     EXPECT_EQ(clock(), 0.0);
     const std::vector<SampleBlock> blocks = peer.sampleBlocks(0);
     ASSERT_FALSE(blocks.empty());
@@ -234,7 +234,7 @@ TEST_F(Seeking, PicturesDecodedBeforeTheSeeksPictureIsShownAreQueued) {
 
 TEST_F(Seeking, PacketThreadReadsNothingWhilePausedAndStopsAtTheAudioLimit) {
     open("engine_sixty.mp4");
-    engine.startPacketThread();
+    peer.startPacketThread();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(peer.videoPackets(), 0);
     EXPECT_EQ(peer.audioPackets(), 0);
@@ -243,7 +243,7 @@ TEST_F(Seeking, PacketThreadReadsNothingWhilePausedAndStopsAtTheAudioLimit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(peer.audioPackets(), 100);
     EXPECT_LT(peer.videoPackets(), 100);
-    engine.stopPacketThread();
+    peer.stopPacketThread();
     EXPECT_FALSE(peer.hasWorkers());
 }
 
@@ -270,9 +270,9 @@ TEST_F(Seeking, FrameRateFallsBackWhenTheStreamGivesNoUsableRate) {
     AVStream* stream = videoStream();
     stream->avg_frame_rate = {0, 0};  // 0/0: not a number
     stream->r_frame_rate = {30, 1};
-    EXPECT_DOUBLE_EQ(engine.videoFrameRate(), 30.0);
+    EXPECT_DOUBLE_EQ(peer.videoFrameRate(), 30.0);
     stream->r_frame_rate = {30, 0};  // x/0: infinite
-    EXPECT_DOUBLE_EQ(engine.videoFrameRate(), 25.0);
+    EXPECT_DOUBLE_EQ(peer.videoFrameRate(), 25.0);
     engine.setCurrentTimeSec(1.0, true);  // the one-frame display still shows its picture
     EXPECT_EQ(peer.keptBitmapSize(), std::make_pair(160.0f, 120.0f));
 }

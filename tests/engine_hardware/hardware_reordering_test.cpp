@@ -17,7 +17,7 @@ namespace {
 class HardwareReorderingTest : public testing::Test {
 protected:
     void SetUp() override {
-        engine.createHoldingArraysWhenAbsent();
+        peer.createHoldingArraysWhenAbsent();
         peer.setVideoTimeBase({1, 1});  // times in seconds equal the stamps
     }
     MyCAOpenGLLayer engine;
@@ -28,16 +28,16 @@ TEST_F(HardwareReorderingTest, ByPTSWithDepthOne) {
     peer.setFlagMessPTS(kFlagMessPTSSound);
     peer.setReorderDepth(1);
     // Decoding order 0, 3, 1, 2 (DTS 0 to 3), then 4.
-    engine.properImageBufferAndPTS(testPicture(0), 0, 0);
+    peer.properImageBufferAndPTS(testPicture(0), 0, 0);
     EXPECT_TRUE(peer.takeReleased().empty());
-    engine.properImageBufferAndPTS(testPicture(3), 3, 1);
+    peer.properImageBufferAndPTS(testPicture(3), 3, 1);
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{0, 0.0}}));
     EXPECT_DOUBLE_EQ(peer.nextVideoFramePtsSec(), 1.0);
-    engine.properImageBufferAndPTS(testPicture(1), 1, 2);
+    peer.properImageBufferAndPTS(testPicture(1), 1, 2);
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{1, 1.0}}));
-    engine.properImageBufferAndPTS(testPicture(2), 2, 3);
+    peer.properImageBufferAndPTS(testPicture(2), 2, 3);
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{2, 2.0}}));
-    engine.properImageBufferAndPTS(testPicture(4), 4, 4);
+    peer.properImageBufferAndPTS(testPicture(4), 4, 4);
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{3, 3.0}}));
 }
 
@@ -46,36 +46,36 @@ TEST_F(HardwareReorderingTest, ByPTSWithDepthOne) {
 TEST_F(HardwareReorderingTest, ByPTSTimesPicturesByTheirOwnPTS) {
     peer.setFlagMessPTS(kFlagMessPTSSound);
     peer.setReorderDepth(1);
-    engine.properImageBufferAndPTS(testPicture(2), 2, -1);
-    engine.properImageBufferAndPTS(testPicture(4), 4, 0);
-    engine.properImageBufferAndPTS(testPicture(3), 3, 1);
+    peer.properImageBufferAndPTS(testPicture(2), 2, -1);
+    peer.properImageBufferAndPTS(testPicture(4), 4, 0);
+    peer.properImageBufferAndPTS(testPicture(3), 3, 1);
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{2, 2.0}, {3, 3.0}}));
 }
 
-void callback(MyCAOpenGLLayer& engine, Picture picture, const QVariantMap& info) {
-    engine.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), info);
+void callback(HardwareTestPeer& peer, Picture picture, const QVariantMap& info) {
+    peer.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), info);
 }
 
 // Decoding order I0 P3 B1 B2 P6, DTS 0 to 4 in arrival order.
-std::vector<ReleasedPicture> pictureTypeRun(MyCAOpenGLLayer& engine, HardwareTestPeer& peer, const QString& b2) {
+std::vector<ReleasedPicture> pictureTypeRun(HardwareTestPeer& peer, const QString& b2) {
     peer.setFlagMessPTS(kFlagMessPTSUnusable);
     peer.setReorderDepth(2);
-    engine.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
-    engine.properImageBuffer(testPicture(3), 0, 1, QStringLiteral("P 41 9A 24 D8"));
-    engine.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
-    engine.properImageBuffer(testPicture(2), 0, 3, b2);
+    peer.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
+    peer.properImageBuffer(testPicture(3), 0, 1, QStringLiteral("P 41 9A 24 D8"));
+    peer.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
+    peer.properImageBuffer(testPicture(2), 0, 3, b2);
     EXPECT_TRUE(peer.takeReleased().empty());  // I0 held, P3 on the stack, B1 and B2 queued
-    engine.properImageBuffer(testPicture(6), 0, 4, QStringLiteral("P 41 9A 48 78"));
+    peer.properImageBuffer(testPicture(6), 0, 4, QStringLiteral("P 41 9A 48 78"));
     return peer.takeReleased();
 }
 
 TEST_F(HardwareReorderingTest, ByPictureTypeMergesTheBGroup) {
-    EXPECT_EQ(pictureTypeRun(engine, peer, QStringLiteral("B 01 9E 43 F4")),
+    EXPECT_EQ(pictureTypeRun(peer, QStringLiteral("B 01 9E 43 F4")),
               (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}, {3, 3.0}}));
 }
 
 TEST_F(HardwareReorderingTest, ByPictureTypeSetsADisagreeingLastBAfterTheReference) {
-    EXPECT_EQ(pictureTypeRun(engine, peer, QStringLiteral("B 01 AE 43 F4")),
+    EXPECT_EQ(pictureTypeRun(peer, QStringLiteral("B 01 AE 43 F4")),
               (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {3, 2.0}, {2, 3.0}}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(HardwareReorderingTest, ByPictureOrderSettlesAReferencedBPyramid) {
     for (std::size_t dts = 0; dts < decodingOrder.size(); ++dts) {
         const auto [display, startsRun] = decodingOrder[dts];
         const std::int64_t count = startsRun && display > 0 ? 0 : 2 * display;
-        engine.properImageBufferByPictureOrder(testPicture(display), std::int64_t(dts), {count, startsRun});
+        peer.properImageBufferByPictureOrder(testPicture(display), std::int64_t(dts), {count, startsRun});
         for (const ReleasedPicture& r : peer.takeReleased()) released.push_back(r);
     }
     // The IDR gave out the whole run before it; it waits for the next pictures.
@@ -107,7 +107,7 @@ TEST_F(HardwareReorderingTest, ByPictureOrderGrowsATooSmallDepth) {
     std::vector<std::int64_t> shown;
     // A B-pyramid announced with depth 1 (it needs 2).
     for (const std::int64_t display : {0, 4, 2, 1, 3, 8, 6, 5, 7, 9}) {
-        engine.properImageBufferByPictureOrder(testPicture(display), display, {display, display == 0});
+        peer.properImageBufferByPictureOrder(testPicture(display), display, {display, display == 0});
         for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
     }
     EXPECT_EQ(peer.reorderDepth(), 2);
@@ -128,7 +128,7 @@ TEST_F(HardwareReorderingTest, CallbackTakesThePictureOrderWithoutSoundTimeStamp
         // PTS order 0 1 2 3; the counts say 0 2 1 3.
         for (const std::int64_t display : {0, 1, 2, 3}) {
             const std::int64_t count = display == 1 ? 2 : display == 2 ? 1 : display;
-            callback(engine, testPicture(display), frame(display, count));
+            callback(peer, testPicture(display), frame(display, count));
         }
         peer.releaseEverythingHeld();
         std::vector<std::int64_t> shown;
@@ -190,7 +190,7 @@ TEST_F(HardwareReorderingTest, ByPictureTypeOrdersARealStreamWithoutPyramid) {
     peer.setReorderDepth(depth);
     std::vector<std::int64_t> shown;
     for (std::size_t dts = 0; dts < pictures.size(); ++dts) {
-        engine.properImageBuffer(testPicture(pictures[dts].display), 0, std::int64_t(dts), pictures[dts].text);
+        peer.properImageBuffer(testPicture(pictures[dts].display), 0, std::int64_t(dts), pictures[dts].text);
         for (const ReleasedPicture& r : peer.takeReleased()) shown.push_back(r.pts);
     }
     peer.releaseEverythingHeld();
@@ -206,7 +206,7 @@ TEST_F(HardwareReorderingTest, UnclassifiedPicturesKeepDecodingOrder) {
     peer.setReorderDepth(0);
     std::vector<ReleasedPicture> released;
     for (int i = 0; i < 4; ++i) {
-        engine.properImageBuffer(testPicture(i), 0, i, QStringLiteral("X"));
+        peer.properImageBuffer(testPicture(i), 0, i, QStringLiteral("X"));
         for (const ReleasedPicture& r : peer.takeReleased()) released.push_back(r);
     }
     peer.releaseEverythingHeld();
@@ -218,9 +218,9 @@ TEST_F(HardwareReorderingTest, UnclassifiedPicturesKeepDecodingOrder) {
 TEST_F(HardwareReorderingTest, EndOfStreamReleasesEverythingHeld) {
     peer.setFlagMessPTS(kFlagMessPTSUnusable);
     peer.setReorderDepth(2);
-    engine.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
-    engine.properImageBuffer(testPicture(2), 0, 1, QStringLiteral("P 41 9A 24 D8"));
-    engine.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
+    peer.properImageBuffer(testPicture(0), 0, 0, QStringLiteral("I 65 88 84 00"));
+    peer.properImageBuffer(testPicture(2), 0, 1, QStringLiteral("P 41 9A 24 D8"));
+    peer.properImageBuffer(testPicture(1), 0, 2, QStringLiteral("B 01 9E 42 F2"));
     ASSERT_TRUE(peer.takeReleased().empty());
     peer.releaseEverythingHeld();
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{0, 0.0}, {1, 1.0}, {2, 2.0}}));
@@ -231,19 +231,19 @@ TEST_F(HardwareReorderingTest, CallbackKeepsTheOneFrameDisplaysPicture) {
     peer.setSeekingVideo(true);
     peer.setCountVDA(1);
     const Picture picture = testPicture(7);
-    callback(engine, picture, {});
+    callback(peer, picture, {});
     EXPECT_EQ(peer.keptPicture(), picture);
     EXPECT_EQ(peer.countVDA(), 0);
     EXPECT_EQ(peer.heldPictures(), 0);
     // A frame of the pixel thread arriving before the seek's picture is drawn is reordered.
-    callback(engine, testPicture(8), {{kMyPICKey, "X"}, {kMyPTSKey, qint64(8)}, {kMyDTSKey, qint64(8)}});
+    callback(peer, testPicture(8), {{kMyPICKey, "X"}, {kMyPTSKey, qint64(8)}, {kMyDTSKey, qint64(8)}});
     EXPECT_EQ(peer.keptPicture(), picture);
     EXPECT_EQ(peer.heldPictures(), 1);
 }
 
 TEST_F(HardwareReorderingTest, CallbackWithoutPictureOnlyAnswersTheFrame) {
     peer.setCountVDA(1);
-    callback(engine, nullptr, {{kMyPICKey, "X"}, {kMyPTSKey, qint64(1)}, {kMyDTSKey, qint64(1)}});
+    callback(peer, nullptr, {{kMyPICKey, "X"}, {kMyPTSKey, qint64(1)}, {kMyDTSKey, qint64(1)}});
     EXPECT_EQ(peer.countVDA(), 0);
     EXPECT_EQ(peer.heldPictures(), 0);
 }
@@ -255,8 +255,8 @@ TEST_F(HardwareReorderingTest, CallbackFillsAMissingDTS) {
     peer.setVideoTimeBase({1, 25});
     peer.setNextVideoFramePtsSec(2.0);
     const qint64 none = AV_NOPTS_VALUE;
-    callback(engine, testPicture(1), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, none}, {kMyDTSKey, qint64(0)}});
-    callback(engine, testPicture(2), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, qint64(75)}, {kMyDTSKey, qint64(0)}});
+    callback(peer, testPicture(1), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, none}, {kMyDTSKey, qint64(0)}});
+    callback(peer, testPicture(2), {{kMyPICKey, "I 65 88 84 00"}, {kMyPTSKey, qint64(75)}, {kMyDTSKey, qint64(0)}});
     // 2.0 s is 50 ticks of 1/25; the second picture's PTS 75 is 3.0 s.
     EXPECT_EQ(peer.takeReleased(), (std::vector<ReleasedPicture>{{1, 2.0}, {2, 3.0}}));
 }

@@ -34,6 +34,21 @@ public:
     Picture keptPicture() const;
     void releaseEverythingHeld() { engine_.releaseEverythingHeld(); }
 
+    // The reorderings and the output callback, as the decoder's thread runs them.
+    void createHoldingArraysWhenAbsent() { engine_.createHoldingArraysWhenAbsent(); }
+    void properImageBufferAndPTS(Picture picture, std::int64_t pts, std::int64_t dts) {
+        engine_.properImageBufferAndPTS(std::move(picture), pts, dts);
+    }
+    void properImageBuffer(Picture picture, std::int64_t pts, std::int64_t dts, const QString& pictureType) {
+        engine_.properImageBuffer(std::move(picture), pts, dts, pictureType);
+    }
+    void properImageBufferByPictureOrder(Picture picture, std::int64_t dts, PictureOrder order) {
+        engine_.properImageBufferByPictureOrder(std::move(picture), dts, order);
+    }
+    void callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture picture, const QVariantMap& frameInfo) {
+        engine_.callbackAddBitmapDataToQueueWithCVImageBufferRef(std::move(picture), frameInfo);
+    }
+
 private:
     MyCAOpenGLLayer& engine_;
 };

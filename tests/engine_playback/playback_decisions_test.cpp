@@ -42,6 +42,7 @@ public:
         e.isEnoughSample = true;
     }
     int render(int frames, AudioBufferList& list) { return e.callbackUpdateAudioFrameInNumberFrames(frames, list); }
+    double clockSampleRate() const { return e.clockSampleRate(); }
     std::int64_t clockFrames() {
         std::lock_guard lock(e.sampleCountMutex);
         return e.gOutputtedSampleCount;
@@ -119,7 +120,7 @@ TEST(AudioClock, CountsFramesAtTheStreamRateAtEveryRate) {
     peer.describeAudio(4000);
     peer.setClockFrames(8000);
     EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 2.0);
-    EXPECT_DOUBLE_EQ(engine.clockSampleRate(), 4000.0);
+    EXPECT_DOUBLE_EQ(peer.clockSampleRate(), 4000.0);
 }
 
 struct Output {
