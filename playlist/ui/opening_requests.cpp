@@ -4,6 +4,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "controller/ui/preferences.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
@@ -97,7 +98,7 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
     const Defaults& store = Defaults::standard();
     const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && c.iWindow,
                                store.boolForKey(QStringLiteral("IsShowPlaylist")) && c.listWindow,
-                               c.isPreferencesOpened && c.pWindow};
+                               c.preferences().isPreferencesOpened() && c.pWindow};
     if (hidden.inspector) c.iWindow->hide();
     if (hidden.playlist) c.listWindow->hide();
     if (hidden.preferences) c.pWindow->hide();
@@ -124,7 +125,7 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
             showAgain(c, c.listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", c.isPlaylistOpened);
         if (hidden.preferences) {
             c.pWindow->show();
-            c.isPreferencesOpened = true;
+            c.preferences().setPreferencesOpened(true);
         }
         if (!c.showWindow->isFullScreen()) c.showWindow->raise();
     });

@@ -6,6 +6,7 @@
 #include "app/ui/my_window.h"
 #include "platform/exception_log.h"
 #include "window/aspect_ratio.h"
+#include "window/ui/overlays.h"
 #include "window/ui/window_frames.h"
 #include "window/window_sizer.h"
 
@@ -35,21 +36,13 @@ bool isSourceRatioMarked(const AppController& controller) {
     return source && source->isChecked();
 }
 
-void hideIfShown(const std::shared_ptr<TextLayer>& layer) {
-    if (layer) {
-        layer->hidden = true;
-    }
-}
-
 // Bars and overlays would sit at the wrong place while the window changes size.
 void hideBarsAndMessages(AppController& controller) {
     if (controller.titleBarView && controller.titleBarView->isVisible()) {
         controller.titleBarView->hide();
-        hideIfShown(controller.rootBackFileNameLayer);
-        hideIfShown(controller.rootForeFileNameLayer);
+        controller.overlays().setFileNameLayersHidden(true);
     }
-    hideIfShown(controller.rootBackMsgTextLayer);
-    hideIfShown(controller.rootForeMsgTextLayer);
+    controller.overlays().hideMessageLayersIfShown();
     if (controller.movieControlView) {
         controller.movieControlView->hide();
     }

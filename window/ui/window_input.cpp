@@ -10,6 +10,7 @@
 #include "window/right_click.h"
 #include "window/scroll_gesture.h"
 #include "window/tracking_areas.h"
+#include "window/ui/overlays.h"
 #include "window/ui/window_frames.h"
 
 #include <QAbstractButton>
@@ -46,14 +47,6 @@ void setWindowButtonImages(const AppController& controller, bool hover) {
     for (const auto& [button, base] : buttons) {
         if (button) {
             button->setIcon(imageNamed(buttonImageName(base, hover)));
-        }
-    }
-}
-
-void setFileNameLayersHidden(const AppController& controller, bool hidden) {
-    for (const auto& layer : {controller.rootBackFileNameLayer, controller.rootForeFileNameLayer}) {
-        if (layer) {
-            layer->hidden = hidden;
         }
     }
 }
@@ -132,7 +125,7 @@ void AppController::mouseEntered(const QString& where) {
         isInWindow = true;
     } else if (where == kAreaTitleBar && !full) {
         titleBarView->show();
-        setFileNameLayersHidden(*this, false);
+        overlays().setFileNameLayersHidden(false);
         setNeedsDisplay();
     } else if (where == kAreaTrafficLight && !full) {
         setWindowButtonImages(*this, true);
@@ -147,7 +140,7 @@ void AppController::mouseExited(const QString& where) {
         movieControlView->hide();
     } else if (where == kAreaTitleBar && !full) {
         titleBarView->hide();
-        setFileNameLayersHidden(*this, true);
+        overlays().setFileNameLayersHidden(true);
         setNeedsDisplay();
     } else if (where == kAreaTrafficLight && !full) {
         setWindowButtonImages(*this, false);

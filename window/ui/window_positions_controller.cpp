@@ -7,6 +7,7 @@
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
 #include "window/saved_frame.h"
+#include "window/ui/overlays.h"
 #include "window/ui/window_frames.h"
 #include "window/window_positions.h"
 #include "window/window_sizer.h"
@@ -76,7 +77,7 @@ void AppController::storeWindowPositionsBeforeQuit() {
     if (isContentViewInFullScreen()) {
         clickEnterFullScreenMenu(menuAction(QStringLiteral("enterFullScreenMenuItem")));
     }
-    if (countDownTextLayer) {
+    if (const auto& countDownTextLayer = overlays().countDownTextLayer()) {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
     }
     storeMainWindowNormalised(*this);

@@ -8,6 +8,7 @@
 #include "platform/defaults.h"
 #include "window/aspect_ratio.h"
 #include "window/saved_frame.h"
+#include "window/ui/overlays.h"
 #include "window/ui/pointer_hiding.h"
 #include "window/ui/window_frames.h"
 #include "window/window_sizer.h"
@@ -222,8 +223,7 @@ void AppController::clickFullWindowButton(QObject*) {
     if (entering != isContentViewInFullScreen()) {
         entering ? enterFullWindow(*this) : leaveFullWindow(*this);
     }
-    ++keyCountClick;
-    scheduleAfter(kFullWindowMessageRestoreSeconds, [this] { restoreHiddenMsgTextLayer(); });
+    overlays().hideMessageAfter(kFullWindowMessageRestoreSeconds);
 }
 
 void AppController::clickAwesomeMenu(QAction* sender) {
