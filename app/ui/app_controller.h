@@ -318,7 +318,7 @@ public:
     void removeCountDownTextLayer();
     void stopLoadingPI();  // any thread
     void stopLPI();
-    int keyCountClick() const;
+    int keyCountClick() const;  // message hidings pending: the pointer stays while any is
 
     // Control groups enabled together as a movie loads and unloads (controller/ui/menu_state.cpp).
     void setEnableViewMenuItems(bool flag);

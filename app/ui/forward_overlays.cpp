@@ -7,7 +7,9 @@
 
 void AppController::installOverlays() {
     Overlays::Needs needs;
-    needs.scheduleAfter = [this](double seconds, std::function<void()> task) { scheduleAfter(seconds, std::move(task)); };
+    needs.scheduleAfter = [this](double seconds, std::function<void()> task) {
+        scheduleAfter(seconds, std::move(task));
+    };
     needs.setNeedsDisplay = [this] { setNeedsDisplay(); };
     overlays_ = std::make_shared<Overlays>(rootLayer, contentView, showWindow, std::move(needs));
 }
@@ -16,7 +18,9 @@ Overlays& AppController::overlays() const { return *overlays_; }
 
 void AppController::setStringAtFileNameLayer(const QString& name) { overlays_->setStringAtFileNameLayer(name); }
 void AppController::setStringAtMsgTextLayer(const QString& text) { overlays_->setStringAtMsgTextLayer(text); }
-void AppController::showMessageThenHide(const QString& text, double seconds) { overlays_->showMessageThenHide(text, seconds); }
+void AppController::showMessageThenHide(const QString& text, double seconds) {
+    overlays_->showMessageThenHide(text, seconds);
+}
 void AppController::displayCountDownNumber(const QString& number) { overlays_->displayCountDownNumber(number); }
 void AppController::removeCountDownTextLayer() { overlays_->removeCountDownTextLayer(); }
 void AppController::stopLoadingPI() { overlays_->stopLoadingPI(); }

@@ -89,6 +89,6 @@ void Preferences::clickIsFastSeekingCheck(int state) {
 void Preferences::setNameAtFontNameButtonWithNewFont(const QFont& font) {
     const QFontMetricsF metrics(font);
     fontNameButton_->setFont(font);
-    fontNameButton_->setText(
-        fontButtonTitle(displayNameOfFont(font), [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+    const auto widthOf = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    fontNameButton_->setText(fontButtonTitle(displayNameOfFont(font), widthOf));
 }

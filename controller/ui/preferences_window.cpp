@@ -84,7 +84,8 @@ QWidget* Preferences::generalGroup() {
     auto* layout = new QVBoxLayout(group);
     isShowMessageCheck_ = makeCheck(QStringLiteral("isShowMessageCheck"), tr("Show on-screen messages"));
     layout->addWidget(isShowMessageCheck_);
-    connect(isShowMessageCheck_, &QCheckBox::clicked, this, [this](bool checked) { clickIsShowMessageCheck(checked ? 1 : 0); });
+    connect(isShowMessageCheck_, &QCheckBox::clicked, this,
+            [this](bool checked) { clickIsShowMessageCheck(checked ? 1 : 0); });
     return group;
 }
 

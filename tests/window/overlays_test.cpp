@@ -46,7 +46,9 @@ protected:
 
     void rebuild() {
         Overlays::Needs needs;
-        needs.scheduleAfter = [this](double seconds, std::function<void()> task) { clock_.schedule(seconds, std::move(task)); };
+        needs.scheduleAfter = [this](double seconds, std::function<void()> task) {
+            clock_.schedule(seconds, std::move(task));
+        };
         needs.setNeedsDisplay = [this] { ++repaints_; };
         overlays_ = std::make_unique<Overlays>(root_, &content_, &window_, std::move(needs));
     }
@@ -98,7 +100,9 @@ TEST_F(OverlaysTest, EachOverlayLandsAtItsSlotWhateverWasShownBefore) {
     const Step bottom = [this] {
         insertCaptionPair(*root_, "bottom", OverlaySlot::BottomCaptionBack, OverlaySlot::BottomCaptionFore);
     };
-    const Step top = [this] { insertCaptionPair(*root_, "top", OverlaySlot::TopCaptionBack, OverlaySlot::TopCaptionFore); };
+    const Step top = [this] {
+        insertCaptionPair(*root_, "top", OverlaySlot::TopCaptionBack, OverlaySlot::TopCaptionFore);
+    };
     const struct {
         const char* what;
         std::vector<Step> steps;
@@ -151,14 +155,18 @@ TEST_F(OverlaysTest, OnlyTheLastPendingHidingHidesTheMessage) {
         {"a shorter later message waits for the longer earlier one",
          {{0, "a", 5.0}, {1.0, "b", 1.0}},
          {{2.0, "b", 1}, {4.99, "b", 1}, {5.0, nullptr, 0}}},
-        {"a message after the hiding shows again", {{0, "a", 1.0}, {3.0, "b", 1.0}}, {{2.0, nullptr, 0}, {3.5, "b", 1}}},
+        {"a message after the hiding shows again",
+         {{0, "a", 1.0}, {3.0, "b", 1.0}},
+         {{2.0, nullptr, 0}, {3.5, "b", 1}}},
     };
     for (const auto& row : rows) {
         clock_ = ManualClock();
         rebuild();
         std::vector<std::pair<double, std::function<void()>>> timeline;
         for (const auto& m : row.messages)
-            timeline.emplace_back(m.at, [this, m] { overlays_->showMessageThenHide(QString::fromLatin1(m.text), m.seconds); });
+            timeline.emplace_back(m.at, [this, m] {
+                overlays_->showMessageThenHide(QString::fromLatin1(m.text), m.seconds);
+            });
         for (const auto& c : row.checks)
             timeline.emplace_back(c.at, [this, c, what = row.what] {
                 EXPECT_EQ(messageShown(), c.shownText != nullptr) << what << " at " << c.at;

@@ -72,7 +72,8 @@ public:
 
 private:
     void restoreHiddenMsgTextLayer();
-    void insertPair(std::shared_ptr<TextLayer>& back, std::shared_ptr<TextLayer>& fore, OverlaySlot backSlot, OverlaySlot foreSlot);
+    void insertPair(std::shared_ptr<TextLayer>& back, std::shared_ptr<TextLayer>& fore, OverlaySlot backSlot,
+                    OverlaySlot foreSlot);
 
     std::shared_ptr<Layer> root_;
     QPointer<QWidget> contentView_;
