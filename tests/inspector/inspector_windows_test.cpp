@@ -6,7 +6,6 @@
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "controller/ui/preferences.h"
-#include "controller/ui/preferences_titles.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
@@ -212,21 +211,6 @@ TEST_F(InspectorWindowsTest, TurningMessagesOffRemovesTheMessageAtOnce) {
     EXPECT_EQ(c_.overlays().foreMessageLayer(), nullptr);
     c_.preferences().isShowMessageCheck()->click();
     EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowMessage")));
-}
-
-TEST_F(InspectorWindowsTest, FontButtonTitleIsCutToItsRoom) {
-    const QFont fitting(QStringLiteral("DejaVu Sans"), 9);
-    const QString name = displayNameOfFont(fitting);  // with its face, "DejaVu Sans Book"
-    ASSERT_TRUE(name.startsWith(QStringLiteral("DejaVu Sans")));
-    ASSERT_LE(QFontMetricsF(fitting).horizontalAdvance(name), 170.0);
-    c_.setNameAtFontNameButtonWithNewFont(fitting);
-    EXPECT_EQ(c_.preferences().fontNameButton()->text(), name);
-    const QFont huge(QStringLiteral("DejaVu Sans"), 40);
-    c_.setNameAtFontNameButtonWithNewFont(huge);
-    const QString title = c_.preferences().fontNameButton()->text();
-    EXPECT_TRUE(title.endsWith(QStringLiteral("..."))) << title.toStdString();
-    EXPECT_LE(QFontMetricsF(huge).horizontalAdvance(title), 170.0);
-    EXPECT_TRUE(name.startsWith(title.chopped(3)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // movie, fake needs, and the settings store of the test's own home.
 #include "controller/ui/preferences.h"
 
+#include "controller/ui/preferences_titles.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
@@ -11,6 +12,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QWidget>
 #include <optional>
@@ -64,9 +67,23 @@ TEST_F(PreferencesTest, OpeningShowsTheStoredDecodingChoice) {
         EXPECT_EQ(preferences_->is10bitModeCheck()->isChecked(), row.tenBitChecked);
         EXPECT_EQ(preferences_->is10bitModeCheck()->isEnabled(), row.tenBitEnabled);
         EXPECT_EQ(chosen.count(), 0);  // showing the stored choice is no choice of the user's
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("IsGPUAccForFF")), row.gpu);  // stored values untouched
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Is10bitModeForFF")), row.tenBit);
         preferences_->clickPreferenceMenu();
         EXPECT_FALSE(window_.isVisible());
     }
+}
+
+TEST_F(PreferencesTest, OpeningShowsTheStoredTextEncoding) {
+    QSignalSpy activated(preferences_->textEncodingPUBT(), &QComboBox::activated);
+    for (const int stored : {3, 7, 20}) {
+        Defaults::standard().setObject(stored, QStringLiteral("TextEncodingPopUpItem2"));
+        preferences_->clickPreferenceMenu();
+        EXPECT_EQ(preferences_->textEncodingPUBT()->currentIndex(), stored);
+        preferences_->clickPreferenceMenu();
+    }
+    EXPECT_EQ(activated.count(), 0);
+    Defaults::standard().removeObjectForKey(QStringLiteral("TextEncodingPopUpItem2"));
 }
 
 TEST_F(PreferencesTest, TheUsersClicksAreAnnouncedWithTheirState) {
@@ -140,6 +157,21 @@ TEST_F(PreferencesTest, TheWhereButtonShowsTheChosenFolderOrAsksForOne) {
     EXPECT_EQ(whereTitles_.size(), 1);
     EXPECT_EQ(preferences_->whereButton()->text(), localized(QStringLiteral("WHERENOTCHOOSED")));
     EXPECT_TRUE(preferences_->whereButton()->toolTip().isEmpty());
+}
+
+TEST_F(PreferencesTest, FontButtonTitleIsCutToItsRoom) {
+    const QFont fitting(QStringLiteral("DejaVu Sans"), 9);
+    const QString name = displayNameOfFont(fitting);  // with its face, "DejaVu Sans Book"
+    ASSERT_TRUE(name.startsWith(QStringLiteral("DejaVu Sans")));
+    ASSERT_LE(QFontMetricsF(fitting).horizontalAdvance(name), 170.0);
+    preferences_->setNameAtFontNameButtonWithNewFont(fitting);
+    EXPECT_EQ(preferences_->fontNameButton()->text(), name);
+    const QFont huge(QStringLiteral("DejaVu Sans"), 40);
+    preferences_->setNameAtFontNameButtonWithNewFont(huge);
+    const QString title = preferences_->fontNameButton()->text();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("..."))) << title.toStdString();
+    EXPECT_LE(QFontMetricsF(huge).horizontalAdvance(title), 170.0);
+    EXPECT_TRUE(name.startsWith(title.chopped(3)));
 }
 
 }  // namespace
