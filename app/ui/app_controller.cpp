@@ -223,8 +223,7 @@ void AppController::setupLayers() {
 void AppController::buildAuxiliaryWindows() {
     iWindow = makeAuxiliaryWindow(QStringLiteral("iWindow"), QObject::tr("Inspector"), showWindow);
     listWindow = makeAuxiliaryWindow(QStringLiteral("listWindow"), QObject::tr("Playlist"), showWindow);
-    pWindow = makeAuxiliaryWindow(QStringLiteral("pWindow"), QObject::tr("Preferences"), showWindow);
-    for (QWidget* window : {iWindow, listWindow, pWindow}) WindowNotifications::watch(window);
+    for (QWidget* window : {iWindow, listWindow}) WindowNotifications::watch(window);
 }
 
 void AppController::applyStoredMenuStates() {

@@ -71,7 +71,6 @@ public:
     QWidget* dragView = nullptr;      // receives drops and gestures (MyView)
     QWidget* iWindow = nullptr;       // inspector
     QWidget* listWindow = nullptr;    // playlist
-    QWidget* pWindow = nullptr;       // preferences
 
     // Layers.
     std::shared_ptr<Layer> rootLayer;
@@ -368,8 +367,8 @@ public:
     void clickShowPlaylistMenu(QAction* sender);
     void willClosePlaylist(const Notification& notification);
 
-    // The preferences window's contents and settings (controller/ui/preferences.h),
-    // made in installNativeInspectorPreferences inside pWindow.
+    // The preferences window and its settings (controller/ui/preferences.h),
+    // made in installNativeInspectorPreferences.
     void installPreferences();
     class Preferences& preferences() const;
     std::shared_ptr<class Preferences> preferences_;

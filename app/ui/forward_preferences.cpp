@@ -3,6 +3,8 @@
 // still reach it.
 #include "app/ui/app_controller.h"
 
+#include "app/ui/my_window.h"
+#include "app/ui/window_notifications.h"
 #include "controller/ui/preferences.h"
 #include "playlist/sandbox_access.h"
 #include "window/ui/overlays.h"
@@ -29,7 +31,7 @@ void AppController::installPreferences() {
     needs.whereFolderPath = [this] { return resolvedWhereFolderPath(*this); };
     needs.setStringAtWhereButton = [this](const QString& path) { setStringAtWhereButton(path); };
     needs.isWillTerminateNotified = [this] { return isWillTerminateNotified; };
-    preferences_ = std::make_shared<Preferences>(pWindow, *myGLLayer, movieMutex, std::move(needs));
+    preferences_ = std::make_shared<Preferences>(showWindow, *myGLLayer, movieMutex, std::move(needs));
     Preferences* p = preferences_.get();
     connect(p, &Preferences::decodingChosen, this, &AppController::clickDecodingPUBT);
     connect(p, &Preferences::gpuAccelerationClicked, this, &AppController::clickIsGPUAccCheck);
@@ -41,7 +43,8 @@ void AppController::installPreferences() {
         connect(item, &QAction::triggered, p, &Preferences::clickPreferenceMenu);
         item->setEnabled(true);
     }
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NSWindowWillCloseNotification"), pWindow,
+    WindowNotifications::watch(p->window());
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NSWindowWillCloseNotification"), p->window(),
                                                     [p](const Notification&) { p->willClosePreferences(); });
 }
 

@@ -1,6 +1,6 @@
 // The preferences window: on-screen messages, fast seeking, the decoding
-// controls, the caption controls and the video folder. It builds its contents
-// in the window it is given and shows the stored settings each time it opens.
+// controls, the caption controls and the video folder. It builds the window
+// once and shows the stored settings each time it opens.
 // The settings that are its own (messages, fast seeking) it stores and applies
 // itself; every other change it announces, and the concern that owns what the
 // control changes acts on it: the decoding mode on decodingChosen and the two
@@ -41,10 +41,12 @@ public:
         std::function<bool()> isWillTerminateNotified;
     };
 
-    // window: the preferences window, empty; filled here once. engine and
-    // movieMutex: fast seeking is applied to the engine under the movie lock.
-    Preferences(QWidget* window, MyCAOpenGLLayer& engine, NamedMutex& movieMutex, Needs needs);
+    // owner: the main window, which the preferences window stays over and
+    // goes with. engine and movieMutex: fast seeking is applied to the engine
+    // under the movie lock.
+    Preferences(QWidget* owner, MyCAOpenGLLayer& engine, NamedMutex& movieMutex, Needs needs);
 
+    // pWindow
     QWidget* window() const { return window_; }
     // Toggles the window; opening shows the stored settings.
     void clickPreferenceMenu();

@@ -67,8 +67,12 @@ QComboBox* textEncodingPopUp() {
 
 }  // namespace
 
-Preferences::Preferences(QWidget* window, MyCAOpenGLLayer& engine, NamedMutex& movieMutex, Needs needs)
-    : window_(window), engine_(engine), movieMutex_(movieMutex), needs_(std::move(needs)) {
+Preferences::Preferences(QWidget* owner, MyCAOpenGLLayer& engine, NamedMutex& movieMutex, Needs needs)
+    : window_(new QWidget(owner, Qt::Window)), engine_(engine), movieMutex_(movieMutex), needs_(std::move(needs)) {
+    QWidget* window = window_;
+    window->setObjectName(QStringLiteral("pWindow"));
+    window->setWindowTitle(tr("Preferences"));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(generalGroup());
     layout->addWidget(decodingGroup());

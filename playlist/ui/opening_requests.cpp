@@ -98,10 +98,10 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
     const Defaults& store = Defaults::standard();
     const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && c.iWindow,
                                store.boolForKey(QStringLiteral("IsShowPlaylist")) && c.listWindow,
-                               c.preferences().isPreferencesOpened() && c.pWindow};
+                               c.preferences().isPreferencesOpened()};
     if (hidden.inspector) c.iWindow->hide();
     if (hidden.playlist) c.listWindow->hide();
-    if (hidden.preferences) c.pWindow->hide();
+    if (hidden.preferences) c.preferences().window()->hide();
 
     auto* panel = new OpenPanel(c.showWindow, title);
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -124,7 +124,7 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
         if (hidden.playlist)
             showAgain(c, c.listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", c.isPlaylistOpened);
         if (hidden.preferences) {
-            c.pWindow->show();
+            c.preferences().window()->show();
             c.preferences().setPreferencesOpened(true);
         }
         if (!c.showWindow->isFullScreen()) c.showWindow->raise();

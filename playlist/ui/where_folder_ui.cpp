@@ -62,7 +62,7 @@ void AppController::clickWhereButton() {
     const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
     adoptCurrentEntry();
     if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
-    QFileDialog panel(pWindow ? pWindow : static_cast<QWidget*>(showWindow), localized(QStringLiteral("WHERENOTCHOOSED")));
+    QFileDialog panel(preferences().window(), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
     panel.setLabelText(QFileDialog::Accept, localized(QStringLiteral("CHOOSE")));

@@ -112,7 +112,7 @@ void AppController::clickIsFontBoldCheck(int state) {
 
 void AppController::clickPrefFontNameButton() {
     if (!fontPanel) {
-        fontPanel = new QFontDialog(pWindow);
+        fontPanel = new QFontDialog(preferences().window());
         fontPanel->setObjectName(QStringLiteral("fontPanel"));
         fontPanel->setOption(QFontDialog::NoButtons);
         connect(fontPanel, &QFontDialog::currentFontChanged, this, &AppController::changeFont);

@@ -33,7 +33,7 @@ using namespace caption_fixture;
 
 // The preferences window as the menu item opens it, with the caption values shown.
 void openPreferences(AppController& c) {
-    if (!c.pWindow->isVisible()) c.preferences().clickPreferenceMenu();
+    if (!c.preferences().window()->isVisible()) c.preferences().clickPreferenceMenu();
     c.refreshCaptionValuesInPrefernces();
 }
 

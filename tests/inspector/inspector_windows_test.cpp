@@ -173,7 +173,7 @@ TEST_F(InspectorWindowsTest, FastSeekingIsOffByDefaultAndItsCheckReachesTheEngin
     c_.preferences().isFastSeekingCheck()->click();
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
     EXPECT_FALSE(c_.myGLLayer->isFastSeeking());
-    c_.pWindow->close();
+    c_.preferences().window()->close();
 }
 
 TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
@@ -194,7 +194,7 @@ TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
     EXPECT_EQ(c_.preferences().whereButton()->text(), localized(QStringLiteral("WHERENOTCHOOSED")));
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("IsGPUAccForFF")), 0);  // stored values untouched
 
-    c_.pWindow->close();
+    c_.preferences().window()->close();
     EXPECT_FALSE(c_.preferences().isPreferencesOpened());
     defaults.setObject(1, QStringLiteral("IsGPUAccForFF"));
     defaults.setObject(3, QStringLiteral("TextEncodingPopUpItem2"));

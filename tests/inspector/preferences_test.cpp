@@ -1,5 +1,5 @@
-// The preferences window on its own: an empty window, an engine without a
-// movie, fake needs, and the settings store of the test's own home.
+// The preferences window on its own: over an empty main window, with an
+// engine without a movie, fake needs and the settings store of the test's own home.
 #include "controller/ui/preferences.h"
 
 #include "controller/ui/preferences_titles.h"
@@ -29,14 +29,14 @@ protected:
         needs.whereFolderPath = [this] { return whereFolder_; };
         needs.setStringAtWhereButton = [this](const QString& path) { whereTitles_ << path; };
         needs.isWillTerminateNotified = [this] { return quitting_; };
-        preferences_ = std::make_unique<Preferences>(&window_, engine_, movieMutex_, std::move(needs));
+        preferences_ = std::make_unique<Preferences>(&mainWindow_, engine_, movieMutex_, std::move(needs));
     }
     void TearDown() override {
         Defaults::standard().setObject(true, QStringLiteral("IsShowMessage"));
         Defaults::standard().setObject(false, QStringLiteral("IsFastSeeking"));
     }
 
-    QWidget window_;
+    QWidget mainWindow_;
     MyCAOpenGLLayer engine_;
     NamedMutex movieMutex_{"movie", lock_rank::movie};
     std::optional<QString> whereFolder_;
@@ -70,7 +70,7 @@ TEST_F(PreferencesTest, OpeningShowsTheStoredDecodingChoice) {
         EXPECT_EQ(defaults.integerForKey(QStringLiteral("IsGPUAccForFF")), row.gpu);  // stored values untouched
         EXPECT_EQ(defaults.integerForKey(QStringLiteral("Is10bitModeForFF")), row.tenBit);
         preferences_->clickPreferenceMenu();
-        EXPECT_FALSE(window_.isVisible());
+        EXPECT_FALSE(preferences_->window()->isVisible());
     }
 }
 
@@ -131,13 +131,13 @@ TEST_F(PreferencesTest, TheOpenStateSurvivesOnlyTheClosingAtQuit) {
     QSignalSpy shown(preferences_.get(), &Preferences::captionControlsShown);
     preferences_->clickPreferenceMenu();
     EXPECT_TRUE(preferences_->isPreferencesOpened());
-    EXPECT_TRUE(window_.isVisible());
+    EXPECT_TRUE(preferences_->window()->isVisible());
     EXPECT_EQ(shown.count(), 1);
     preferences_->willClosePreferences();
     EXPECT_FALSE(preferences_->isPreferencesOpened());
 
     preferences_->clickPreferenceMenu();  // still shown: this closes it
-    EXPECT_FALSE(window_.isVisible());
+    EXPECT_FALSE(preferences_->window()->isVisible());
     preferences_->clickPreferenceMenu();
     EXPECT_EQ(shown.count(), 2);
     quitting_ = true;

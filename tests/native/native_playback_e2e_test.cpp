@@ -103,7 +103,7 @@ TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
     c_.setStringAtInspector(QStringLiteral("A rather long episode name of some series S01E05 - The Title.mp4"));
     EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_native.png")));
     c_.preferences().clickPreferenceMenu();
-    EXPECT_TRUE(saveWindowScreenshot(c_.pWindow, QStringLiteral("preferences.png")));
+    EXPECT_TRUE(saveWindowScreenshot(c_.preferences().window(), QStringLiteral("preferences.png")));
 }
 
 }  // namespace
