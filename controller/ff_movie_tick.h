@@ -5,11 +5,12 @@
 // end of the movie and hand over to the next entry.
 //
 // A template over the controller like ff_transport.h; besides what that
-// header lists, C provides the fields isMultiPlay, keyCountClick,
+// header lists, C provides the fields isMultiPlay,
 // isAutomaticStartPlay, reOpenURL,
 // reOpenCTimeSec, reOpenDone, countPercentageQuater, countEnergy,
 // isPreventingSleep, countMouse, oldPoint, isHiddenOfMousePointer, isInWindow,
-// countFinalForFF, cTimeSecForFF, and the members isMovieControlViewShown(),
+// countFinalForFF, cTimeSecForFF, and the members keyCountClick() (message hidings
+// pending), isMovieControlViewShown(),
 // setMovieControlViewShown(bool), isTitleBarViewShown(), isPointerOverControlBar(), pointerLocation()
 // (screen, y up), isAnyMouseButtonPressed(), hidePointerUntilMouseMoves(),
 // revealStripOfControlBar(), createDisplaySleepAssertion(),
@@ -121,7 +122,7 @@ template <typename C>
 void followPointer(C& c) {
     const QPointF pointer = c.pointerLocation();
     if (pointer == c.oldPoint) {
-        if (!c.isAnyMouseButtonPressed() && c.keyCountClick == 0) {
+        if (!c.isAnyMouseButtonPressed() && c.keyCountClick() == 0) {
             countIdlePointer(c);
         } else {
             c.countMouse = 0;

@@ -15,7 +15,7 @@
 //            decodingLabelText(), setDecodingLabelText(QString),
 //            h264LabelText(), setH264LabelText(QString),
 //            volumeSliderValue(), setVolumeSliderValue(float)
-//   services hideMessageLayersIfShown(), showMessageForSeconds(QString, double),
+//   services hideMessageLayersIfShown(), showMessageThenHide(QString, double),
 //            resetSortedIdxOfCaptions(), postUpdateCurrentRowOnly(QString),
 //            scheduleAfter(double, std::function<void()>),
 //            storedVolume(), storeVolume(float)
@@ -160,7 +160,7 @@ void clickTimeSlider(C& c) {
 template <typename C, typename TargetFor>
 void seekStep(C& c, TargetFor&& targetFor) {
     const double target = seekWithProtocol(c, std::forward<TargetFor>(targetFor), kStepRestoreDelay);
-    if (target >= 0.0) c.showMessageForSeconds(representHMSfromSEC(target), kSeekMessageSeconds);
+    if (target >= 0.0) c.showMessageThenHide(representHMSfromSEC(target), kSeekMessageSeconds);
 }
 
 // A step by delta seconds, kept within the movie (Forward, Backward, swipe).
@@ -213,7 +213,7 @@ template <typename C>
 void clickPlayPauseMenuForFF(C& c) {
     const bool playing = togglePlayForFF(c);
     c.setPlayPauseButtonState(playing ? 1 : 0);
-    c.showMessageForSeconds(localized(playing ? QStringLiteral("PLAY") : QStringLiteral("PAUSE")),
+    c.showMessageThenHide(localized(playing ? QStringLiteral("PLAY") : QStringLiteral("PAUSE")),
                             kPlayPauseMessageSeconds);
 }
 
@@ -236,7 +236,7 @@ void stepVolume(C& c, bool up) {
     const float volume = steppedVolume(c.volumeSliderValue(), up);
     c.storeVolume(volume);
     applyVolume(c, volume);
-    c.showMessageForSeconds(volumePercentText(volume), kVolumeMessageSeconds);
+    c.showMessageThenHide(volumePercentText(volume), kVolumeMessageSeconds);
 }
 
 // Mute leaves the stored level alone so that unmuting returns to it.

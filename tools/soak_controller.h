@@ -52,7 +52,7 @@ struct SoakController {
 
     // Services with nothing to show.
     void hideMessageLayersIfShown() {}
-    void showMessageForSeconds(const QString&, double) {}
+    void showMessageThenHide(const QString&, double) {}
     void resetSortedIdxOfCaptions() {}
     void postUpdateCurrentRowOnly(const QString&) {}
     float storedVolume() const { return storedVolumeValue; }

@@ -4,7 +4,6 @@
 #include "app/settings.h"
 #include "app/ui/content_view.h"
 #include "app/ui/layer_view.h"
-#include "app/ui/loading_indicator.h"
 #include "app/ui/menus.h"
 #include "app/ui/my_window.h"
 #include "app/ui/window_notifications.h"
@@ -114,6 +113,7 @@ void AppController::awakeFromNib() {
     // 2. Main window, layer tree, loading indicator.
     buildMainWindow();
     setupLayers();
+    installOverlays();
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();
@@ -132,7 +132,6 @@ void AppController::awakeFromNib() {
 
     // 6. Main window in front.
     isWillTerminateNotified = false;
-    isPreferencesOpened = false;
     showWindow->show();
     showWindow->raise();
     showWindow->activateWindow();
@@ -182,9 +181,6 @@ void AppController::buildMainWindow() {
     content->setTitleBarView(titleBarView);
     content->setControlBarView(movieControlView);
 
-    auto* indicator = new LoadingIndicator(showWindow);
-    pi = indicator;
-
     menus_ = std::make_unique<MenuSet>(showWindow);
     mainMenu_ = menus_->menu();
     menus_->connect(QStringLiteral("quitMenuItem"), [](QAction*) { QApplication::quit(); });
@@ -229,8 +225,7 @@ void AppController::setupLayers() {
 void AppController::buildAuxiliaryWindows() {
     iWindow = makeAuxiliaryWindow(QStringLiteral("iWindow"), QObject::tr("Inspector"), showWindow);
     listWindow = makeAuxiliaryWindow(QStringLiteral("listWindow"), QObject::tr("Playlist"), showWindow);
-    pWindow = makeAuxiliaryWindow(QStringLiteral("pWindow"), QObject::tr("Preferences"), showWindow);
-    for (QWidget* window : {iWindow, listWindow, pWindow}) WindowNotifications::watch(window);
+    for (QWidget* window : {iWindow, listWindow}) WindowNotifications::watch(window);
 }
 
 void AppController::applyStoredMenuStates() {

@@ -71,8 +71,6 @@ public:
     QWidget* dragView = nullptr;      // receives drops and gestures (MyView)
     QWidget* iWindow = nullptr;       // inspector
     QWidget* listWindow = nullptr;    // playlist
-    QWidget* pWindow = nullptr;       // preferences
-    QWidget* pi = nullptr;            // the loading indicator
 
     // Layers.
     std::shared_ptr<Layer> rootLayer;
@@ -82,9 +80,6 @@ public:
     std::shared_ptr<Layer> playListLayer;
     std::shared_ptr<TextLayer> rootBackTextLayer, rootForeTextLayer;
     std::shared_ptr<TextLayer> rootTopBackTextLayer, rootTopForeTextLayer;
-    std::shared_ptr<TextLayer> rootBackMsgTextLayer, rootForeMsgTextLayer;
-    std::shared_ptr<TextLayer> rootBackFileNameLayer, rootForeFileNameLayer;
-    std::shared_ptr<TextLayer> countDownTextLayer;
 
     // The engine, created at start-up and kept for the whole run.
     std::unique_ptr<MyCAOpenGLLayer> myGLLayer;
@@ -99,14 +94,12 @@ public:
 
     // State of the initial-values table.
     bool isWillTerminateNotified = false;
-    bool isPreferencesOpened = false;
     bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
     int indexPlay = 0;
     int playlistMode = 1;
     int indexList = 0;
     int countDesktopDragFile = 0;
-    int keyCountClick = 0;
     int countPlay = 0;
     int countPercentageQuater = 0;
     int countEnergy = 0;
@@ -172,9 +165,6 @@ public:
     void alertWhenAudioDecodingError();
     QLabel* decodingLabel = nullptr;              // inspector lines; the inspector assigns them
     QLabel* h264Label = nullptr;
-    class QComboBox* decodingPUBT = nullptr;      // preferences; the preferences window assigns them
-    class QCheckBox* isGPUAccCheck = nullptr;
-    class QCheckBox* is10bitModeCheck = nullptr;
 
     // The movie timer and the transport (controller/ui/movie_timer.cpp, transport_actions.cpp).
     QPointer<QTimer> movieTimer;                  // every 0.4 s between a load and the next clean-up
@@ -237,7 +227,6 @@ public:
     // Calls into the other concerns, in one place until their members are all
     // declared (controller/ui/transport_bridges.cpp).
     void hideMessageLayersIfShown();
-    void showMessageForSeconds(const QString& text, double seconds);
     void resetSortedIdxOfCaptions();
     void postUpdateCurrentRowOnly(const QString& tag);
     void markCurrentEntryPlayed();                // the played flag, Move to Trash, the playlist row
@@ -308,22 +297,20 @@ public:
     std::shared_ptr<struct NativeTransport> nativeTransport;  // the player in the transport's shape, made on first use
 
     // ==== inspector, overlays, preferences, menu state (controller/ui) ====
-    // On-screen overlays (controller/ui/overlays.cpp): the file-name pair at
-    // root indices 3 and 4, the message pair at 9 and 10, the count-down at 14.
-    QString finalFileNameStringAtTitle;
-    void setStringAtFileNameLayer(const QString& name);  // a null QString hides the pair
-    void setStringAtMsgTextLayer(const QString& text);   // a null QString shows " "
-    void restoreHiddenMsgTextLayer();
-    // The common caller's pattern: show text, hide it after seconds unless a
-    // later message asked for more time (keyCountClick).
+    // The overlays over the picture: messages, the file name, the count-down and
+    // the loading indicator (window/ui/overlays.h), made in awakeFromNib.
+    void installOverlays();
+    class Overlays& overlays() const;
+    std::shared_ptr<class Overlays> overlays_;
+    // Forwarders until the callers hold the component (app/ui/forward_overlays.cpp).
+    void setStringAtFileNameLayer(const QString& name);
+    void setStringAtMsgTextLayer(const QString& text);
     void showMessageThenHide(const QString& text, double seconds);
-    void removeMessageLayers();
     void displayCountDownNumber(const QString& number);
     void removeCountDownTextLayer();
-    void startLoadingPI();
     void stopLoadingPI();  // any thread
     void stopLPI();
-    std::shared_ptr<class QVariantAnimation> countDownFade;
+    int keyCountClick() const;  // message hidings pending: the pointer stays while any is
 
     // Control groups enabled together as a movie loads and unloads (controller/ui/menu_state.cpp).
     void setEnableViewMenuItems(bool flag);
@@ -373,29 +360,13 @@ public:
     void clickShowPlaylistMenu(QAction* sender);
     void willClosePlaylist(const Notification& notification);
 
-    // The preferences window (controller/ui/preferences_window.cpp,
-    // preferences_actions.cpp), built inside pWindow. The caption controls
-    // are made here and connected by the captions concern.
-    class QCheckBox* isShowMessageCheck = nullptr;
-    class QCheckBox* isFastSeekingCheck = nullptr;
-    class QComboBox* textEncodingPUBT = nullptr;
-    class QPushButton* fontNameButton = nullptr;
-    class QCheckBox* isFontBoldCheck = nullptr;
-    class PreferenceSlider* fontSizeSlider = nullptr;
-    QLabel* fontSizeTF = nullptr;
-    class PreferenceSlider* captionSpacingSlider = nullptr;
-    QLabel* captionSpacingTF = nullptr;
-    class PreferenceSlider* captionMarginSlider = nullptr;
-    QLabel* captionMarginTF = nullptr;
-    void clickPreferenceMenu(QAction* sender);
-    void willClosePreferences(const Notification& notification);
-    void clickIsShowMessageCheck(int state);
-    // Seeks land on a key frame near the target instead of the picture asked for.
-    void clickIsFastSeekingCheck(int state);
+    // The preferences window and its settings (controller/ui/preferences.h),
+    // made in installNativeInspectorPreferences.
+    void installPreferences();
+    class Preferences& preferences() const;
+    std::shared_ptr<class Preferences> preferences_;
+    // Forwarders until the callers hold the component (app/ui/forward_preferences.cpp).
     void setNameAtFontNameButtonWithNewFont(const QFont& font);
-    // The caption controls' refresh while the window is open (the captions
-    // concern's refreshCaptionValuesInPrefernces).
-    void refreshCaptionControlsOfPreferences();
 
 
     // ==== captions: layout, loading, controls (subtitles/ui) ====
@@ -482,7 +453,6 @@ public:
     std::shared_ptr<class PlaybackRecords> records;    // the three records in the store
     std::shared_ptr<class DurationCache> durations;    // engine durations by path, size and time
     QList<QUrl> desktopDragFileURLs;                   // file-manager requests being batched
-    class QAbstractButton* whereButton = nullptr;      // the preferences window assigns it
     std::shared_ptr<class SingleInstance> singleInstance;  // later launches hand their paths here
     struct LibraryServices libraryServices();
     // Opening requests (playlist/ui/opening_requests.cpp).

@@ -32,12 +32,6 @@ QList<QUrl> readRecentVideos() {
     return recent;
 }
 
-void setLayersHidden(std::initializer_list<std::shared_ptr<TextLayer>> layers, bool hidden) {
-    for (const auto& layer : layers) {
-        if (layer) layer->hidden = hidden;
-    }
-}
-
 }  // namespace
 
 void AppController::createWindowController() {
@@ -50,16 +44,11 @@ void AppController::createWindowController() {
     needs.isFFDecodingMode = [] { return currentDecodingMode() == kFFDecodingMode; };
     needs.isOSVersionEqualToMajorDotMinorString = &AppController::isOSVersionEqualToMajorDotMinorString;
     needs.showMessage = [this](const QString& text, double seconds) { showMessageThenHide(text, seconds); };
-    needs.hideMessageLayers = [this] { setLayersHidden({rootBackMsgTextLayer, rootForeMsgTextLayer}, true); };
-    needs.restoreHiddenMessagesAfter = [this](double seconds) {
-        ++keyCountClick;
-        scheduleAfter(seconds, [this] { restoreHiddenMsgTextLayer(); });
-    };
-    needs.setFileNameLayersHidden = [this](bool hidden) {
-        setLayersHidden({rootBackFileNameLayer, rootForeFileNameLayer}, hidden);
-    };
+    needs.hideMessageLayers = [this] { overlays().hideMessageLayersIfShown(); };
+    needs.restoreHiddenMessagesAfter = [this](double seconds) { overlays().hideMessageAfter(seconds); };
+    needs.setFileNameLayersHidden = [this](bool hidden) { overlays().setFileNameLayersHidden(hidden); };
     needs.clearCountDown = [this] {
-        if (countDownTextLayer) countDownTextLayer->text = StyledText(QStringLiteral(" "));
+        if (const auto& countDown = overlays().countDownTextLayer()) countDown->text = StyledText(QStringLiteral(" "));
     };
     needs.setNeedsDisplay = [this] { setNeedsDisplay(); };
     needs.setWindowBackgroundBlack = [this](bool black) { changeContentViewsWindowBackgroundColor(black); };

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "controller/decoding_mode_rules.h"
 #include "controller/load_alerts.h"
+#include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
@@ -48,8 +49,8 @@ struct DecodingChange {
         const DecodingControls controls =
             decodingControlsForMode(mode, defaults.integerForKey(QStringLiteral("IsGPUAccForFF")) == 1,
                                     defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
-        setChecked(c.isGPUAccCheck, controls.gpuChecked, controls.gpuEnabled);
-        setChecked(c.is10bitModeCheck, controls.tenBitChecked, controls.tenBitEnabled);
+        setChecked(c.preferences().isGPUAccCheck(), controls.gpuChecked, controls.gpuEnabled);
+        setChecked(c.preferences().is10bitModeCheck(), controls.tenBitChecked, controls.tenBitEnabled);
         c.setDecodingLabelText(controls.decodingLabel);
         return controls;
     }
@@ -61,9 +62,9 @@ struct DecodingChange {
 
     // The pop-up's selection and the menu item's mark.
     void showModeInControls(int mode) const {
-        if (c.decodingPUBT) {
-            const QSignalBlocker quiet(c.decodingPUBT);
-            c.decodingPUBT->setCurrentIndex(mode);
+        if (QComboBox* popUp = c.preferences().decodingPUBT()) {
+            const QSignalBlocker quiet(popUp);
+            popUp->setCurrentIndex(mode);
         }
         if (QAction* item = c.menuAction(QStringLiteral("changeDecodingMenuItem")))
             item->setChecked(mode == kNativeDecodingMode);
@@ -99,7 +100,7 @@ void AppController::clickChangeDecoding(QAction*) {
     change.storeMode(mode);
     change.reopenKeepingPosition();
     // After the re-open, which clears the messages of the entry it leaves.
-    performOnNextTurn([this, message = controls.message] { showMessageForSeconds(message, kModeMessageSeconds); });
+    performOnNextTurn([this, message = controls.message] { showMessageThenHide(message, kModeMessageSeconds); });
 }
 
 void AppController::clickDecodingPUBT(int indexOfSelectedItem) {
@@ -107,9 +108,9 @@ void AppController::clickDecodingPUBT(int indexOfSelectedItem) {
     const DecodingChange change{*this};
     if (change.isRefused()) {
         alertDecodingChangeRefused(QStringLiteral("NOTCHANGEDEC"));
-        if (decodingPUBT) {
-            const QSignalBlocker quiet(decodingPUBT);
-            decodingPUBT->setCurrentIndex(indexOfSelectedItem != 0 ? 0 : 1);
+        if (QComboBox* popUp = preferences().decodingPUBT()) {
+            const QSignalBlocker quiet(popUp);
+            popUp->setCurrentIndex(indexOfSelectedItem != 0 ? 0 : 1);
         }
         return;
     }
@@ -123,7 +124,7 @@ void AppController::clickIsGPUAccCheck(int state) {
     const DecodingChange change{*this};
     if (change.isRefused()) {
         alertDecodingChangeRefused(QStringLiteral("NOTCHANGEACC"));
-        if (isGPUAccCheck) setChecked(isGPUAccCheck, state == 0, isGPUAccCheck->isEnabled());
+        if (QCheckBox* box = preferences().isGPUAccCheck()) setChecked(box, state == 0, box->isEnabled());
         return;
     }
     if (currentDecodingMode() == kFFDecodingMode)
@@ -135,7 +136,7 @@ void AppController::clickIs10bitModeCheck(int state) {
     const DecodingChange change{*this};
     if (change.isRefused()) {
         alertDecodingChangeRefused(QStringLiteral("NOTCHANGEPIX"));
-        if (is10bitModeCheck) setChecked(is10bitModeCheck, state == 0, is10bitModeCheck->isEnabled());
+        if (QCheckBox* box = preferences().is10bitModeCheck()) setChecked(box, state == 0, box->isEnabled());
         return;
     }
     if (currentDecodingMode() == kFFDecodingMode)

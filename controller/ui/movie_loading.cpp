@@ -163,7 +163,7 @@ void AppController::leaveUnplayableEntry() {
         for (const char* item : {"increaseMenuItem", "decreaseMenuItem"})
             if (QAction* action = menuAction(QString::fromLatin1(item))) action->setEnabled(false);
     }
-    showMessageForSeconds(localized(QStringLiteral("NOTYPEFORQTCONT")), kUnsupportedContainerMessageSeconds);
+    showMessageThenHide(localized(QStringLiteral("NOTYPEFORQTCONT")), kUnsupportedContainerMessageSeconds);
 }
 
 void AppController::loadMovieFileForFF(const QUrl& url) {

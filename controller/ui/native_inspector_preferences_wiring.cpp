@@ -6,7 +6,6 @@
 #include "app/ui/layer_view.h"
 #include "controller/ui/inspector_window.h"
 #include "controller/ui/native_video_view.h"
-#include "controller/ui/preferences_window.h"
 
 #include <QAction>
 #include <QTimer>
@@ -46,13 +45,11 @@ void AppController::installNativeInspectorPreferences() {
     if (iContentView) return;  // once per controller
     installPlayerView(*this);
     inspector::build(*this);
-    preferences::build(*this);
+    installPreferences();
     connectMenuItem(*this, "showInspectorMenuItem", &AppController::clickShowInspectorMenu);
     connectMenuItem(*this, "showPlaylistMenuItem", &AppController::clickShowPlaylistMenu);
-    connectMenuItem(*this, "preferenceMenuItem", &AppController::clickPreferenceMenu);
     observeClose(*this, iWindow, &AppController::willCloseInspector);
     observeClose(*this, listWindow, &AppController::willClosePlaylist);
-    observeClose(*this, pWindow, &AppController::willClosePreferences);
     statisticsTimer = new QTimer(this);
     statisticsTimer->setInterval(kStatisticsRefreshMs);
     connect(statisticsTimer, &QTimer::timeout, this, &AppController::updateStatisticsLine);

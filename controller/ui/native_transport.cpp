@@ -40,7 +40,6 @@ NativeTransport::NativeTransport(AppController& controller)
       currentPlayPercentage(controller.currentPlayPercentage),
       playlistMode(controller.playlistMode),
       isPlaylistOpened(controller.isPlaylistOpened),
-      keyCountClick(controller.keyCountClick),
       isAlarmedSkippingOnFF(controller.isAlarmedSkippingOnFF),
       countPercentageQuater(controller.countPercentageQuater),
       countEnergy(controller.countEnergy),

@@ -64,7 +64,6 @@ struct NativeTransport {
     double& currentPlayPercentage;
     int& playlistMode;
     bool& isPlaylistOpened;
-    int& keyCountClick;
     bool& isAlarmedSkippingOnFF;
     int& countPercentageQuater;
     int& countEnergy;
@@ -92,7 +91,8 @@ struct NativeTransport {
     float storedVolume() const { return c.storedVolume(); }
     void storeVolume(float volume) { c.storeVolume(volume); }
     void hideMessageLayersIfShown() { c.hideMessageLayersIfShown(); }
-    void showMessageForSeconds(const QString& text, double seconds) { c.showMessageForSeconds(text, seconds); }
+    int keyCountClick() const { return c.keyCountClick(); }
+    void showMessageThenHide(const QString& text, double seconds) { c.showMessageThenHide(text, seconds); }
     void resetSortedIdxOfCaptions() { c.resetSortedIdxOfCaptions(); }
     void postUpdateCurrentRowOnly(const QString& tag) { c.postUpdateCurrentRowOnly(tag); }
     void scheduleAfter(double seconds, std::function<void()> task) { c.scheduleAfter(seconds, std::move(task)); }

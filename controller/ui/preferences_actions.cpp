@@ -1,6 +1,6 @@
 // Opening the preferences window with the stored settings shown, closing it,
-// the message check box and the font-name button's title.
-#include "app/ui/app_controller.h"
+// the message and fast-seeking check boxes and the font-name button's title.
+#include "controller/ui/preferences.h"
 
 #include "app/settings.h"
 #include "controller/decoding_mode_rules.h"
@@ -8,98 +8,87 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
-#include "playlist/sandbox_access.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <mutex>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <mutex>
 
 namespace {
 
 void showChecked(QCheckBox* box, bool checked, bool enabled) {
-    if (!box) return;
     const QSignalBlocker quiet(box);
     box->setChecked(checked);
     box->setEnabled(enabled);
 }
 
 void select(QComboBox* popUp, qint64 index) {
-    if (!popUp) return;
     const QSignalBlocker quiet(popUp);
     popUp->setCurrentIndex(static_cast<int>(index));
 }
 
-// The where folder's title and tool tip; a folder stored but not yet
-// resolved is resolved (and its access started) first.
-void showWhereFolder(AppController& c) {
-    if (!c.whereButton) return;
-    if (!c.where->whereURL && c.where->whereAbsoluteURL &&
-        QDir(c.where->whereAbsoluteURL->toLocalFile()).exists())
-        c.restoreWhereFolder();
-    if (!c.where->whereURL) {
-        c.whereButton->setText(localized(QStringLiteral("WHERENOTCHOOSED")));
-        c.whereButton->setToolTip(QString());
-        return;
-    }
-    const QString path = c.where->whereURL->toLocalFile();
-    c.setStringAtWhereButton(path);
-    c.whereButton->setToolTip(path);
-}
-
 }  // namespace
 
-void AppController::clickPreferenceMenu(QAction*) {
-    if (pWindow->isVisible()) {
-        pWindow->close();
+void Preferences::clickPreferenceMenu() {
+    if (window_->isVisible()) {
+        window_->close();
         return;
     }
-    isPreferencesOpened = true;
-    refreshCaptionControlsOfPreferences();
+    isPreferencesOpened_ = true;
+    emit captionControlsShown();
+    showStoredSettings();
+    showWhereFolder();
+    window_->show();
+    window_->raise();
+}
+
+void Preferences::showStoredSettings() {
     Defaults& defaults = Defaults::standard();
-    showChecked(isShowMessageCheck, defaults.boolForKey(QStringLiteral("IsShowMessage")), true);
+    showChecked(isShowMessageCheck_, defaults.boolForKey(QStringLiteral("IsShowMessage")), true);
     const int mode = currentDecodingMode(defaults);
-    select(decodingPUBT, mode);
+    select(decodingPUBT_, mode);
     const DecodingControls controls =
         decodingControlsForMode(mode, defaults.integerForKey(QStringLiteral("IsGPUAccForFF")) == 1,
                                 defaults.integerForKey(QStringLiteral("Is10bitModeForFF")) == 1);
-    showChecked(isGPUAccCheck, controls.gpuChecked, controls.gpuEnabled);
-    showChecked(is10bitModeCheck, controls.tenBitChecked, controls.tenBitEnabled);
-    showChecked(isFastSeekingCheck, defaults.boolForKey(QStringLiteral("IsFastSeeking")), true);
-    select(textEncodingPUBT, defaults.integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
-    if (where) showWhereFolder(*this);
-    pWindow->show();
-    pWindow->raise();
+    showChecked(isGPUAccCheck_, controls.gpuChecked, controls.gpuEnabled);
+    showChecked(is10bitModeCheck_, controls.tenBitChecked, controls.tenBitEnabled);
+    showChecked(isFastSeekingCheck_, defaults.boolForKey(QStringLiteral("IsFastSeeking")), true);
+    select(textEncodingPUBT_, defaults.integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
 }
 
-void AppController::willClosePreferences(const Notification&) {
-    if (!isWillTerminateNotified) isPreferencesOpened = false;
+void Preferences::showWhereFolder() {
+    const std::optional<QString> path = needs_.whereFolderPath();
+    if (!path) {
+        whereButton_->setText(localized(QStringLiteral("WHERENOTCHOOSED")));
+        whereButton_->setToolTip(QString());
+        return;
+    }
+    needs_.setStringAtWhereButton(*path);
+    whereButton_->setToolTip(*path);
 }
 
-void AppController::clickIsShowMessageCheck(int state) {
+void Preferences::willClosePreferences() {
+    if (!needs_.isWillTerminateNotified()) isPreferencesOpened_ = false;
+}
+
+void Preferences::clickIsShowMessageCheck(int state) {
     const bool show = state != 0;
     Defaults::standard().setObject(show, QStringLiteral("IsShowMessage"));
-    if (!show) removeMessageLayers();
+    if (!show) emit messagesTurnedOff();
 }
 
-void AppController::clickIsFastSeekingCheck(int state) {
+void Preferences::clickIsFastSeekingCheck(int state) {
     const bool fast = state != 0;
     Defaults::standard().setObject(fast, QStringLiteral("IsFastSeeking"));
-    std::lock_guard movie(movieMutex);
-    myGLLayer->setIsFastSeeking(fast);
+    std::lock_guard movie(movieMutex_);
+    engine_.setIsFastSeeking(fast);
 }
 
-void AppController::setNameAtFontNameButtonWithNewFont(const QFont& font) {
-    if (!fontNameButton) return;
+void Preferences::setNameAtFontNameButtonWithNewFont(const QFont& font) {
     const QFontMetricsF metrics(font);
-    fontNameButton->setFont(font);
-    fontNameButton->setText(
-        fontButtonTitle(displayNameOfFont(font), [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
-}
-
-void AppController::refreshCaptionControlsOfPreferences() {
-    if (isPreferencesOpened) refreshCaptionValuesInPrefernces();
+    fontNameButton_->setFont(font);
+    const auto widthOf = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    fontNameButton_->setText(fontButtonTitle(displayNameOfFont(font), widthOf));
 }

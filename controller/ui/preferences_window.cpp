@@ -1,11 +1,7 @@
 // The preferences window's contents: the message check box, the decoding
-// controls, the caption controls and the where button, in four groups. The
-// decoding controls and the where button are connected to their handlers
-// here; the caption controls are made here and connected by the captions
-// concern, which owns what they change.
-#include "controller/ui/preferences_window.h"
+// controls, the caption controls and the where button, in four groups.
+#include "controller/ui/preferences.h"
 
-#include "app/ui/app_controller.h"
 #include "controller/ui/preferences_slider.h"
 #include "platform/localized.h"
 #include "subtitles/caption_encodings.h"
@@ -56,40 +52,6 @@ QWidget* sliderRow(PreferenceSlider*& slider, QLabel*& field, const QString& obj
     return row;
 }
 
-QGroupBox* generalGroup(AppController& c) {
-    auto* group = new QGroupBox(QObject::tr("General"));
-    auto* layout = new QVBoxLayout(group);
-    c.isShowMessageCheck = makeCheck(QStringLiteral("isShowMessageCheck"), QObject::tr("Show on-screen messages"));
-    layout->addWidget(c.isShowMessageCheck);
-    QObject::connect(c.isShowMessageCheck, &QCheckBox::clicked, &c,
-                     [&c](bool checked) { c.clickIsShowMessageCheck(checked ? 1 : 0); });
-    return group;
-}
-
-QGroupBox* decodingGroup(AppController& c) {
-    auto* group = new QGroupBox(QObject::tr("Decoding"));
-    auto* layout = new QFormLayout(group);
-    auto* popUp = new QComboBox;
-    popUp->setObjectName(QStringLiteral("decodingPUBT"));
-    popUp->addItems({QObject::tr("Native (GStreamer)"), QObject::tr("FFmpeg")});  // item 0 native, item 1 FF
-    c.decodingPUBT = popUp;
-    c.isGPUAccCheck = makeCheck(QStringLiteral("isGPUAccCheck"), QObject::tr("Hardware decoding of H.264"));
-    c.is10bitModeCheck = makeCheck(QStringLiteral("is10bitModeCheck"), QObject::tr("10-bit pictures"));
-    layout->addRow(QObject::tr("Decoder:"), popUp);
-    layout->addRow(QString(), c.isGPUAccCheck);
-    layout->addRow(QString(), c.is10bitModeCheck);
-    c.isFastSeekingCheck = makeCheck(QStringLiteral("isFastSeekingCheck"), QObject::tr("Fast seeking (nearest key frame)"));
-    layout->addRow(QString(), c.isFastSeekingCheck);
-    QObject::connect(c.isFastSeekingCheck, &QCheckBox::clicked, &c,
-                     [&c](bool on) { c.clickIsFastSeekingCheck(on ? 1 : 0); });
-    // Only what the user does: the program sets them with signals blocked.
-    QObject::connect(popUp, &QComboBox::activated, &c, &AppController::clickDecodingPUBT);
-    QObject::connect(c.isGPUAccCheck, &QCheckBox::clicked, &c, [&c](bool on) { c.clickIsGPUAccCheck(on ? 1 : 0); });
-    QObject::connect(c.is10bitModeCheck, &QCheckBox::clicked, &c,
-                     [&c](bool on) { c.clickIs10bitModeCheck(on ? 1 : 0); });
-    return group;
-}
-
 QComboBox* textEncodingPopUp() {
     auto* popUp = new QComboBox;
     popUp->setObjectName(QStringLiteral("textEncodingPUBT"));
@@ -103,59 +65,91 @@ QComboBox* textEncodingPopUp() {
     return popUp;
 }
 
-QGroupBox* captionGroup(AppController& c) {
-    auto* group = new QGroupBox(QObject::tr("Captions"));
+}  // namespace
+
+Preferences::Preferences(QWidget* owner, MyCAOpenGLLayer& engine, NamedMutex& movieMutex, Needs needs)
+    : window_(new QWidget(owner, Qt::Window)), engine_(engine), movieMutex_(movieMutex), needs_(std::move(needs)) {
+    QWidget* window = window_;
+    window->setObjectName(QStringLiteral("pWindow"));
+    window->setWindowTitle(tr("Preferences"));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(generalGroup());
+    layout->addWidget(decodingGroup());
+    layout->addWidget(captionGroup());
+    layout->addWidget(whereGroup());
+    layout->addStretch(1);
+    window->setFixedWidth(kWindowWidth);
+    window->adjustSize();
+}
+
+QWidget* Preferences::generalGroup() {
+    auto* group = new QGroupBox(tr("General"));
+    auto* layout = new QVBoxLayout(group);
+    isShowMessageCheck_ = makeCheck(QStringLiteral("isShowMessageCheck"), tr("Show on-screen messages"));
+    layout->addWidget(isShowMessageCheck_);
+    connect(isShowMessageCheck_, &QCheckBox::clicked, this,
+            [this](bool checked) { clickIsShowMessageCheck(checked ? 1 : 0); });
+    return group;
+}
+
+QWidget* Preferences::decodingGroup() {
+    auto* group = new QGroupBox(tr("Decoding"));
+    auto* layout = new QFormLayout(group);
+    decodingPUBT_ = new QComboBox;
+    decodingPUBT_->setObjectName(QStringLiteral("decodingPUBT"));
+    decodingPUBT_->addItems({tr("Native (GStreamer)"), tr("FFmpeg")});
+    isGPUAccCheck_ = makeCheck(QStringLiteral("isGPUAccCheck"), tr("Hardware decoding of H.264"));
+    is10bitModeCheck_ = makeCheck(QStringLiteral("is10bitModeCheck"), tr("10-bit pictures"));
+    layout->addRow(tr("Decoder:"), decodingPUBT_);
+    layout->addRow(QString(), isGPUAccCheck_);
+    layout->addRow(QString(), is10bitModeCheck_);
+    isFastSeekingCheck_ = makeCheck(QStringLiteral("isFastSeekingCheck"), tr("Fast seeking (nearest key frame)"));
+    layout->addRow(QString(), isFastSeekingCheck_);
+    connect(isFastSeekingCheck_, &QCheckBox::clicked, this, [this](bool on) { clickIsFastSeekingCheck(on ? 1 : 0); });
+    // Only what the user does: the program sets them with signals blocked.
+    connect(decodingPUBT_, &QComboBox::activated, this, &Preferences::decodingChosen);
+    connect(isGPUAccCheck_, &QCheckBox::clicked, this, [this](bool on) { emit gpuAccelerationClicked(on ? 1 : 0); });
+    connect(is10bitModeCheck_, &QCheckBox::clicked, this, [this](bool on) { emit tenBitModeClicked(on ? 1 : 0); });
+    return group;
+}
+
+QWidget* Preferences::captionGroup() {
+    auto* group = new QGroupBox(tr("Captions"));
     auto* layout = new QFormLayout(group);
     auto* fontRow = new QWidget;
     auto* fontLayout = new QHBoxLayout(fontRow);
     fontLayout->setContentsMargins(0, 0, 0, 0);
-    c.fontNameButton = new QPushButton;
-    c.fontNameButton->setObjectName(QStringLiteral("fontNameButton"));
-    c.fontNameButton->setFixedWidth(kFontButtonWidth);
-    c.isFontBoldCheck = makeCheck(QStringLiteral("isFontBoldCheck"), QObject::tr("Bold"));
-    fontLayout->addWidget(c.fontNameButton);
-    fontLayout->addWidget(c.isFontBoldCheck);
+    fontNameButton_ = new QPushButton;
+    fontNameButton_->setObjectName(QStringLiteral("fontNameButton"));
+    fontNameButton_->setFixedWidth(kFontButtonWidth);
+    isFontBoldCheck_ = makeCheck(QStringLiteral("isFontBoldCheck"), tr("Bold"));
+    fontLayout->addWidget(fontNameButton_);
+    fontLayout->addWidget(isFontBoldCheck_);
     fontLayout->addStretch(1);
-    layout->addRow(QObject::tr("Font:"), fontRow);
-    layout->addRow(QObject::tr("Size:"), sliderRow(c.fontSizeSlider, c.fontSizeTF, QStringLiteral("fontSizeSlider"),
-                                                   kSizeMinimum, kSizeMaximum, kSizeStep));
-    layout->addRow(QObject::tr("Line spacing:"),
-                   sliderRow(c.captionSpacingSlider, c.captionSpacingTF, QStringLiteral("captionSpacingSlider"),
-                             kSpacingMinimum, kSpacingMaximum, kSpacingStep));
-    layout->addRow(QObject::tr("Bottom margin:"),
-                   sliderRow(c.captionMarginSlider, c.captionMarginTF, QStringLiteral("captionMarginSlider"),
-                             kMarginMinimum, kMarginMaximum, kMarginStep));
-    c.textEncodingPUBT = textEncodingPopUp();
-    layout->addRow(QObject::tr("Text encoding:"), c.textEncodingPUBT);
+    layout->addRow(tr("Font:"), fontRow);
+    layout->addRow(tr("Size:"), sliderRow(fontSizeSlider_, fontSizeTF_, QStringLiteral("fontSizeSlider"), kSizeMinimum,
+                                          kSizeMaximum, kSizeStep));
+    layout->addRow(tr("Line spacing:"), sliderRow(captionSpacingSlider_, captionSpacingTF_,
+                                                  QStringLiteral("captionSpacingSlider"), kSpacingMinimum,
+                                                  kSpacingMaximum, kSpacingStep));
+    layout->addRow(tr("Bottom margin:"), sliderRow(captionMarginSlider_, captionMarginTF_,
+                                                   QStringLiteral("captionMarginSlider"), kMarginMinimum,
+                                                   kMarginMaximum, kMarginStep));
+    textEncodingPUBT_ = textEncodingPopUp();
+    layout->addRow(tr("Text encoding:"), textEncodingPUBT_);
     return group;
 }
 
-QGroupBox* whereGroup(AppController& c) {
-    auto* group = new QGroupBox(QObject::tr("Video folder"));
+QWidget* Preferences::whereGroup() {
+    auto* group = new QGroupBox(tr("Video folder"));
     auto* layout = new QHBoxLayout(group);
     auto* button = new QPushButton(localized(QStringLiteral("WHERENOTCHOOSED")));
     button->setObjectName(QStringLiteral("whereButton"));
     button->setFixedWidth(kWhereButtonWidth);
-    c.whereButton = button;
+    whereButton_ = button;
     layout->addWidget(button);
     layout->addStretch(1);
-    QObject::connect(button, &QPushButton::clicked, &c, [&c] { c.clickWhereButton(); });
+    connect(button, &QPushButton::clicked, this, &Preferences::whereButtonClicked);
     return group;
 }
-
-}  // namespace
-
-namespace preferences {
-
-void build(AppController& c) {
-    auto* layout = new QVBoxLayout(c.pWindow);
-    layout->addWidget(generalGroup(c));
-    layout->addWidget(decodingGroup(c));
-    layout->addWidget(captionGroup(c));
-    layout->addWidget(whereGroup(c));
-    layout->addStretch(1);
-    c.pWindow->setFixedWidth(kWindowWidth);
-    c.pWindow->adjustSize();
-}
-
-}  // namespace preferences

@@ -53,7 +53,7 @@ QString AppController::saveScreenshotOfPicture() {
 void AppController::clickScreenshotMenu() {
     if (!isAnyMovieLoaded()) return;
     const QString path = saveScreenshotOfPicture();
-    showMessageForSeconds(path.isEmpty() ? localized(QStringLiteral("SCREENSHOT_FAILED"))
+    showMessageThenHide(path.isEmpty() ? localized(QStringLiteral("SCREENSHOT_FAILED"))
                                          : localized(QStringLiteral("SCREENSHOT_SAVED")).arg(path),
                           kScreenshotMessageSeconds);
 }

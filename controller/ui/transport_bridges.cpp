@@ -14,25 +14,10 @@
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
+#include "window/ui/overlays.h"
 
 #include <QAction>
 #include <QLabel>
-
-namespace {
-
-void hideIfShown(const std::shared_ptr<TextLayer>& layer) {
-    if (layer && !layer->hidden) layer->hidden = true;
-}
-
-}  // namespace
-
-void AppController::hideMessageLayersIfShown() {
-    hideIfShown(rootBackMsgTextLayer);
-    hideIfShown(rootForeMsgTextLayer);
-    setNeedsDisplay();
-}
-
-void AppController::showMessageForSeconds(const QString& text, double seconds) { showMessageThenHide(text, seconds); }
 
 void AppController::resetSortedIdxOfCaptions() {
     if (iSubtitle) iSubtitle->resetSortedIdx();
@@ -73,6 +58,7 @@ void AppController::clearOverlaysAndListsBeforeLoading() {
     removeAllTextLayer();
     clearInspectorBeforeLoading();
     removeCaptionLists();
+    const auto& countDownTextLayer = overlays().countDownTextLayer();
     if (countDownTextLayer && !countDownTextLayer->hidden) {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
         countDownTextLayer->hidden = true;

@@ -4,6 +4,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "controller/ui/preferences.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
@@ -97,10 +98,10 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
     const Defaults& store = Defaults::standard();
     const HiddenWindows hidden{store.boolForKey(QStringLiteral("IsShowInspector")) && c.iWindow,
                                store.boolForKey(QStringLiteral("IsShowPlaylist")) && c.listWindow,
-                               c.isPreferencesOpened && c.pWindow};
+                               c.preferences().isPreferencesOpened()};
     if (hidden.inspector) c.iWindow->hide();
     if (hidden.playlist) c.listWindow->hide();
-    if (hidden.preferences) c.pWindow->hide();
+    if (hidden.preferences) c.preferences().window()->hide();
 
     auto* panel = new OpenPanel(c.showWindow, title);
     panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -123,8 +124,8 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
         if (hidden.playlist)
             showAgain(c, c.listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", c.isPlaylistOpened);
         if (hidden.preferences) {
-            c.pWindow->show();
-            c.isPreferencesOpened = true;
+            c.preferences().window()->show();
+            c.preferences().setPreferencesOpened(true);
         }
         if (!c.showWindow->isFullScreen()) c.showWindow->raise();
     });

@@ -3,7 +3,6 @@
 // each does what the playlist needs of the concern and nothing more.
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
-#include "app/ui/loading_indicator.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/native_media.h"
@@ -11,6 +10,7 @@
 #include "platform/localized.h"
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
+#include "window/ui/overlays.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,21 +34,13 @@ std::optional<double> AppController::loadedMoviePosition() {
 }
 
 void AppController::startLoadingIndicator() {
-    if (auto* indicator = qobject_cast<LoadingIndicator*>(pi)) {
-        indicator->stopAnimation();
-        indicator->show();
-        indicator->raise();
-        indicator->startAnimation();
-    }
+    overlays().stopLPI();
+    overlays().startLoadingPI();
 }
 
 void AppController::beginPlaylistActivity() {
     stopHandleAVStatusThread();
-    if (countDownTextLayer) {
-        countDownTextLayer->removeFromSuperlayer();
-        countDownTextLayer.reset();
-        setNeedsDisplay();
-    }
+    removeCountDownTextLayer();
     startLoadingIndicator();
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
+#include "controller/ui/preferences.h"
 
 #include "platform/alerts.h"
 #include "platform/bookmark.h"
@@ -49,6 +50,7 @@ void AppController::alertWhenIsNotExistWhereFolder() {
 
 void AppController::setStringAtWhereButton(const QString& path) {
     guardBody(QStringLiteral("setStringAtWhereButton:"), [&] {
+        QAbstractButton* whereButton = preferences().whereButton();
         if (!whereButton) return;
         const QFontMetricsF metrics(smallBoldSystemFont());
         const double room = whereButton->width() - kWhereButtonPadding;
@@ -60,7 +62,7 @@ void AppController::clickWhereButton() {
     const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
     adoptCurrentEntry();
     if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
-    QFileDialog panel(pWindow ? pWindow : static_cast<QWidget*>(showWindow), localized(QStringLiteral("WHERENOTCHOOSED")));
+    QFileDialog panel(preferences().window(), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
     panel.setLabelText(QFileDialog::Accept, localized(QStringLiteral("CHOOSE")));
@@ -83,7 +85,7 @@ void AppController::clickWhereButton() {
     }
     adoptWhereFolder(*where, chosen, Defaults::standard());
     setStringAtWhereButton(chosen.path());
-    if (whereButton) whereButton->setToolTip(chosen.path());
+    if (QAbstractButton* whereButton = preferences().whereButton()) whereButton->setToolTip(chosen.path());
     performOnMainThread([this] { reloadPlaylistTable(false); }, true);
 
     if (wasFolderPlaylist) {

@@ -4,6 +4,7 @@
 #include "app/ui/app_controller.h"
 
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/preferences.h"
 #include "controller/ui/preferences_slider.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
@@ -11,6 +12,7 @@
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/ui/caption_control_rules.h"
+#include "window/ui/overlays.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,8 +33,7 @@ void refuse(const QString& messageKey) {
 }
 
 void hideMessageLater(AppController& c) {
-    ++c.keyCountClick;
-    c.scheduleAfter(kMessageSeconds, [&c] { c.restoreHiddenMsgTextLayer(); });
+    c.overlays().hideMessageAfter(kMessageSeconds);
 }
 
 }  // namespace
@@ -80,11 +81,11 @@ void AppController::clickPositionDownMenu(QAction*) { positionUpDown(false); }
 void AppController::positionUpDown(bool up) {
     const double margin = captions::steppedCaptionMargin(valueForCPFSetting(captions::kMarginSetting), up);
     const QString shown = QString::asprintf("%.0f", margin * 100.0);
-    if (captionMarginSlider) {
-        const QSignalBlocker quiet(captionMarginSlider);
-        captionMarginSlider->setDoubleValue(margin * 100.0);
+    if (PreferenceSlider* slider = preferences().captionMarginSlider()) {
+        const QSignalBlocker quiet(slider);
+        slider->setDoubleValue(margin * 100.0);
     }
-    if (captionMarginTF) captionMarginTF->setText(shown);
+    if (QLabel* field = preferences().captionMarginTF()) field->setText(shown);
     saveValue(margin, captions::kMarginSetting);
     setStringAtMsgTextLayer(shown);
     if (iSubtitle) {
@@ -131,9 +132,9 @@ void AppController::clickChangeTextEncoding(QAction*) {
     // The stored position is the one in force: the pop-up shows it only once
     // the preferences have been opened.
     const int next = captions::nextEncodingMenuPosition(int(defaults.integerForKey(kEncodingSetting)));
-    if (textEncodingPUBT) {
-        const QSignalBlocker quiet(textEncodingPUBT);
-        textEncodingPUBT->setCurrentIndex(next);
+    if (QComboBox* popUp = preferences().textEncodingPUBT()) {
+        const QSignalBlocker quiet(popUp);
+        popUp->setCurrentIndex(next);
     }
     setStringAtMsgTextLayer(captions::encodingMenuItems().at(std::size_t(next)).title.trimmed());
     defaults.setObject(next, kEncodingSetting);
@@ -147,9 +148,9 @@ void AppController::clickTextEncodingPUBT(int index) {
     if (index == stored) return;
     if (isCaptionReloadRefused()) {
         refuse(QStringLiteral("NOTCHANGEENC"));
-        if (textEncodingPUBT) {
-            const QSignalBlocker quiet(textEncodingPUBT);
-            textEncodingPUBT->setCurrentIndex(stored);
+        if (QComboBox* popUp = preferences().textEncodingPUBT()) {
+            const QSignalBlocker quiet(popUp);
+            popUp->setCurrentIndex(stored);
         }
         return;
     }

@@ -1,13 +1,14 @@
 // Captions over the picture: the caption timer looks the playback time up in
 // the subtitle set every 0.05 s and, only when a caption changed, lays the new
-// caption out and swaps the caption layers of the root layer (bottom block at
-// indexes 1 and 2, top block at 5 and 6).
+// caption out and swaps the caption layers of the root layer (at their
+// OverlaySlots, under and over the file name).
 #include "app/ui/app_controller.h"
 
 #include "controller/ui/native_media.h"
 #include "platform/exception_log.h"
 #include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
+#include "window/ui/overlay_slots.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,11 +19,6 @@ namespace {
 // The caption timer's period: captions change on time to within this.
 constexpr int kCaptionTimerMs = 50;
 
-constexpr int kBottomBackIndex = 1;
-constexpr int kBottomForeIndex = 2;
-constexpr int kTopBackIndex = 5;
-constexpr int kTopForeIndex = 6;
-
 void removeLayer(std::shared_ptr<TextLayer>& layer) {
     if (!layer) return;
     layer->removeFromSuperlayer();
@@ -31,7 +27,7 @@ void removeLayer(std::shared_ptr<TextLayer>& layer) {
 
 // Replaces a pair of caption layers by a new block at the given indexes.
 void swapBlock(Layer& root, std::shared_ptr<TextLayer>& back, std::shared_ptr<TextLayer>& fore,
-               const QList<std::shared_ptr<TextLayer>>& block, int backIndex, int foreIndex, bool shown) {
+               const QList<std::shared_ptr<TextLayer>>& block, OverlaySlot backSlot, OverlaySlot foreSlot, bool shown) {
     if (block.size() != 2) return;
     removeLayer(back);
     removeLayer(fore);
@@ -39,8 +35,8 @@ void swapBlock(Layer& root, std::shared_ptr<TextLayer>& back, std::shared_ptr<Te
     fore = block[1];
     back->hidden = !shown;
     fore->hidden = !shown;
-    root.insertSublayer(back, backIndex);
-    root.insertSublayer(fore, foreIndex);
+    insertAtSlot(root, back, backSlot);
+    insertAtSlot(root, fore, foreSlot);
 }
 
 }  // namespace
@@ -107,10 +103,10 @@ void AppController::updateShowOfCaption() {
     if (blocks.isEmpty()) return;
     const auto bottom = blocks.contains(captions::kFstBottomBlock) ? blocks.value(captions::kFstBottomBlock)
                                                                    : blocks.value(captions::kFstSndBottomBlock);
-    swapBlock(*rootLayer, rootBackTextLayer, rootForeTextLayer, bottom, kBottomBackIndex, kBottomForeIndex,
-              isCaptionON);
+    swapBlock(*rootLayer, rootBackTextLayer, rootForeTextLayer, bottom, OverlaySlot::BottomCaptionBack,
+              OverlaySlot::BottomCaptionFore, isCaptionON);
     swapBlock(*rootLayer, rootTopBackTextLayer, rootTopForeTextLayer, blocks.value(captions::kSndTopBlock),
-              kTopBackIndex, kTopForeIndex, isCaptionON);
+              OverlaySlot::TopCaptionBack, OverlaySlot::TopCaptionFore, isCaptionON);
     setNeedsDisplay();
 }
 

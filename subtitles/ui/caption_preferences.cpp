@@ -3,6 +3,7 @@
 // change reaches the captions on screen at the next caption tick.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/preferences.h"
 #include "controller/ui/preferences_slider.h"
 #include "platform/defaults.h"
 #include "subtitles/caption_layout.h"
@@ -61,20 +62,22 @@ QFont storedCaptionFont(double pointSize) {
 }  // namespace
 
 void AppController::refreshCaptionValuesInPrefernces() {
-    if (!isPreferencesOpened) return;
+    if (!preferences().isPreferencesOpened()) return;
     setNameAtFontNameButtonWithNewFont(storedCaptionFont(kFontButtonPointSize));
-    if (isFontBoldCheck) {
-        const QSignalBlocker quiet(isFontBoldCheck);
-        isFontBoldCheck->setChecked(valueForCPFSetting(captions::kBoldSetting) != 0.0);
+    if (QCheckBox* bold = preferences().isFontBoldCheck()) {
+        const QSignalBlocker quiet(bold);
+        bold->setChecked(valueForCPFSetting(captions::kBoldSetting) != 0.0);
     }
-    showQuietly(fontSizeSlider, fontSizeTF, valueForCPFSetting(captions::kSizeSetting) * 100.0, "%.1f");
-    showQuietly(captionSpacingSlider, captionSpacingTF, valueForCPFSetting(captions::kSpacingSetting), "%.1f");
-    showQuietly(captionMarginSlider, captionMarginTF, valueForCPFSetting(captions::kMarginSetting) * 100.0, "%.0f");
+    const Preferences& p = preferences();
+    showQuietly(p.fontSizeSlider(), p.fontSizeTF(), valueForCPFSetting(captions::kSizeSetting) * 100.0, "%.1f");
+    showQuietly(p.captionSpacingSlider(), p.captionSpacingTF(), valueForCPFSetting(captions::kSpacingSetting), "%.1f");
+    showQuietly(p.captionMarginSlider(), p.captionMarginTF(), valueForCPFSetting(captions::kMarginSetting) * 100.0,
+                "%.0f");
 }
 
 void AppController::clickCaptionSpacingSlider(double value) {
     const double spacing = captions::spacingFromSlider(value);
-    if (captionSpacingTF) captionSpacingTF->setText(QString::asprintf("%.1f", spacing));
+    if (QLabel* field = preferences().captionSpacingTF()) field->setText(QString::asprintf("%.1f", spacing));
     saveValue(spacing, captions::kSpacingSetting);
     if (!iSubtitle) return;
     iSubtitle->setSpacingPF(float(spacing));
@@ -82,7 +85,7 @@ void AppController::clickCaptionSpacingSlider(double value) {
 }
 
 void AppController::clickCaptionMarginSlider(double value) {
-    if (captionMarginTF) captionMarginTF->setText(QString::asprintf("%.0f", value));
+    if (QLabel* field = preferences().captionMarginTF()) field->setText(QString::asprintf("%.0f", value));
     saveValue(value / 100.0, captions::kMarginSetting);
     if (!iSubtitle) return;
     iSubtitle->setMarginPF(float(value / 100.0));
@@ -90,7 +93,7 @@ void AppController::clickCaptionMarginSlider(double value) {
 }
 
 void AppController::clickFontSizeSlider(double value) {
-    if (fontSizeTF) fontSizeTF->setText(QString::asprintf("%.1f", value));
+    if (QLabel* field = preferences().fontSizeTF()) field->setText(QString::asprintf("%.1f", value));
     saveValue(value / 100.0, captions::kSizeSetting);
     if (!iSubtitle) return;
     iSubtitle->setSizePF(float(value / 100.0));
@@ -109,7 +112,7 @@ void AppController::clickIsFontBoldCheck(int state) {
 
 void AppController::clickPrefFontNameButton() {
     if (!fontPanel) {
-        fontPanel = new QFontDialog(pWindow);
+        fontPanel = new QFontDialog(preferences().window());
         fontPanel->setObjectName(QStringLiteral("fontPanel"));
         fontPanel->setOption(QFontDialog::NoButtons);
         connect(fontPanel, &QFontDialog::currentFontChanged, this, &AppController::changeFont);

@@ -6,6 +6,7 @@
 
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/preferences.h"
 #include "controller/ui/preferences_slider.h"
 
 #include <QAction>
@@ -32,20 +33,15 @@ void connectBarButtons(AppController& c) {
 
 // Only what the user does: the program sets these with their signals blocked.
 void connectPreferences(AppController& c) {
-    if (c.fontNameButton)
-        QObject::connect(c.fontNameButton, &QPushButton::clicked, &c, [&c] { c.clickPrefFontNameButton(); });
-    if (c.isFontBoldCheck)
-        QObject::connect(c.isFontBoldCheck, &QCheckBox::clicked, &c, [&c](bool on) { c.clickIsFontBoldCheck(on ? 1 : 0); });
-    if (c.fontSizeSlider)
-        QObject::connect(c.fontSizeSlider, &PreferenceSlider::doubleValueChanged, &c, &AppController::clickFontSizeSlider);
-    if (c.captionSpacingSlider)
-        QObject::connect(c.captionSpacingSlider, &PreferenceSlider::doubleValueChanged, &c,
-                         &AppController::clickCaptionSpacingSlider);
-    if (c.captionMarginSlider)
-        QObject::connect(c.captionMarginSlider, &PreferenceSlider::doubleValueChanged, &c,
-                         &AppController::clickCaptionMarginSlider);
-    if (c.textEncodingPUBT)
-        QObject::connect(c.textEncodingPUBT, &QComboBox::activated, &c, &AppController::clickTextEncodingPUBT);
+    const Preferences& p = c.preferences();
+    QObject::connect(p.fontNameButton(), &QPushButton::clicked, &c, [&c] { c.clickPrefFontNameButton(); });
+    QObject::connect(p.isFontBoldCheck(), &QCheckBox::clicked, &c, [&c](bool on) { c.clickIsFontBoldCheck(on ? 1 : 0); });
+    QObject::connect(p.fontSizeSlider(), &PreferenceSlider::doubleValueChanged, &c, &AppController::clickFontSizeSlider);
+    QObject::connect(p.captionSpacingSlider(), &PreferenceSlider::doubleValueChanged, &c,
+                     &AppController::clickCaptionSpacingSlider);
+    QObject::connect(p.captionMarginSlider(), &PreferenceSlider::doubleValueChanged, &c,
+                     &AppController::clickCaptionMarginSlider);
+    QObject::connect(p.textEncodingPUBT(), &QComboBox::activated, &c, &AppController::clickTextEncodingPUBT);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The controller's start-up state and shut-down, in Qt's offscreen platform.
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
+#include "controller/ui/preferences.h"
 #include "platform/defaults.h"
 #include "window/ui/window_controller.h"
 
@@ -26,7 +27,7 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     controller.awakeFromNib();
 
     EXPECT_FALSE(controller.isWillTerminateNotified);
-    EXPECT_FALSE(controller.isPreferencesOpened);
+    EXPECT_FALSE(controller.preferences().isPreferencesOpened());
     EXPECT_FALSE(controller.isInspectorOpened);
     EXPECT_FALSE(controller.isPlaylistOpened);
     EXPECT_EQ(controller.indexPlay, 0);

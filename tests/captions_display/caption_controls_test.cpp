@@ -6,6 +6,7 @@
 
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/preferences.h"
 #include "controller/ui/preferences_slider.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
@@ -32,7 +33,7 @@ using namespace caption_fixture;
 
 // The preferences window as the menu item opens it, with the caption values shown.
 void openPreferences(AppController& c) {
-    if (!c.pWindow->isVisible()) c.clickPreferenceMenu(nullptr);
+    if (!c.preferences().window()->isVisible()) c.preferences().clickPreferenceMenu();
     c.refreshCaptionValuesInPrefernces();
 }
 
@@ -169,7 +170,7 @@ TEST_F(CaptionControls, ShowLaterTwiceShowsOneSecondAndTheCaptionsASecondLater) 
     item("showLaterMenuItem")->trigger();
     item("showLaterMenuItem")->trigger();
     EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("1.0"));
-    EXPECT_EQ(c_->keyCountClick, 2);  // the message is shown and hidden after 1.5 s
+    EXPECT_EQ(c_->keyCountClick(), 2);  // the message is shown and hidden after 1.5 s
     EXPECT_EQ(bottomTextAt(3999).section(u'|', 0, 0), kKoreanFirstLine);
     EXPECT_EQ(bottomTextAt(4000), QString::fromUtf8("둘째"));
     // The delay is kept for the entry.
@@ -177,7 +178,7 @@ TEST_F(CaptionControls, ShowLaterTwiceShowsOneSecondAndTheCaptionsASecondLater) 
     // The bar's button steps back without a message.
     c_->movieControlBar()->earlyCaptionButton->click();
     EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("0.5"));
-    EXPECT_EQ(c_->keyCountClick, 2);
+    EXPECT_EQ(c_->keyCountClick(), 2);
 }
 
 TEST_F(CaptionControls, PositionUpFromNearTheTopStopsAtNineTenths) {
@@ -188,7 +189,7 @@ TEST_F(CaptionControls, PositionUpFromNearTheTopStopsAtNineTenths) {
     item("positionUpMenuItem")->trigger();
     EXPECT_NEAR(c_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.9, 1e-6);
     EXPECT_NEAR(c_->iSubtitle->marginPF(), 0.9f, 1e-6);
-    EXPECT_EQ(c_->captionMarginTF->text(), QStringLiteral("90"));
+    EXPECT_EQ(c_->preferences().captionMarginTF()->text(), QStringLiteral("90"));
     tick();
     c_->rootLayer->layoutSublayers();
     const double height = c_->captionViewSize().height();
@@ -252,13 +253,13 @@ TEST_F(CaptionControls, SizeBoldSpacingAndMarginRedrawAtOnceAndAreStoredPerFont)
     const double width = c_->captionViewSize().width();
     openPreferences(*c_);
 
-    c_->fontSizeSlider->setDoubleValue(5.0);
-    EXPECT_EQ(c_->fontSizeTF->text(), QStringLiteral("5.0"));
+    c_->preferences().fontSizeSlider()->setDoubleValue(5.0);
+    EXPECT_EQ(c_->preferences().fontSizeTF()->text(), QStringLiteral("5.0"));
     tick();
     EXPECT_EQ(koreanLine()->text.attributesAt(0).font->pixelSize(), int(float(0.05f * width)));
     EXPECT_NEAR(stored(QStringLiteral("FontSize2")), 0.05, 1e-6);
 
-    c_->isFontBoldCheck->click();
+    c_->preferences().isFontBoldCheck()->click();
     tick();
     EXPECT_EQ(*lineLayer(c_->rootBackTextLayer, kKoreanFirstLine)->text.attributesAt(0).strokeWidth, -7.0);
     EXPECT_EQ(*koreanLine()->text.attributesAt(0).strokeWidth, -2.0);
@@ -266,29 +267,29 @@ TEST_F(CaptionControls, SizeBoldSpacingAndMarginRedrawAtOnceAndAreStoredPerFont)
 
     c_->rootLayer->layoutSublayers();
     const double rubyTopBefore = lineLayer(c_->rootForeTextLayer, kRuby)->frame.bottom();
-    c_->captionSpacingSlider->setDoubleValue(3.0);
+    c_->preferences().captionSpacingSlider()->setDoubleValue(3.0);
     tick();
     c_->rootLayer->layoutSublayers();
     EXPECT_GT(lineLayer(c_->rootForeTextLayer, kRuby)->frame.bottom(), rubyTopBefore);
-    EXPECT_EQ(c_->captionSpacingTF->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(c_->preferences().captionSpacingTF()->text(), QStringLiteral("3.0"));
     EXPECT_NEAR(stored(QStringLiteral("CaptionSpacing2")), 3.0, 1e-6);
-    c_->captionSpacingSlider->setDoubleValue(0.0);
+    c_->preferences().captionSpacingSlider()->setDoubleValue(0.0);
     EXPECT_EQ(stored(QStringLiteral("CaptionSpacing2")), 0.0);
 
-    c_->captionMarginSlider->setDoubleValue(25.0);
+    c_->preferences().captionMarginSlider()->setDoubleValue(25.0);
     tick();
     c_->rootLayer->layoutSublayers();
     EXPECT_NEAR(c_->rootForeTextLayer->frame.top(), 0.25 * c_->captionViewSize().height(), 0.01);
-    EXPECT_EQ(c_->captionMarginTF->text(), QStringLiteral("25"));
+    EXPECT_EQ(c_->preferences().captionMarginTF()->text(), QStringLiteral("25"));
     EXPECT_NEAR(stored(QStringLiteral("CaptionMargin2")), 0.25, 1e-6);
 }
 
 TEST_F(CaptionControls, AnotherFontHasItsOwnValuesAndANewFaceStartsFromTheFamilys) {
     openMovie(QStringLiteral("Film"), twoClassSami());
     openPreferences(*c_);
-    c_->fontSizeSlider->setDoubleValue(4.0);
+    c_->preferences().fontSizeSlider()->setDoubleValue(4.0);
 
-    c_->fontNameButton->click();  // the font panel, on the caption font
+    c_->preferences().fontNameButton()->click();  // the font panel, on the caption font
     ASSERT_TRUE(c_->fontPanel);
     EXPECT_TRUE(c_->fontPanel->isVisible());
     EXPECT_EQ(c_->fontPanel->currentFont().family(), QStringLiteral("DejaVu Sans"));
@@ -298,7 +299,7 @@ TEST_F(CaptionControls, AnotherFontHasItsOwnValuesAndANewFaceStartsFromTheFamily
     c_->fontPanel->setCurrentFont(serif);  // another family: its own (fall-back) values
     EXPECT_EQ(Defaults::standard().stringForKey(QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
     EXPECT_NEAR(c_->iSubtitle->sizePF(), 0.03f, 1e-6);
-    EXPECT_EQ(c_->fontSizeTF->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(c_->preferences().fontSizeTF()->text(), QStringLiteral("3.0"));
     tick();
     EXPECT_EQ(koreanLine()->text.attributesAt(0).font->family(), QStringLiteral("DejaVu Serif"));
 
@@ -366,8 +367,8 @@ TEST_F(CaptionControls, AnotherTextEncodingReloadsTheCaptions) {
     const QString cafe = QString::fromUtf8("café au lait");
     EXPECT_NE(blockText(c_->rootForeTextLayer), cafe);
     openPreferences(*c_);
-    c_->textEncodingPUBT->setCurrentIndex(20);  // ISO 8859-1
-    emit c_->textEncodingPUBT->activated(20);
+    c_->preferences().textEncodingPUBT()->setCurrentIndex(20);  // ISO 8859-1
+    emit c_->preferences().textEncodingPUBT()->activated(20);
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 20);
     ASSERT_TRUE(waitForCaptionLoad(*c_));
     tick();
@@ -375,7 +376,7 @@ TEST_F(CaptionControls, AnotherTextEncodingReloadsTheCaptions) {
 
     item("changeTextEncodingMenuItem")->trigger();  // the next encoding, 21
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")), 21);
-    EXPECT_EQ(c_->textEncodingPUBT->currentIndex(), 21);
+    EXPECT_EQ(c_->preferences().textEncodingPUBT()->currentIndex(), 21);
 }
 
 TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
@@ -386,12 +387,12 @@ TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
     {
         TestPlayer first;
         openPreferences(*first);
-        first->isFontBoldCheck->click();
-        first->fontSizeSlider->setDoubleValue(4.5);
-        first->captionSpacingSlider->setDoubleValue(2.0);
-        first->captionMarginSlider->setDoubleValue(15.0);
+        first->preferences().isFontBoldCheck()->click();
+        first->preferences().fontSizeSlider()->setDoubleValue(4.5);
+        first->preferences().captionSpacingSlider()->setDoubleValue(2.0);
+        first->preferences().captionMarginSlider()->setDoubleValue(15.0);
         first->changeFont(QFont(QStringLiteral("DejaVu Serif")));
-        first->fontSizeSlider->setDoubleValue(2.5);
+        first->preferences().fontSizeSlider()->setDoubleValue(2.5);
     }
     for (const auto& [font, size, bold] : {std::tuple{"DejaVu Sans", 0.045, true}, std::tuple{"DejaVu Serif", 0.025, false}}) {
         defaults.setObject(QString::fromLatin1(font), QStringLiteral("FontName"));
@@ -408,8 +409,8 @@ TEST(CaptionRestart, ValuesOfEachFontAreThereInTheNextRun) {
             EXPECT_NEAR(next->iSubtitle->marginPF(), 0.15, 1e-6);
         }
         openPreferences(*next);
-        EXPECT_EQ(next->isFontBoldCheck->isChecked(), bold);
-        EXPECT_EQ(next->fontSizeTF->text(), QString::asprintf("%.1f", size * 100));
+        EXPECT_EQ(next->preferences().isFontBoldCheck()->isChecked(), bold);
+        EXPECT_EQ(next->preferences().fontSizeTF()->text(), QString::asprintf("%.1f", size * 100));
     }
 }
 

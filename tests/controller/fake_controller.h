@@ -101,7 +101,8 @@ struct FakeController {
     double currentPlayPercentage = -100.0;
     int playlistMode = 1;
     bool isPlaylistOpened = false;
-    int keyCountClick = 0;
+    int pendingMessageHides = 0;
+    int keyCountClick() const { return pendingMessageHides; }
     QUrl reOpenURL;
     double reOpenCTimeSec = 0.0;
     bool reOpenDone = false;
@@ -154,7 +155,7 @@ struct FakeController {
     bool isPointerOverControlBar() const { return controlBarShown && pointerOnControlBar; }
 
     void hideMessageLayersIfShown() { ++messageHides; }
-    void showMessageForSeconds(const QString& text, double) { messages << text; }
+    void showMessageThenHide(const QString& text, double) { messages << text; }
     void resetSortedIdxOfCaptions() { ++sortedIdxResets; }
     void postUpdateCurrentRowOnly(const QString& tag) { rowUpdates << tag; }
     void scheduleAfter(double delay, std::function<void()> task) { clock.schedule(delay, std::move(task)); }

@@ -297,7 +297,7 @@ TEST(Pointer, RestingOnTheControlBarKeepsBarAndPointer) {
 TEST(Pointer, StaysWhileAMessageIsPendingOrTheTitleBarShows) {
     FakeController pending;
     startPlayingAt(pending, 10.0, 1000.0);
-    pending.keyCountClick = 1;
+    pending.pendingMessageHides = 1;
     runTicks(pending, 20);
     EXPECT_EQ(pending.pointerHides, 0);
 

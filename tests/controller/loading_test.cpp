@@ -2,6 +2,7 @@
 // native-mode container alert and its two answers, the clean-up between
 // loads, and the volume items.
 #include "app/ui/app_controller.h"
+#include "window/ui/overlays.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
@@ -60,7 +61,7 @@ TEST_F(LoadingTest, FailuresShowTheOpenAlertAndLeaveThePlayerIdle) {
         ASSERT_EQ(alerts_->shown.size(), 1u) << row.path.toStdString();
         EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("ERROPEN")));
         EXPECT_EQ(alerts_->shown[0].text, QStringLiteral("File: “%1”\n%2").arg(QFileInfo(row.path).fileName(), row.text.trimmed()));
-        EXPECT_EQ(controller_.finalFileNameStringAtTitle, QStringLiteral("Zembrix"));
+        EXPECT_EQ(controller_.overlays().finalFileNameStringAtTitle(), QStringLiteral("Zembrix"));
         EXPECT_TRUE(controller_.movieTimer.isNull());
         EXPECT_FALSE(controller_.myGLLayer->isAlsoHaveMovie());
     }
@@ -90,7 +91,7 @@ TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {
     ASSERT_FALSE(controller_.movieTimer.isNull());
     EXPECT_TRUE(controller_.movieTimer->isActive());
     EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
-    EXPECT_EQ(controller_.finalFileNameStringAtTitle, QStringLiteral("transport_clip"));
+    EXPECT_EQ(controller_.overlays().finalFileNameStringAtTitle(), QStringLiteral("transport_clip"));
     EXPECT_TRUE(controller_.menuAction(QStringLiteral("forwardMenuItem"))->isEnabled());
     EXPECT_EQ(controller_.countSoundCaption, 1);
 
@@ -119,7 +120,7 @@ TEST_F(LoadingTest, NativeModeOffersFFmpegForItsContainers) {
     EXPECT_TRUE(alerts_->shown[0].title.contains(QStringLiteral("MKV")));
     EXPECT_EQ(Defaults::standard().integerForKey(QStringLiteral("DecodingPopUpItem")), 0);
     EXPECT_TRUE(controller_.movieTimer.isNull());
-    EXPECT_EQ(controller_.keyCountClick, 1);  // the 5 s message is pending
+    EXPECT_EQ(controller_.keyCountClick(), 1);  // the 5 s message is pending
 
     // Opened as the user opens files: FFmpeg switches modes and re-opens the entry.
     alerts_->shown.clear();

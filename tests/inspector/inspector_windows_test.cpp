@@ -5,7 +5,7 @@
 // holds the OpenGL picture).
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
-#include "controller/ui/preferences_titles.h"
+#include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
@@ -13,6 +13,7 @@
 #include "tests/native/scoped_scheduler.h"
 #include "tests/native/window_screenshot.h"
 #include "tests/test_support.h"
+#include "window/ui/overlays.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -162,17 +163,17 @@ TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
 // Seeks land on the picture asked for unless the user picks fast seeking.
 TEST_F(InspectorWindowsTest, FastSeekingIsOffByDefaultAndItsCheckReachesTheEngine) {
     Defaults& defaults = Defaults::standard();
-    c_.clickPreferenceMenu(nullptr);
-    ASSERT_TRUE(c_.isFastSeekingCheck);
-    EXPECT_FALSE(c_.isFastSeekingCheck->isChecked());
+    c_.preferences().clickPreferenceMenu();
+    ASSERT_TRUE(c_.preferences().isFastSeekingCheck());
+    EXPECT_FALSE(c_.preferences().isFastSeekingCheck()->isChecked());
     EXPECT_FALSE(c_.myGLLayer->isFastSeeking());
-    c_.isFastSeekingCheck->click();
+    c_.preferences().isFastSeekingCheck()->click();
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
     EXPECT_TRUE(c_.myGLLayer->isFastSeeking());
-    c_.isFastSeekingCheck->click();
+    c_.preferences().isFastSeekingCheck()->click();
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("IsFastSeeking")));
     EXPECT_FALSE(c_.myGLLayer->isFastSeeking());
-    c_.pWindow->close();
+    c_.preferences().window()->close();
 }
 
 TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
@@ -181,50 +182,35 @@ TEST_F(InspectorWindowsTest, PreferencesInNativeModeShowTheNativeDecoder) {
     defaults.setObject(0, QStringLiteral("IsGPUAccForFF"));
     defaults.setObject(1, QStringLiteral("Is10bitModeForFF"));
     defaults.setObject(7, QStringLiteral("TextEncodingPopUpItem2"));
-    c_.clickPreferenceMenu(nullptr);
-    EXPECT_TRUE(c_.isPreferencesOpened);
-    EXPECT_EQ(c_.decodingPUBT->currentIndex(), 0);
-    EXPECT_TRUE(c_.isGPUAccCheck->isChecked());  // whatever the FF values say
-    EXPECT_FALSE(c_.isGPUAccCheck->isEnabled());
-    EXPECT_FALSE(c_.is10bitModeCheck->isChecked());
-    EXPECT_FALSE(c_.is10bitModeCheck->isEnabled());
-    EXPECT_EQ(c_.textEncodingPUBT->count(), 36);
-    EXPECT_EQ(c_.textEncodingPUBT->currentIndex(), 7);
-    EXPECT_EQ(c_.whereButton->text(), localized(QStringLiteral("WHERENOTCHOOSED")));
+    c_.preferences().clickPreferenceMenu();
+    EXPECT_TRUE(c_.preferences().isPreferencesOpened());
+    EXPECT_EQ(c_.preferences().decodingPUBT()->currentIndex(), 0);
+    EXPECT_TRUE(c_.preferences().isGPUAccCheck()->isChecked());  // whatever the FF values say
+    EXPECT_FALSE(c_.preferences().isGPUAccCheck()->isEnabled());
+    EXPECT_FALSE(c_.preferences().is10bitModeCheck()->isChecked());
+    EXPECT_FALSE(c_.preferences().is10bitModeCheck()->isEnabled());
+    EXPECT_EQ(c_.preferences().textEncodingPUBT()->count(), 36);
+    EXPECT_EQ(c_.preferences().textEncodingPUBT()->currentIndex(), 7);
+    EXPECT_EQ(c_.preferences().whereButton()->text(), localized(QStringLiteral("WHERENOTCHOOSED")));
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("IsGPUAccForFF")), 0);  // stored values untouched
 
-    c_.pWindow->close();
-    EXPECT_FALSE(c_.isPreferencesOpened);
+    c_.preferences().window()->close();
+    EXPECT_FALSE(c_.preferences().isPreferencesOpened());
     defaults.setObject(1, QStringLiteral("IsGPUAccForFF"));
     defaults.setObject(3, QStringLiteral("TextEncodingPopUpItem2"));
 }
 
 TEST_F(InspectorWindowsTest, TurningMessagesOffRemovesTheMessageAtOnce) {
     c_.showMessageThenHide(QStringLiteral("20"), 1.5);
-    ASSERT_NE(c_.rootForeMsgTextLayer, nullptr);
-    c_.clickPreferenceMenu(nullptr);
-    c_.isShowMessageCheck->click();  // off
+    ASSERT_NE(c_.overlays().foreMessageLayer(), nullptr);
+    c_.preferences().clickPreferenceMenu();
+    c_.preferences().isShowMessageCheck()->click();  // off
     EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowMessage")));
-    EXPECT_EQ(c_.rootForeMsgTextLayer, nullptr);
+    EXPECT_EQ(c_.overlays().foreMessageLayer(), nullptr);
     c_.showMessageThenHide(QStringLiteral("25"), 1.5);
-    EXPECT_EQ(c_.rootForeMsgTextLayer, nullptr);
-    c_.isShowMessageCheck->click();
+    EXPECT_EQ(c_.overlays().foreMessageLayer(), nullptr);
+    c_.preferences().isShowMessageCheck()->click();
     EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowMessage")));
-}
-
-TEST_F(InspectorWindowsTest, FontButtonTitleIsCutToItsRoom) {
-    const QFont fitting(QStringLiteral("DejaVu Sans"), 9);
-    const QString name = displayNameOfFont(fitting);  // with its face, "DejaVu Sans Book"
-    ASSERT_TRUE(name.startsWith(QStringLiteral("DejaVu Sans")));
-    ASSERT_LE(QFontMetricsF(fitting).horizontalAdvance(name), 170.0);
-    c_.setNameAtFontNameButtonWithNewFont(fitting);
-    EXPECT_EQ(c_.fontNameButton->text(), name);
-    const QFont huge(QStringLiteral("DejaVu Sans"), 40);
-    c_.setNameAtFontNameButtonWithNewFont(huge);
-    const QString title = c_.fontNameButton->text();
-    EXPECT_TRUE(title.endsWith(QStringLiteral("..."))) << title.toStdString();
-    EXPECT_LE(QFontMetricsF(huge).horizontalAdvance(title), 170.0);
-    EXPECT_TRUE(name.startsWith(title.chopped(3)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // transport and the right-click rates drive the player. Needs X (the main
 // window holds the OpenGL picture).
 #include "app/ui/app_controller.h"
+#include "window/ui/overlays.h"
 #include "controller/ui/native_load.h"
 #include "controller/ui/native_video_view.h"
 #include "platform/alerts.h"
@@ -58,8 +59,8 @@ protected:
         c_.loadMovieFileForNT(c_.reOpenURL);
     }
     FakeNativeMedia& media() { return *fakes_.made.back(); }
-    QString countDownText() const { return c_.countDownTextLayer ? c_.countDownTextLayer->text.text() : QString(); }
-    QString messageText() const { return c_.rootForeMsgTextLayer ? c_.rootForeMsgTextLayer->text.text() : QString(); }
+    QString countDownText() const { return c_.overlays().countDownTextLayer() ? c_.overlays().countDownTextLayer()->text.text() : QString(); }
+    QString messageText() const { return c_.overlays().foreMessageLayer() ? c_.overlays().foreMessageLayer()->text.text() : QString(); }
     // Runs the event loop, noting every count-down number that appears.
     QStringList watchCountDown(const std::function<bool()>& until, int timeoutMs) {
         QStringList seen;
@@ -95,7 +96,7 @@ TEST_F(NativeControllerTest, AHangingLoadCountsDownThenOffersFFmpeg) {
     EXPECT_TRUE(countDownText().trimmed().isEmpty());
     // Declined: the open error stays on screen for 5 s.
     EXPECT_EQ(messageText(), localized(QStringLiteral("ERROPEN")));
-    EXPECT_EQ(c_.keyCountClick, 1);
+    EXPECT_EQ(c_.keyCountClick(), 1);
     EXPECT_EQ(c_.player, nullptr);
 }
 

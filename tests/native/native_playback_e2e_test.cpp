@@ -6,6 +6,7 @@
 #include "app/ui/app_controller.h"
 #include "controller/ui/native_media.h"
 #include "controller/ui/native_video_view.h"
+#include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
@@ -101,8 +102,8 @@ TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
 
     c_.setStringAtInspector(QStringLiteral("A rather long episode name of some series S01E05 - The Title.mp4"));
     EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_native.png")));
-    c_.clickPreferenceMenu(nullptr);
-    EXPECT_TRUE(saveWindowScreenshot(c_.pWindow, QStringLiteral("preferences.png")));
+    c_.preferences().clickPreferenceMenu();
+    EXPECT_TRUE(saveWindowScreenshot(c_.preferences().window(), QStringLiteral("preferences.png")));
 }
 
 }  // namespace

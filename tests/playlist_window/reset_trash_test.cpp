@@ -7,6 +7,7 @@
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
 #include "playlist/record_keys.h"
+#include "window/ui/overlays.h"
 #include "tests/playlist_window/playlist_window_fixture.h"
 #include "tests/test_support.h"
 
@@ -111,7 +112,7 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     // The next entry starts from its own position, not from where the moved one was.
     EXPECT_DOUBLE_EQ(model.plist1.playTime().at(1), 0.0);
     ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
-    EXPECT_EQ(controller_->finalFileNameStringAtTitle, QStringLiteral("Show.E03"));
+    EXPECT_EQ(controller_->overlays().finalFileNameStringAtTitle(), QStringLiteral("Show.E03"));
     EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
 }
 

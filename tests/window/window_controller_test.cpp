@@ -7,6 +7,9 @@
 
 #include "app/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
+#include "platform/defaults.h"
+#include "window/saved_frame.h"
+#include "window/ui/overlays.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,9 +40,9 @@ TEST_F(WindowGeometry, WidescreenChoiceOnFourThreeMovieAndItsSizeSteps) {
 
 TEST_F(WindowGeometry, SizeStepsAnnounceTheSizeStarredAtNaturalSize) {
     ASSERT_TRUE(loadMovie());  // 640 x 480 at its own ratio
-    const auto message = [this] { return controller().rootForeMsgTextLayer->text.text(); };
+    const auto message = [this] { return controller().overlays().foreMessageLayer()->text.text(); };
     trigger("increaseMenuItem");
-    ASSERT_TRUE(controller().rootForeMsgTextLayer);
+    ASSERT_TRUE(controller().overlays().foreMessageLayer());
     EXPECT_EQ(message(), "853 x 640");
     trigger("decreaseMenuItem");
     EXPECT_EQ(message(), "640 x 480 *");

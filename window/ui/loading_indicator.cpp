@@ -1,4 +1,4 @@
-#include "app/ui/loading_indicator.h"
+#include "window/ui/loading_indicator.h"
 
 #include <QPainter>
 

@@ -1,0 +1,55 @@
+// Creating the preferences window's contents, connecting what it announces
+// to the concerns that act on it, and the members through which the others
+// still reach it.
+#include "app/ui/app_controller.h"
+
+#include "app/ui/my_window.h"
+#include "app/ui/window_notifications.h"
+#include "controller/ui/preferences.h"
+#include "playlist/sandbox_access.h"
+#include "window/ui/overlays.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace {
+
+// The where folder's path; a folder stored but not yet resolved is resolved
+// (and its access started) first.
+std::optional<QString> resolvedWhereFolderPath(AppController& c) {
+    if (!c.where) return std::nullopt;
+    if (!c.where->whereURL && c.where->whereAbsoluteURL && QDir(c.where->whereAbsoluteURL->toLocalFile()).exists())
+        c.restoreWhereFolder();
+    if (!c.where->whereURL) return std::nullopt;
+    return c.where->whereURL->toLocalFile();
+}
+
+}  // namespace
+
+void AppController::installPreferences() {
+    Preferences::Needs needs;
+    needs.whereFolderPath = [this] { return resolvedWhereFolderPath(*this); };
+    needs.setStringAtWhereButton = [this](const QString& path) { setStringAtWhereButton(path); };
+    needs.isWillTerminateNotified = [this] { return isWillTerminateNotified; };
+    preferences_ = std::make_shared<Preferences>(showWindow, *myGLLayer, movieMutex, std::move(needs));
+    Preferences* p = preferences_.get();
+    connect(p, &Preferences::decodingChosen, this, &AppController::clickDecodingPUBT);
+    connect(p, &Preferences::gpuAccelerationClicked, this, &AppController::clickIsGPUAccCheck);
+    connect(p, &Preferences::tenBitModeClicked, this, &AppController::clickIs10bitModeCheck);
+    connect(p, &Preferences::whereButtonClicked, this, &AppController::clickWhereButton);
+    connect(p, &Preferences::messagesTurnedOff, this, [this] { overlays().removeMessageLayers(); });
+    connect(p, &Preferences::captionControlsShown, this, &AppController::refreshCaptionValuesInPrefernces);
+    if (QAction* item = menuAction(QStringLiteral("preferenceMenuItem"))) {
+        connect(item, &QAction::triggered, p, &Preferences::clickPreferenceMenu);
+        item->setEnabled(true);
+    }
+    WindowNotifications::watch(p->window());
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NSWindowWillCloseNotification"), p->window(),
+                                                    [p](const Notification&) { p->willClosePreferences(); });
+}
+
+Preferences& AppController::preferences() const { return *preferences_; }
+
+void AppController::setNameAtFontNameButtonWithNewFont(const QFont& font) {
+    preferences_->setNameAtFontNameButtonWithNewFont(font);
+}
