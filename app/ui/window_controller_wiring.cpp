@@ -8,6 +8,7 @@
 #include "platform/defaults.h"
 #include "playlist/recent_opened.h"
 #include "window/ui/engine_picture_surface.h"
+#include "window/ui/overlays.h"
 #include "window/ui/window_controller.h"
 
 #include <QAction>
