@@ -15,6 +15,7 @@
 #include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/subtitle_arrays.h"
+#include "subtitles/ui/caption_controller.h"
 #include "tools/process_figures.h"
 #include "tools/soak_alerts.h"
 #include "tools/thread_census.h"
@@ -148,13 +149,13 @@ bool ControllerSoak::checkTimersAndCaptions() {
     if (loaded() == Loaded::Nothing) return true;
     if (!c->movieTimer || !c->movieTimer->isActive()) return fail(QStringLiteral("no movie timer runs"));
     if (c->isLoadingCaptionFiles()) return true;  // the captions come when their files are open
-    const bool hasCaptions = c->iSubtitle != nullptr;
-    const bool captionTimerRuns = c->captionTimer && c->captionTimer->isActive();
+    const bool hasCaptions = c->captions().iSubtitle() != nullptr;
+    const bool captionTimerRuns = c->captions().captionTimer() && c->captions().captionTimer()->isActive();
     if (hasCaptions != captionTimerRuns)
         return fail(QStringLiteral("caption set %1 but caption timer %2")
                         .arg(hasCaptions ? "loaded" : "absent", captionTimerRuns ? "running" : "stopped"));
     const QString key = QStringLiteral("%1#%2").arg(currentEntry().path()).arg(Defaults::standard().integerForKey(kEncodingSetting));
-    const int entries = hasCaptions ? int(c->iSubtitle->subtitleErrors().count(kErrorLoaded)) : 0;
+    const int entries = hasCaptions ? int(c->captions().iSubtitle()->subtitleErrors().count(kErrorLoaded)) : 0;
     if (entries == 0 && options.requireCaptions && hasCaptionFileBeside(currentEntry().toLocalFile()))
         return fail(QStringLiteral("%1 loaded no captions from the caption file beside it").arg(currentEntry().fileName()));
     const auto first = captionCounts.constFind(key);

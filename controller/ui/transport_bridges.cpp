@@ -35,7 +35,7 @@ void AppController::hideMessageLayersIfShown() {
 void AppController::showMessageForSeconds(const QString& text, double seconds) { showMessageThenHide(text, seconds); }
 
 void AppController::resetSortedIdxOfCaptions() {
-    if (iSubtitle) iSubtitle->resetSortedIdx();
+    if (iSubtitle()) iSubtitle()->resetSortedIdx();
 }
 
 void AppController::postUpdateCurrentRowOnly(const QString& tag) {

@@ -35,7 +35,7 @@ void AppController::tellEngineAboutWindowScreen() {
 }
 
 void AppController::fitCaptionsToContentSize() {
-    if (iSubtitle) {
+    if (iSubtitle()) {
         setFrameSizeToCaption(QSizeF(contentView->size()));
         resetSortedIdxOfCaptions();
     }

@@ -164,10 +164,10 @@ bool AppController::isContentViewInFullScreen() const {
 
 void AppController::changeWindowSizeTo(double width, double height, bool msg, bool full, float x,
                                        float y) {
-    const bool captionWasOn = isCaptionON;
+    const bool captionWasOn = isCaptionON();
     guardBody(QStringLiteral("c...w...s...t:"), [&] {
         removeOverlaysBeforeResize();
-        isCaptionON = false;
+        setIsCaptionON(false);
         hideBarsAndMessages(*this);
         if (full) {
             changeContentViewsWindowBackgroundColor(true);
@@ -197,7 +197,7 @@ void AppController::changeWindowSizeTo(double width, double height, bool msg, bo
         fitCaptionsToContentSize();
     });
     // Even a failed resize must not leave the captions switched off for the rest of the run.
-    isCaptionON = captionWasOn;
+    setIsCaptionON(captionWasOn);
 }
 
 void AppController::resizeWindowBySteps(bool grow, int steps) {
