@@ -13,6 +13,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "playlist/playlist_model.h"
+#include "subtitles/caption_formats.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/subtitle_arrays.h"
 #include "subtitles/ui/caption_controller.h"
@@ -46,12 +47,12 @@ void returnFreePagesToTheSystem() {
     if (!isHeapFromSanitizer()) malloc_trim(0);
 }
 
-// A caption file the caption load looks for first: the movie's name with
-// .srt or .smi, beside it.
+// A caption file the caption load looks for first: the movie's name with a
+// caption extension, beside it.
 bool hasCaptionFileBeside(const QString& moviePath) {
     const QFileInfo movie(moviePath);
-    for (const char* extension : {"srt", "smi"})
-        if (QFileInfo::exists(QStringLiteral("%1/%2.%3").arg(movie.absolutePath(), movie.completeBaseName(), QLatin1String(extension))))
+    for (const QString& extension : captions::captionFileTypes())
+        if (QFileInfo::exists(QStringLiteral("%1/%2.%3").arg(movie.absolutePath(), movie.completeBaseName(), extension)))
             return true;
     return false;
 }
