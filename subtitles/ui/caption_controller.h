@@ -217,7 +217,6 @@ private:
     void startCaptionTimer();
     void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set);
     std::shared_ptr<MySubtitle> newSubtitleSet();
-    void rememberReadableCaptionFiles();
     void showLoadedCaptions();
     void captionMatrixAction(int row);
     void captionMatrixSelectRows(const std::vector<qint64>& rows);

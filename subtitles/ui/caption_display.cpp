@@ -9,7 +9,6 @@
 #include "subtitles/my_subtitle.h"
 
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 

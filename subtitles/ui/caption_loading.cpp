@@ -68,11 +68,6 @@ std::shared_ptr<MySubtitle> CaptionController::newSubtitleSet() {
     return set;
 }
 
-// Step 6: caption files the user may read join the opened ones.
-void CaptionController::rememberReadableCaptionFiles() {
-    if (needs_.rememberCaptionFiles) needs_.rememberCaptionFiles(iSubtitle_->subtitleFileURLs());
-}
-
 // Step 7: the choice and delays of the entry, the delay label, the controls.
 void CaptionController::showLoadedCaptions() {
     if (isCaptionON_) {
@@ -117,7 +112,8 @@ void CaptionController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> se
             captionLoader_->release(std::move(iSubtitle_));
             return;
         }
-        rememberReadableCaptionFiles();
+        // Step 6: caption files the user may read join the opened ones.
+        needs_.rememberCaptionFiles(iSubtitle_->subtitleFileURLs());
         if (iSubtitle_->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions();
         emit captionRowsAdded(iSubtitle_->count() + (iSubtitle_->count() >= 2 ? 1 : 0));
         startCaptionTimer();

@@ -12,6 +12,7 @@
 #include "tests/test_support.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,10 +23,10 @@
 
 namespace {
 
-// Generous: these caption files open in milliseconds.
-constexpr int kLoadWaitMs = 20000;
+using test_support::kLoadedMachineWaitMs;
 
-const QByteArray kTwoCues = "1\n00:00:00,500 --> 00:00:02,000\nfirst cue\n\n2\n00:00:03,000 --> 00:00:05,000\nsecond cue\n";
+const QByteArray kTwoCues =
+    "1\n00:00:00,500 --> 00:00:02,000\nfirst cue\n\n2\n00:00:03,000 --> 00:00:05,000\nsecond cue\n";
 
 QString blockText(const std::shared_ptr<TextLayer>& container) {
     if (!container) return QStringLiteral("<none>");
@@ -47,6 +48,9 @@ struct Calls {
     QStringList rowRedraws;
     QList<QUrl> rememberedFiles;
     QVariantMap savedDelays;
+    bool preferencesOpen = false;
+    QMap<QString, double> sliders;  // the last value each slider was set to quietly
+    QStringList buttonFonts;        // families shown on the font button
 };
 
 class CaptionComponent : public ::testing::Test {
@@ -70,6 +74,17 @@ protected:
         CaptionController::Controls controls;
         controls.rootLayer = root_;
         controls.subSecondLabel = &delayLabel_;
+        controls.isFontBoldCheck = &boldCheck_;
+        controls.fontSizeTF = &fontSizeTF_;
+        controls.captionSpacingTF = &spacingTF_;
+        controls.captionMarginTF = &marginTF_;
+        controls.setFontSizeSliderQuietly = [this](double value) { calls_.sliders[QStringLiteral("size")] = value; };
+        controls.setCaptionSpacingSliderQuietly = [this](double value) {
+            calls_.sliders[QStringLiteral("spacing")] = value;
+        };
+        controls.setCaptionMarginSliderQuietly = [this](double value) {
+            calls_.sliders[QStringLiteral("margin")] = value;
+        };
         ASSERT_TRUE(captions_->install(controls));
     }
     void TearDown() override {
@@ -105,7 +120,8 @@ protected:
         n.playingMovieURL = [this] { return movie_; };
         n.finishCaptionReload = [] {};
         n.inspectorContent = [] { return nullptr; };
-        n.isPreferencesOpened = [] { return false; };
+        n.isPreferencesOpened = [this] { return calls_.preferencesOpen; };
+        n.showFontOnFontNameButton = [this](const QFont& font) { calls_.buttonFonts.append(font.family()); };
         return n;
     }
 
@@ -116,7 +132,7 @@ protected:
         movie_ = QUrl::fromLocalFile(dir_.filePath(name + QStringLiteral(".mp4")));
         ASSERT_TRUE(test_support::writeFile(dir_.filePath(name + QStringLiteral(".srt")), srt));
         captions_->loadCaptionFiles(movie_);
-        ASSERT_TRUE(test_support::waitUntil([&] { return !captions_->isLoadingCaptionFiles(); }, kLoadWaitMs));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !captions_->isLoadingCaptionFiles(); }, kLoadedMachineWaitMs));
     }
 
     QString bottomTextAt(qint32 ms) {
@@ -131,6 +147,8 @@ protected:
     std::shared_ptr<Layer> root_ = Layer::make();
     QObject menu_;
     QLabel delayLabel_;
+    QCheckBox boldCheck_;
+    QLabel fontSizeTF_, spacingTF_, marginTF_;
     QTemporaryDir dir_;
     QUrl movie_;
     std::shared_ptr<ScriptedAlerts> alerts_ = std::make_shared<ScriptedAlerts>();
@@ -157,10 +175,9 @@ TEST_F(CaptionComponent, ALoadTellsTheOthersAndShowsTheCueOfTheClock) {
         qint32 ms;
         const char* shown;
     } times[] = {{600, "first cue"}, {2500, ""}, {3000, "second cue"}, {4999, "second cue"}, {100, ""}};
-    for (const auto& [ms, shown] : times) EXPECT_EQ(bottomTextAt(ms).remove(u' '), QString::fromLatin1(shown).remove(u' ')) << ms;
-    calls_.clockMs = 600;
-    captions_->resetSortedIdx();
-    captions_->updateShowOfCaption();
+    for (const auto& [ms, shown] : times)
+        EXPECT_EQ(bottomTextAt(ms).remove(u' '), QString::fromLatin1(shown).remove(u' ')) << ms;
+    bottomTextAt(600);
     ASSERT_TRUE(captions_->rootForeTextLayer());
     EXPECT_EQ(captions_->rootForeTextLayer()->superlayer(), root_.get());
     EXPECT_EQ(captions_->rootForeTextLayer()->indexInSuperlayer(),
@@ -170,7 +187,7 @@ TEST_F(CaptionComponent, ALoadTellsTheOthersAndShowsTheCueOfTheClock) {
 TEST_F(CaptionComponent, AMovieWithoutCaptionFilesRestartsOnlyTheMovieTimer) {
     movie_ = QUrl::fromLocalFile(dir_.filePath(QStringLiteral("Plain.mp4")));
     captions_->loadCaptionFiles(movie_);
-    ASSERT_TRUE(test_support::waitUntil([&] { return !captions_->isLoadingCaptionFiles(); }, kLoadWaitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !captions_->isLoadingCaptionFiles(); }, kLoadedMachineWaitMs));
     EXPECT_EQ(captions_->iSubtitle(), nullptr);
     EXPECT_EQ(captions_->captionTimer(), nullptr);
     EXPECT_EQ(calls_.movieTimerRestarts, 1);
@@ -262,10 +279,79 @@ TEST_F(CaptionComponent, OnlyTheLatestLoadShows) {
     ASSERT_NE(captions_->iSubtitle(), nullptr);
     const QList<QUrl> nextFiles = captions_->iSubtitle()->subtitleFileURLs();
     go.set_value();
-    ASSERT_TRUE(test_support::waitUntil([&] { return heldOpened.load(); }, kLoadWaitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return heldOpened.load(); }, kLoadedMachineWaitMs));
     EXPECT_TRUE(test_support::holdsFor([&] { return captions_->iSubtitle()->subtitleFileURLs() == nextFiles; }, 500));
     EXPECT_EQ(bottomTextAt(100), QStringLiteral("the next movie"));
     EXPECT_EQ(calls_.rowRedraws.size(), 1);  // the abandoned load never came back
+}
+
+// What the next run reads: a store of its own on the same file.
+double stored(const QString& key, const QString& font = QStringLiteral("DejaVu Sans")) {
+    Defaults fresh(Defaults::standard().databasePath());
+    return fresh.dictionaryForKey(key).value(font).toDouble();
+}
+
+TEST_F(CaptionComponent, PositionUpStopsAtNineTenthsAndDownAtTheBottom) {
+    load(QStringLiteral("Film"), kTwoCues);
+    captions_->saveValue(0.89, QStringLiteral("CaptionMargin2"));
+    for (int step = 0; step < 2; ++step) {
+        item("positionUpMenuItem")->trigger();
+        EXPECT_NEAR(captions_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.9, 1e-6) << step;
+    }
+    EXPECT_NEAR(captions_->iSubtitle()->marginPF(), 0.9f, 1e-6);
+    EXPECT_EQ(marginTF_.text(), QStringLiteral("90"));
+    EXPECT_NEAR(calls_.sliders.value(QStringLiteral("margin")), 90.0, 1e-4);
+    EXPECT_EQ(calls_.messages.last(), QStringLiteral("90"));
+    EXPECT_NEAR(stored(QStringLiteral("CaptionMargin2")), 0.9, 1e-6);
+    bottomTextAt(600);
+    root_->layoutSublayers();
+    EXPECT_NEAR(captions_->rootForeTextLayer()->frame.top(), 0.9 * root_->frame.height(), 0.01);
+
+    captions_->saveValue(0.005, QStringLiteral("CaptionMargin2"));
+    item("positionDownMenuItem")->trigger();
+    EXPECT_EQ(captions_->valueForCPFSetting(QStringLiteral("CaptionMargin2")), 0.0);
+    EXPECT_EQ(marginTF_.text(), QStringLiteral("0"));
+}
+
+TEST_F(CaptionComponent, PreferenceChangesReachTheSetAndAreKeptPerFont) {
+    load(QStringLiteral("Film"), kTwoCues);
+    captions_->clickFontSizeSlider(5.0);
+    EXPECT_EQ(fontSizeTF_.text(), QStringLiteral("5.0"));
+    EXPECT_NEAR(captions_->iSubtitle()->sizePF(), 0.05f, 1e-6);
+    EXPECT_NEAR(stored(QStringLiteral("FontSize2")), 0.05, 1e-6);
+    captions_->clickIsFontBoldCheck(1);
+    EXPECT_TRUE(captions_->iSubtitle()->boldPF());
+    EXPECT_TRUE(stored(QStringLiteral("IsFontBold2")));
+    captions_->clickCaptionSpacingSlider(3.0);
+    EXPECT_EQ(spacingTF_.text(), QStringLiteral("3.0"));
+    EXPECT_NEAR(captions_->iSubtitle()->spacingPF(), 3.0f, 1e-6);
+
+    captions_->changeFont(QFont(QStringLiteral("DejaVu Serif")));  // another family: its own values
+    EXPECT_EQ(Defaults::standard().stringForKey(QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
+    EXPECT_NEAR(captions_->iSubtitle()->sizePF(), 0.03f, 1e-6);
+    EXPECT_FALSE(captions_->iSubtitle()->boldPF());
+    EXPECT_EQ(calls_.messages.last(), QStringLiteral(" "));  // the message cleared
+    EXPECT_TRUE(calls_.buttonFonts.isEmpty());  // the preferences are closed: nothing to refresh
+    captions_->changeFont(QFont(QStringLiteral("DejaVu Sans")));  // back: its values were kept
+    EXPECT_NEAR(captions_->iSubtitle()->sizePF(), 0.05f, 1e-6);
+    EXPECT_TRUE(captions_->iSubtitle()->boldPF());
+}
+
+TEST_F(CaptionComponent, OpenPreferencesShowTheValuesOfTheFontInForce) {
+    captions_->saveValue(0.045, QStringLiteral("FontSize2"));
+    captions_->saveValue(1.0, QStringLiteral("IsFontBold2"));
+    captions_->saveValue(0.15, QStringLiteral("CaptionMargin2"));
+    captions_->refreshCaptionValuesInPrefernces();
+    EXPECT_TRUE(calls_.sliders.isEmpty());  // closed: left alone
+    calls_.preferencesOpen = true;
+    captions_->refreshCaptionValuesInPrefernces();
+    EXPECT_EQ(calls_.buttonFonts, QStringList{QStringLiteral("DejaVu Sans")});
+    EXPECT_TRUE(boldCheck_.isChecked());
+    EXPECT_EQ(fontSizeTF_.text(), QStringLiteral("4.5"));
+    EXPECT_EQ(marginTF_.text(), QStringLiteral("15"));
+    EXPECT_NEAR(calls_.sliders.value(QStringLiteral("size")), 4.5, 1e-4);
+    EXPECT_NEAR(calls_.sliders.value(QStringLiteral("margin")), 15.0, 1e-4);
+    EXPECT_TRUE(calls_.sliders.contains(QStringLiteral("spacing")));
 }
 
 }  // namespace

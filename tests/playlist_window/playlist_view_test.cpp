@@ -121,7 +121,8 @@ TEST_F(PlaylistView, PlayingRowNamesTheLoadedCaptionsOthersTheFilesBesideThem) {
     EXPECT_EQ(drawingOf(1).boxes.back().text, QStringLiteral("SRT"));
 
     controller_->loadCaptionFiles(urls[0]);
-    ASSERT_TRUE(test_support::waitUntil([&] { return !controller_->isLoadingCaptionFiles(); }, test_support::kLoadedMachineWaitMs));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !controller_->isLoadingCaptionFiles(); },
+                                        test_support::kLoadedMachineWaitMs));
     ASSERT_NE(controller_->iSubtitle(), nullptr);
     ASSERT_EQ(controller_->iSubtitle()->count(), 1);
     controller_->reloadListTV(false);
