@@ -1,5 +1,7 @@
 #include "playlist/media_extensions.h"
 
+#include "subtitles/caption_formats.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -15,10 +17,7 @@ const QStringList& videoExtensions() {
     return extensions;
 }
 
-const QStringList& captionExtensions() {
-    static const QStringList extensions = {QStringLiteral("srt"), QStringLiteral("smi")};
-    return extensions;
-}
+const QStringList& captionExtensions() { return captions::captionFileTypes(); }
 
 QString lastPathComponent(const QString& path) {
     QString trimmed = path;

@@ -8,7 +8,7 @@
 
 // The twelve video extensions, in the order the open panel lists them.
 const QStringList& videoExtensions();
-// "srt" and "smi".
+// The caption formats' extensions (subtitles/caption_formats.h).
 const QStringList& captionExtensions();
 
 QString lowerPathExtension(const QString& path);

@@ -6,6 +6,7 @@
 #include "playlist/media_extensions.h"
 #include "playlist/reopen_playlists.h"
 #include "playlist/series_rule.h"
+#include "subtitles/caption_formats.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -83,7 +84,7 @@ void addCaptionFilesBesideOpenedVideos(PlaylistModel& model, const LibraryServic
     if (!services.realSubtitleURL) return;
     const QList<QUrl> videos = model.groups.openedVideoFileURLs;
     for (const QUrl& video : videos) {
-        for (const QString& type : {QStringLiteral("smi"), QStringLiteral("srt")}) {
+        for (const QString& type : captions::captionFileTypes()) {
             for (const CaptionCandidate& found : services.realSubtitleURL(video, type, true, services.where.whereURL)) {
                 if (!found.ptype.startsWith(u'v')) continue;
                 if (thisURLsHaveURL(model.groups.openedSubtitleFileURLs, found.url)) continue;

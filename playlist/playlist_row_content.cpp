@@ -1,6 +1,7 @@
 #include "playlist/playlist_row_content.h"
 
 #include "playlist/play_sequencing.h"
+#include "subtitles/caption_formats.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,8 @@ const QString kSize = QStringLiteral("Size");
 const QString kPerc = QStringLiteral("Perc");
 const std::array<QString, kCaptionLabelCount> kSubKeys = {QStringLiteral("Sub1"), QStringLiteral("Sub2"),
                                                           QStringLiteral("Sub3"), QStringLiteral("Sub4")};
-// Caption results per type that reach a box: the first two "smi", the first two "srt".
+// Caption results per type that reach a box: the first two of each format, in
+// the formats' order, as long as boxes are left.
 constexpr int kLabelsPerType = 2;
 // Path types beginning with this letter were found through a Blu-ray copy's structure.
 constexpr QChar kDiscStructurePathType = u'b';
@@ -37,12 +39,12 @@ std::optional<QString> sizeText(const PlayListArrays& plist1, int row) {
 void fillCaptionLabelsOfOtherRow(PlaylistCellFields& cell, const FileRowSources& sources, const QUrl& url,
                                  bool longest) {
     if (!sources.captionFiles || !sources.captionLabel) return;
-    const QString types[] = {QStringLiteral("smi"), QStringLiteral("srt")};
-    for (int t = 0; t < 2; ++t) {
+    const QStringList& types = captions::captionFileTypes();
+    for (int t = 0; t < types.size() && (t + 1) * kLabelsPerType <= kCaptionLabelCount; ++t) {
         const QList<CaptionCandidate> found = sources.captionFiles(url, types[t]);
         for (int k = 0; k < kLabelsPerType && k < found.size(); ++k) {
             if (!longest && found.at(k).ptype.startsWith(kDiscStructurePathType)) continue;
-            cell.myFileSubs[t * kLabelsPerType + k] = sources.captionLabel(types[t], found.at(k).ptype);
+            cell.myFileSubs[std::size_t(t * kLabelsPerType + k)] = sources.captionLabel(types[t], found.at(k).ptype);
         }
     }
 }

@@ -20,7 +20,7 @@
 bool isTrashableFile(const QString& path);
 
 // The path that stands where the finder looked for the movie's caption of this
-// type ("smi" or "srt"); the candidate's path type tells the place: "v" beside
+// type (captions::captionFileTypes()); the candidate's path type tells the place: "v" beside
 // the movie, "k" in the where folder's caption folder, "b" there under the
 // disc's folder name, each with a trailing "*" for the name with an asterisk.
 // None for a path type the finder does not give.

@@ -1,16 +1,12 @@
 #include "playlist/trash_plan.h"
 
 #include "platform/localized.h"
+#include "subtitles/caption_formats.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace {
-
-const QStringList& captionTypes() {
-    static const QStringList types{QStringLiteral("smi"), QStringLiteral("srt")};
-    return types;
-}
 
 // The caption paths of the entries that stay: a caption they share with a
 // moving video stays with them.
@@ -19,7 +15,7 @@ QSet<QString> captionsOfStayingEntries(const PlayListArrays& plist1, const QList
     QSet<QString> paths;
     for (int row = 0; row < plist1.count(); ++row) {
         if (movingRows.contains(row)) continue;
-        for (const QString& type : captionTypes())
+        for (const QString& type : captions::captionFileTypes())
             for (const CaptionCandidate& candidate : access.captionFiles(plist1.playList().at(row), type))
                 paths.insert(candidate.url.path());
     }
@@ -27,7 +23,7 @@ QSet<QString> captionsOfStayingEntries(const PlayListArrays& plist1, const QList
 }
 
 void addCaptionFiles(TrashPlan& plan, const QUrl& movie, const QSet<QString>& staying, const TrashAccess& access) {
-    for (const QString& type : captionTypes()) {
+    for (const QString& type : captions::captionFileTypes()) {
         for (const CaptionCandidate& candidate : access.captionFiles(movie, type)) {
             if (staying.contains(candidate.url.path())) continue;
             if (!access.mayTouchCaption(candidate.url)) {

@@ -1,4 +1,5 @@
-// The two caption formats, named as the subtitle set records them ("smi", "srt").
+// The caption formats, as their markup is cleaned; caption_formats.h tells
+// what else belongs to each.
 #pragma once
 
 #include <QString>
@@ -6,9 +7,5 @@
 namespace captions {
 
 enum class CaptionFormat { Sami, SubRip };
-
-inline QString formatTypeText(CaptionFormat format) {
-    return format == CaptionFormat::Sami ? QStringLiteral("smi") : QStringLiteral("srt");
-}
 
 }  // namespace captions

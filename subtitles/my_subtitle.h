@@ -55,16 +55,18 @@ public:
     bool isIntegrated() const { return isIntegrated_; }
 
     // --- Finding, reading and parsing ---------------------------------------
-    // Finds the movie's caption files ("smi" first, then "srt"), reads each in
-    // the given encodings (list indexes, tried in order), classifies it by its
-    // content and appends its entries. The controller passes
+    // Finds the movie's caption files (each format's, in captionFormats()'s
+    // order: "smi" first, then "srt"), reads each in the given encodings (list
+    // indexes, tried in order), classifies it by its content and appends its
+    // entries. The controller passes
     // openingEncodingsForMenuPosition(): UTF-8, the user's choice, UTF-16.
     void openSubtitleFileURL(const QUrl& movieURL, const std::vector<int>& encodings, bool bdmv, const QUrl& whereURL);
     // Reads, classifies and parses one caption file and appends its entries.
     void openCandidate(const SubtitleCandidate& candidate, const std::vector<int>& encodings);
-    // The caption files of one extension ("smi" or "srt") for a movie, from the
-    // first of three places that has any: the movie's folder, the where folder's
-    // "Zembrix" folder, and that folder under the disc's name (bdmv).
+    // The caption files of one format's extension (captionFileTypes()) for a
+    // movie, from the first of three places that has any: the movie's folder,
+    // the where folder's "Zembrix" folder, and that folder under the disc's
+    // name (bdmv).
     static QList<SubtitleCandidate> realSubtitleURL(const QUrl& movieURL, const QString& type, bool bdmv,
                                                     const QUrl& whereURL);
 

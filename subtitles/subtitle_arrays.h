@@ -26,7 +26,7 @@ inline constexpr qint32 kUnsetDelay = -100000000;
 
 struct SubtitleEntry {
     QUrl fileURL;
-    QString fileType;   // "smi" or "srt" as parsed; a failed file's extension
+    QString fileType;   // the type of the format parsed (caption_formats.h); a failed file's extension
     QString pathType;   // "v", "k" or "b", with "*" for the second name pattern
     QString error = kErrorLoaded;
     QString order = kOrderNone;

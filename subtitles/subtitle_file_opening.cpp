@@ -1,12 +1,10 @@
-// Reading a caption file in the given encodings, telling SAMI from SubRip by
+// Reading a caption file in the given encodings, telling its format by
 // content (whatever the extension says) and appending the parsed entries.
 #include "subtitles/my_subtitle.h"
 
 #include "platform/exception_log.h"
-#include "subtitles/sami_parser.h"
-#include "subtitles/subrip_parser.h"
+#include "subtitles/caption_formats.h"
 #include "subtitles/text_decoding.h"
-#include "subtitles/text_scan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,16 +53,6 @@ FileBytes readWholeFile(const QString& path) {
     return result;
 }
 
-bool isSami(const QString& text) {
-    for (QLatin1StringView fragment : {"<sync"_L1, "start"_L1, "="_L1, "<p"_L1, "class"_L1, ">"_L1})
-        if (!captions::containsFolded(text, fragment)) return false;
-    return true;
-}
-
-// A SubRip file is one with a time line; a "." before the milliseconds is as
-// good as a ",".
-bool isSubRip(const QString& text) { return captions::containsTimeLine(text); }
-
 }  // namespace
 
 void MySubtitle::appendFailed(const SubtitleCandidate& candidate, const QString& ext, const QString& error) {
@@ -88,18 +76,11 @@ void MySubtitle::appendParsed(const SubtitleCandidate& candidate, const QString&
         entry.tcDic = std::move(dictionary);
         entries_.append(std::move(entry));
     };
-    if (isSami(text)) {
-        captions::SamiClasses classes = captions::parsingSmiFileToLocalTimeContent(text, style());
-        for (auto it = classes.begin(); it != classes.end(); ++it)
-            appendLoaded(captions::formatTypeText(captions::CaptionFormat::Sami), it.key(), std::move(it.value()));
-        return;
-    }
-    if (isSubRip(text)) {
-        std::optional<captions::SubRipContent> content = captions::parsingSrtFileToTimeContent(text, style());
-        // Without one complete time line the file holds no caption at all.
-        if (!content) return appendFailed(candidate, ext, kErrorNotCaptions);
-        appendLoaded(captions::formatTypeText(captions::CaptionFormat::SubRip), content->lastcuenumber,
-                     std::move(content->topdic));
+    for (const captions::CaptionFormatRow& format : captions::captionFormats()) {
+        if (!format.recognises(text)) continue;
+        std::optional<captions::ParsedCaptionEntries> parsed = format.parse(text, style());
+        if (!parsed) return appendFailed(candidate, ext, kErrorNotCaptions);
+        for (auto& [lang, dictionary] : *parsed) appendLoaded(format.type, lang, std::move(dictionary));
         return;
     }
     appendFailed(candidate, ext, kErrorNotCaptions);
@@ -124,8 +105,9 @@ void MySubtitle::openCandidate(const SubtitleCandidate& candidate, const std::ve
 void MySubtitle::openSubtitleFileURL(const QUrl& movieURL, const std::vector<int>& encodings, bool bdmv,
                                      const QUrl& whereURL) {
     guardBody(QStringLiteral("o...s...f...u...e...b...w"), [&] {
-        QList<SubtitleCandidate> candidates = realSubtitleURL(movieURL, QStringLiteral("smi"), bdmv, whereURL);
-        candidates += realSubtitleURL(movieURL, QStringLiteral("srt"), bdmv, whereURL);
+        QList<SubtitleCandidate> candidates;
+        for (const QString& type : captions::captionFileTypes())
+            candidates += realSubtitleURL(movieURL, type, bdmv, whereURL);
         for (const SubtitleCandidate& candidate : std::as_const(candidates)) openCandidate(candidate, encodings);
     });
 }

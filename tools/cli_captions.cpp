@@ -8,6 +8,7 @@
 
 #include "platform/defaults.h"
 #include "subtitles/caption_encodings.h"
+#include "subtitles/caption_formats.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QFileInfo>
@@ -111,10 +112,7 @@ QJsonObject setJson(const MySubtitle& set, const CaptionsOptions& options) {
             {QStringLiteral("entries"), entries}};
 }
 
-bool isCaptionFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == QLatin1String("smi") || ext == QLatin1String("srt");
-}
+bool isCaptionFile(const QString& path) { return captions::isCaptionFileType(QFileInfo(path).suffix()); }
 
 int runCaptions(const QStringList& args) {
     const std::optional<CaptionsOptions> options = parseOptions(args);

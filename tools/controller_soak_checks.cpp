@@ -13,8 +13,10 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "playlist/playlist_model.h"
+#include "subtitles/caption_formats.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/subtitle_arrays.h"
+#include "subtitles/ui/caption_controller.h"
 #include "tools/process_figures.h"
 #include "tools/soak_alerts.h"
 #include "tools/thread_census.h"
@@ -45,12 +47,12 @@ void returnFreePagesToTheSystem() {
     if (!isHeapFromSanitizer()) malloc_trim(0);
 }
 
-// A caption file the caption load looks for first: the movie's name with
-// .srt or .smi, beside it.
+// A caption file the caption load looks for first: the movie's name with a
+// caption extension, beside it.
 bool hasCaptionFileBeside(const QString& moviePath) {
     const QFileInfo movie(moviePath);
-    for (const char* extension : {"srt", "smi"})
-        if (QFileInfo::exists(QStringLiteral("%1/%2.%3").arg(movie.absolutePath(), movie.completeBaseName(), QLatin1String(extension))))
+    for (const QString& extension : captions::captionFileTypes())
+        if (QFileInfo::exists(QStringLiteral("%1/%2.%3").arg(movie.absolutePath(), movie.completeBaseName(), extension)))
             return true;
     return false;
 }
@@ -148,13 +150,13 @@ bool ControllerSoak::checkTimersAndCaptions() {
     if (loaded() == Loaded::Nothing) return true;
     if (!c->movieTimer || !c->movieTimer->isActive()) return fail(QStringLiteral("no movie timer runs"));
     if (c->isLoadingCaptionFiles()) return true;  // the captions come when their files are open
-    const bool hasCaptions = c->iSubtitle != nullptr;
-    const bool captionTimerRuns = c->captionTimer && c->captionTimer->isActive();
+    const bool hasCaptions = c->captions().iSubtitle() != nullptr;
+    const bool captionTimerRuns = c->captions().captionTimer() && c->captions().captionTimer()->isActive();
     if (hasCaptions != captionTimerRuns)
         return fail(QStringLiteral("caption set %1 but caption timer %2")
                         .arg(hasCaptions ? "loaded" : "absent", captionTimerRuns ? "running" : "stopped"));
     const QString key = QStringLiteral("%1#%2").arg(currentEntry().path()).arg(Defaults::standard().integerForKey(kEncodingSetting));
-    const int entries = hasCaptions ? int(c->iSubtitle->subtitleErrors().count(kErrorLoaded)) : 0;
+    const int entries = hasCaptions ? int(c->captions().iSubtitle()->subtitleErrors().count(kErrorLoaded)) : 0;
     if (entries == 0 && options.requireCaptions && hasCaptionFileBeside(currentEntry().toLocalFile()))
         return fail(QStringLiteral("%1 loaded no captions from the caption file beside it").arg(currentEntry().fileName()));
     const auto first = captionCounts.constFind(key);

@@ -21,6 +21,7 @@
 #include "playlist/sandbox_access.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
+#include "subtitles/ui/caption_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +90,7 @@ QWidget* makeAuxiliaryWindow(const QString& objectName, const QString& title, QW
 
 }  // namespace
 
-AppController::AppController() = default;
+AppController::AppController() : captionController_(makeCaptionController()) {}
 
 AppController::~AppController() {
     // Work posted for the next run-loop turn captured this controller: run it
@@ -307,8 +308,8 @@ void AppController::appWillTerminate() {
         isWillTerminateNotified = true;
         // 2. No more ticks; the last ones settle.
         if (isPreventingSleep) releaseDisplaySleepAssertion();
-        for (QTimer* timer : {movieTimer.data(), captionTimer.data()})
-            if (timer) timer->stop();
+        if (movieTimer) movieTimer->stop();
+        captions().stopCaptionTimer();
         stopHandleAVStatusThread();
         QThread::msleep(kTerminateSettleMs);
         // 3. and 4. The playing movie's position becomes the re-open time; both
@@ -330,10 +331,7 @@ void AppController::appWillTerminate() {
         // 5. The records, with that position.
         storePlaybackRecordsAtQuit();
         // 6. Nothing of the movie stays on screen.
-        for (auto* layer : {&rootBackTextLayer, &rootForeTextLayer, &rootTopBackTextLayer, &rootTopForeTextLayer}) {
-            if (*layer) (*layer)->removeFromSuperlayer();
-            layer->reset();
-        }
+        captions().removeAllTextLayer();
         setStringAtFileNameLayer(QString());
         inspectorTitle.clear();
         // 7. The window frames.

@@ -78,8 +78,6 @@ public:
     std::shared_ptr<Layer> movieControlLayer;
     std::shared_ptr<Layer> playerLayer;
     std::shared_ptr<Layer> playListLayer;
-    std::shared_ptr<TextLayer> rootBackTextLayer, rootForeTextLayer;
-    std::shared_ptr<TextLayer> rootTopBackTextLayer, rootTopForeTextLayer;
 
     // The engine, created at start-up and kept for the whole run.
     std::unique_ptr<MyCAOpenGLLayer> myGLLayer;
@@ -122,7 +120,6 @@ public:
     bool isProcessVideoFormat = false;
     bool isProcessSoundFormat = false;
     bool isAVForceCancel = false;
-    bool isCaptionON = true;
     bool isAutomaticStartPlay = true;
     bool isInWindow = true;
     double currentPlayPercentage = -100.0;
@@ -168,7 +165,6 @@ public:
 
     // The movie timer and the transport (controller/ui/movie_timer.cpp, transport_actions.cpp).
     QPointer<QTimer> movieTimer;                  // every 0.4 s between a load and the next clean-up
-    QPointer<QTimer> captionTimer;                // every 0.05 s while a subtitle set exists
     float prevRate = 0.0f;                        // rate before a burst of seeks (seekingMutex)
     bool isMultiPlay = false;                     // native mode plays at a rate other than 0 and 1
     quint32 energyAssertionID = 0;                // the screen-saver inhibition's cookie
@@ -370,79 +366,36 @@ public:
 
 
     // ==== captions: layout, loading, controls (subtitles/ui) ====
+    // The captions' component, made with the controller; its Needs call into
+    // the other concerns (app/ui/caption_needs.cpp).
+    class CaptionController& captions() const;
     // Called once at the end of awakeFromNib, after the preferences window is
-    // built: connects the caption menu items, the bar's delay buttons and the
-    // preferences' caption controls. (subtitles/ui/caption_wiring.cpp)
+    // built: hands the component the root layer, the bar's delay buttons and
+    // the preferences' caption controls, and connects the sliders.
     void installCaptionControls();
-    bool isCaptionControlsInstalled = false;
-    // The movie's caption files; made by every caption load, null while none loaded.
-    std::shared_ptr<class MySubtitle> iSubtitle;
-
-    // Layout and display (subtitles/ui/caption_display.cpp). A block is
-    // [back container, fore container].
+    // forwarders until the callers hold the component (app/ui/forward_captions.cpp)
+    const std::shared_ptr<class MySubtitle>& iSubtitle() const;
+    bool isCaptionON() const;
+    void setIsCaptionON(bool shown);
+    void stopCaptionTimer();
     void setFrameSizeToCaption(QSizeF size);
-    void setStrokeWidthToCaption();
-    QMap<QString, QList<std::shared_ptr<TextLayer>>> textLayerDic(qint32 ms, const std::shared_ptr<Layer>& root,
-                                                                  QSizeF frameSize);
-    std::optional<struct CaptionRecord> integratedFstBackForeMAS(const CaptionRecord* fst, const CaptionRecord* snd);
-    QList<std::shared_ptr<TextLayer>> layers(const CaptionRecord* record, const std::shared_ptr<Layer>& root,
-                                             QSizeF frameSize, bool isBottom);
-    void updateShowOfCaption();  // the caption timer, every 0.05 s
     void removeAllTextLayer();
-    QSizeF captionViewSize() const;  // the content view's size
-    void startCaptionTimer();
-
-    // Loading (subtitles/ui/caption_loading.cpp). encodingMutex is held by a load.
-    // A load prepares the set and starts the movie timer; captionLoader's
-    // worker opens the set and hands it to finishLoadingCaptionFiles, which
-    // shows the captions and starts the caption timer.
     void loadCaptionFiles(const QUrl& movieURL);
-    void finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set);
-    // Drops the set and makes the load under way stale (every load, the clean-up before one).
     void abandonCaptionFiles();
     bool isLoadingCaptionFiles() const;
-    std::shared_ptr<class CaptionLoadWorker> captionLoader;  // made by the first caption load
-    // Opens a prepared set on the worker: openCaptionFiles unless a test puts its own here.
-    std::function<void(MySubtitle&, const struct CaptionOpening&)> openCaptionFilesOfMovie;
-    double valueForCPFSetting(const QString& key);
-    void saveValue(double value, const QString& cpfSetting);
     void changeAndApplyTextEncoding();
-
-    // The inspector's caption list (subtitles/ui/caption_list.cpp).
-    QLabel* captionLabelMatrix = nullptr;  // made per load
-    QWidget* captionMatrix = nullptr;      // made per load: a label, or one check box per label
     void displayCaptionLists();
     void removeCaptionLists();
-    void captionMatrixAction(int row);
-    void captionMatrixSelectRows(const std::vector<qint64>& rows);
-
-    // Menus and bar buttons (subtitles/ui/caption_actions.cpp).
-    void clickShowLaterMenu(QAction* sender);
-    void clickShowEarlyMenu(QAction* sender);
-    void clickLaterCaptionButton();
-    void clickEarlyCaptionButton();
-    void doCaptionDelayPlus(qint32 milliseconds);
-    void refreshSubSecondLabelMsgTextLayer(bool withMessage);
-    void clickPositionUpMenu(QAction* sender);
-    void clickPositionDownMenu(QAction* sender);
-    void positionUpDown(bool up);
-    void clickAnotherDefaultColorMenu(QAction* sender);
-    void clickHideCaptionMenu(QAction* sender);
     void clickChangeTextEncoding(QAction* sender);
-    void clickTextEncodingPUBT(int index);
-    // A movie plays that is no longer in the playlist: a reload could not find it.
-    bool isCaptionReloadRefused();
-
-    // The caption section of the preferences (subtitles/ui/caption_preferences.cpp).
-    QPointer<class QFontDialog> fontPanel;
     void refreshCaptionValuesInPrefernces();
-    void clickCaptionSpacingSlider(double value);
-    void clickCaptionMarginSlider(double value);
-    void clickFontSizeSlider(double value);
-    void clickIsFontBoldCheck(int state);
-    void clickPrefFontNameButton();
-    void changeFont(const QFont& font);
 
+private:
+    std::unique_ptr<class CaptionController> makeCaptionController();
+    void rememberCaptionFiles(const QList<QUrl>& urls);
+    bool isCaptionDiscLookup() const;
+    std::unique_ptr<class CaptionController> captionController_;
+
+public:
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
     // Called once at the end of awakeFromNib: the model, the records, the where
     // folder, the open / next / previous / auto-play items and the drop and

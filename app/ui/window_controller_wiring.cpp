@@ -8,6 +8,7 @@
 #include "platform/defaults.h"
 #include "playlist/recent_opened.h"
 #include "window/ui/engine_picture_surface.h"
+#include "subtitles/ui/caption_controller.h"
 #include "window/ui/overlays.h"
 #include "window/ui/window_controller.h"
 
@@ -53,7 +54,11 @@ void AppController::createWindowController() {
     };
     needs.setNeedsDisplay = [this] { setNeedsDisplay(); };
     needs.setWindowBackgroundBlack = [this](bool black) { changeContentViewsWindowBackgroundColor(black); };
-    needs.setCaptionsOn = [this](bool on) { return std::exchange(isCaptionON, on); };
+    needs.setCaptionsOn = [this](bool on) {
+        const bool wasOn = captions().isCaptionON();
+        captions().setIsCaptionON(on);
+        return wasOn;
+    };
     needs.updateControlBarBeforeShow = [this] { updateCurrentTimeAndSliderBeforeShowMovieController(); };
     needs.recentVideos = readRecentVideos;
     needs.isNativePlayerLoaded = [this] { return isNativePlayerLoaded(); };
@@ -66,14 +71,14 @@ void AppController::createWindowController() {
     connect(showWindow, &MyWindow::doubleClicked, window, &WindowController::windowDoubleClicked);
     connect(showWindow, &MyWindow::dragMoveEnded, window, &WindowController::windowDragMoveEnded);
     connect(window, &WindowController::contentResizeBegins, this, [this] {
-        removeAllTextLayer();
-        setStringAtMsgTextLayer(QString());
-        setStringAtFileNameLayer(QStringLiteral(" "));
+        captions().removeAllTextLayer();
+        overlays().setStringAtMsgTextLayer(QString());
+        overlays().setStringAtFileNameLayer(QStringLiteral(" "));
     });
     connect(window, &WindowController::contentSizeChanged, this, [this](QSizeF size) {
         if (csizeLabel) csizeLabel->setText(contentSizeText(size));
-        if (iSubtitle) {
-            setFrameSizeToCaption(QSizeF(contentView->size()));
+        if (captions().iSubtitle()) {
+            captions().setFrameSizeToCaption(QSizeF(contentView->size()));
             resetSortedIdxOfCaptions();
         }
     });

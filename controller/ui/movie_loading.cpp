@@ -54,7 +54,7 @@ void AppController::stopHandleAVStatusThread() {
 void AppController::cleanBeforeLoading() {
     guardBody(QStringLiteral("c...b...l..."), [&] {
         if (isPreventingSleep && releaseDisplaySleepAssertion()) isPreventingSleep = false;
-        stopAndDrop(captionTimer);
+        stopCaptionTimer();
         resetSortedIdxOfCaptions();
         // The captions of the movie that goes are freed, and a load of them still under way never shows.
         abandonCaptionFiles();

@@ -20,7 +20,7 @@
 #include <QLabel>
 
 void AppController::resetSortedIdxOfCaptions() {
-    if (iSubtitle) iSubtitle->resetSortedIdx();
+    if (iSubtitle()) iSubtitle()->resetSortedIdx();
 }
 
 void AppController::postUpdateCurrentRowOnly(const QString& tag) {

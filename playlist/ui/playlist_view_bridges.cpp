@@ -8,8 +8,8 @@
 #include "subtitles/my_subtitle.h"
 
 std::optional<QStringList> AppController::loadedCaptionPlaylistLabels(bool longestStream) {
-    if (!iSubtitle) return std::nullopt;
-    return iSubtitle->playlistLabels(longestStream);
+    if (!iSubtitle()) return std::nullopt;
+    return iSubtitle()->playlistLabels(longestStream);
 }
 
 void AppController::pauseAndRewindLoadedMovie() {

@@ -1,18 +1,14 @@
 // The caption menu's and the control bar's caption actions: delays with the
 // delay label, the captions' height, the alternative default colour,
 // hiding and showing, and the text encoding from the menu and the pop-up.
-#include "app/ui/app_controller.h"
+#include "subtitles/ui/caption_controller.h"
 
-#include "controller/ui/movie_control_view.h"
-#include "controller/ui/preferences.h"
-#include "controller/ui/preferences_slider.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/ui/caption_control_rules.h"
-#include "window/ui/overlays.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,74 +28,69 @@ void refuse(const QString& messageKey) {
     Alerts::show({localized(messageKey), localized(QStringLiteral("NOTCHANGEENCCONT")), {}, AlertStyle::Warning});
 }
 
-void hideMessageLater(AppController& c) {
-    c.overlays().hideMessageAfter(kMessageSeconds);
-}
-
 }  // namespace
 
-void AppController::clickShowLaterMenu(QAction*) {
+void CaptionController::hideMessageLater() { needs_.hideMessageAfter(kMessageSeconds); }
+
+void CaptionController::clickShowLaterMenu(QAction*) {
     doCaptionDelayPlus(-captions::kCaptionDelayStepMs);
     refreshSubSecondLabelMsgTextLayer(true);
 }
 
-void AppController::clickShowEarlyMenu(QAction*) {
+void CaptionController::clickShowEarlyMenu(QAction*) {
     doCaptionDelayPlus(captions::kCaptionDelayStepMs);
     refreshSubSecondLabelMsgTextLayer(true);
 }
 
-void AppController::clickLaterCaptionButton() {
+void CaptionController::clickLaterCaptionButton() {
     doCaptionDelayPlus(-captions::kCaptionDelayStepMs);
     refreshSubSecondLabelMsgTextLayer(false);
 }
 
-void AppController::clickEarlyCaptionButton() {
+void CaptionController::clickEarlyCaptionButton() {
     doCaptionDelayPlus(captions::kCaptionDelayStepMs);
     refreshSubSecondLabelMsgTextLayer(false);
 }
 
-void AppController::doCaptionDelayPlus(qint32 milliseconds) {
-    if (!iSubtitle) return;
-    iSubtitle->delayPlus(milliseconds);
-    reOpenDelayDic = iSubtitle->reOpenDelayDic();
-    iSubtitle->resetSortedIdx();
+void CaptionController::doCaptionDelayPlus(qint32 milliseconds) {
+    if (!iSubtitle_) return;
+    iSubtitle_->delayPlus(milliseconds);
+    emit captionDelaysChanged(iSubtitle_->reOpenDelayDic());
+    iSubtitle_->resetSortedIdx();
 }
 
-void AppController::refreshSubSecondLabelMsgTextLayer(bool withMessage) {
-    if (iSubtitle) {
-        const QString text = captions::delayLabelText(iSubtitle->fstDelay(), iSubtitle->sndDelay());
-        if (MovieControlView* bar = movieControlBar()) bar->subSecondLabel->setText(text);
-        if (withMessage) setStringAtMsgTextLayer(text);
+void CaptionController::refreshSubSecondLabelMsgTextLayer(bool withMessage) {
+    if (iSubtitle_) {
+        const QString text = captions::delayLabelText(iSubtitle_->fstDelay(), iSubtitle_->sndDelay());
+        if (controls_.subSecondLabel) controls_.subSecondLabel->setText(text);
+        if (withMessage) needs_.setStringAtMsgTextLayer(text);
     }
-    if (withMessage) hideMessageLater(*this);
+    if (withMessage) hideMessageLater();
 }
 
-void AppController::clickPositionUpMenu(QAction*) { positionUpDown(true); }
+void CaptionController::clickPositionUpMenu(QAction*) { positionUpDown(true); }
 
-void AppController::clickPositionDownMenu(QAction*) { positionUpDown(false); }
+void CaptionController::clickPositionDownMenu(QAction*) { positionUpDown(false); }
 
-void AppController::positionUpDown(bool up) {
+void CaptionController::positionUpDown(bool up) {
     const double margin = captions::steppedCaptionMargin(valueForCPFSetting(captions::kMarginSetting), up);
     const QString shown = QString::asprintf("%.0f", margin * 100.0);
-    if (PreferenceSlider* slider = preferences().captionMarginSlider()) {
-        const QSignalBlocker quiet(slider);
-        slider->setDoubleValue(margin * 100.0);
-    }
-    if (QLabel* field = preferences().captionMarginTF()) field->setText(shown);
+    if (controls_.setCaptionMarginSliderQuietly) controls_.setCaptionMarginSliderQuietly(margin * 100.0);
+    if (controls_.captionMarginTF) controls_.captionMarginTF->setText(shown);
     saveValue(margin, captions::kMarginSetting);
-    setStringAtMsgTextLayer(shown);
-    if (iSubtitle) {
-        iSubtitle->setMarginPF(float(margin));
-        iSubtitle->resetSortedIdx();
+    needs_.setStringAtMsgTextLayer(shown);
+    if (iSubtitle_) {
+        iSubtitle_->setMarginPF(float(margin));
+        iSubtitle_->resetSortedIdx();
     }
-    hideMessageLater(*this);
+    hideMessageLater();
 }
 
-bool AppController::isCaptionReloadRefused() {
-    return isAnyMovieLoaded() && isPlaylistEmpty() && captionTimer && captionTimer->isActive();
+bool CaptionController::isCaptionReloadRefused() {
+    return needs_.isAnyMovieLoaded() && needs_.isPlaylistEmpty() && captionTimer_ && captionTimer_->isActive();
 }
 
-void AppController::clickAnotherDefaultColorMenu(QAction* sender) {
+void CaptionController::clickAnotherDefaultColorMenu(QAction* sender) {
     Defaults& defaults = Defaults::standard();
     const bool another = defaults.integerForKey(kAnotherColourSetting) == 1;
     if (isCaptionReloadRefused()) {
@@ -112,18 +103,18 @@ void AppController::clickAnotherDefaultColorMenu(QAction* sender) {
     changeAndApplyTextEncoding();
 }
 
-void AppController::clickHideCaptionMenu(QAction* sender) {
-    const bool hide = isCaptionON;
-    for (const auto& layer : {rootBackTextLayer, rootForeTextLayer, rootTopBackTextLayer, rootTopForeTextLayer})
+void CaptionController::clickHideCaptionMenu(QAction* sender) {
+    const bool hide = isCaptionON_;
+    for (const auto& layer : {rootBackTextLayer_, rootForeTextLayer_, rootTopBackTextLayer_, rootTopForeTextLayer_})
         if (layer) layer->hidden = hide;
     if (sender) sender->setText(localized(hide ? QStringLiteral("SHOW_CAPTION") : QStringLiteral("HIDE_CAPTION")));
-    setStringAtMsgTextLayer(localized(hide ? QStringLiteral("HIDE") : QStringLiteral("SHOW")));
-    isCaptionON = !hide;
-    setNeedsDisplay();
-    hideMessageLater(*this);
+    needs_.setStringAtMsgTextLayer(localized(hide ? QStringLiteral("HIDE") : QStringLiteral("SHOW")));
+    isCaptionON_ = !hide;
+    needs_.setNeedsDisplay();
+    hideMessageLater();
 }
 
-void AppController::clickChangeTextEncoding(QAction*) {
+void CaptionController::clickChangeTextEncoding(QAction*) {
     if (isCaptionReloadRefused()) {
         refuse(QStringLiteral("NOTCHANGEENC"));
         return;
@@ -132,23 +123,23 @@ void AppController::clickChangeTextEncoding(QAction*) {
     // The stored position is the one in force: the pop-up shows it only once
     // the preferences have been opened.
     const int next = captions::nextEncodingMenuPosition(int(defaults.integerForKey(kEncodingSetting)));
-    if (QComboBox* popUp = preferences().textEncodingPUBT()) {
+    if (QComboBox* popUp = controls_.textEncodingPUBT) {
         const QSignalBlocker quiet(popUp);
         popUp->setCurrentIndex(next);
     }
-    setStringAtMsgTextLayer(captions::encodingMenuItems().at(std::size_t(next)).title.trimmed());
+    needs_.setStringAtMsgTextLayer(captions::encodingMenuItems().at(std::size_t(next)).title.trimmed());
     defaults.setObject(next, kEncodingSetting);
     changeAndApplyTextEncoding();
-    hideMessageLater(*this);
+    hideMessageLater();
 }
 
-void AppController::clickTextEncodingPUBT(int index) {
+void CaptionController::clickTextEncodingPUBT(int index) {
     Defaults& defaults = Defaults::standard();
     const int stored = int(defaults.integerForKey(kEncodingSetting));
     if (index == stored) return;
     if (isCaptionReloadRefused()) {
         refuse(QStringLiteral("NOTCHANGEENC"));
-        if (QComboBox* popUp = preferences().textEncodingPUBT()) {
+        if (QComboBox* popUp = controls_.textEncodingPUBT) {
             const QSignalBlocker quiet(popUp);
             popUp->setCurrentIndex(stored);
         }

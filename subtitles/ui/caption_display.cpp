@@ -2,17 +2,14 @@
 // the subtitle set every 0.05 s and, only when a caption changed, lays the new
 // caption out and swaps the caption layers of the root layer (at their
 // OverlaySlots, under and over the file name).
-#include "app/ui/app_controller.h"
+#include "subtitles/ui/caption_controller.h"
 
-#include "controller/ui/native_media.h"
 #include "platform/exception_log.h"
 #include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
 #include "window/ui/overlay_slots.h"
 
 #include <QTimer>
-#include <QWidget>
-#include <cmath>
 
 namespace {
 
@@ -25,7 +22,7 @@ void removeLayer(std::shared_ptr<TextLayer>& layer) {
     layer.reset();
 }
 
-// Replaces a pair of caption layers by a new block at the given indexes.
+// Replaces a pair of caption layers by a new block at their slots.
 void swapBlock(Layer& root, std::shared_ptr<TextLayer>& back, std::shared_ptr<TextLayer>& fore,
                const QList<std::shared_ptr<TextLayer>>& block, OverlaySlot backSlot, OverlaySlot foreSlot, bool shown) {
     if (block.size() != 2) return;
@@ -41,36 +38,28 @@ void swapBlock(Layer& root, std::shared_ptr<TextLayer>& back, std::shared_ptr<Te
 
 }  // namespace
 
-QSizeF AppController::captionViewSize() const {
-    if (contentView) return QSizeF(contentView->size());
-    return rootLayer ? rootLayer->frame.size() : QSizeF();
-}
+QSizeF CaptionController::captionViewSize() const { return needs_.captionViewSize(); }
 
 // The fonts and outlines follow the view and the preferences at every layout
 // (giving them to a million records at every resize held the window for
 // seconds): a change only needs the captions laid out again.
-void AppController::setFrameSizeToCaption(QSizeF) {
-    if (iSubtitle) iSubtitle->resetSortedIdx();
+void CaptionController::setFrameSizeToCaption(QSizeF) { resetSortedIdx(); }
+
+void CaptionController::setStrokeWidthToCaption() { resetSortedIdx(); }
+
+void CaptionController::resetSortedIdx() {
+    if (iSubtitle_) iSubtitle_->resetSortedIdx();
 }
 
-void AppController::setStrokeWidthToCaption() {
-    if (iSubtitle) iSubtitle->resetSortedIdx();
-}
-
-std::optional<CaptionRecord> AppController::integratedFstBackForeMAS(const CaptionRecord* fst,
-                                                                      const CaptionRecord* snd) {
-    return captions::integratedFstBackForeMAS(fst, snd);
-}
-
-QList<std::shared_ptr<TextLayer>> AppController::layers(const CaptionRecord* record, const std::shared_ptr<Layer>& root,
+QList<std::shared_ptr<TextLayer>> CaptionController::layers(const CaptionRecord* record, const std::shared_ptr<Layer>& root,
                                                         QSizeF frameSize, bool isBottom) {
     const captions::CaptionLayoutPrefs prefs =
-        iSubtitle ? captions::captionLayoutPrefsOf(*iSubtitle) : captions::CaptionLayoutPrefs{};
+        iSubtitle_ ? captions::captionLayoutPrefsOf(*iSubtitle_) : captions::CaptionLayoutPrefs{};
     static const captions::CaptionMeasure measure = captions::qtCaptionMeasure();
     std::optional<CaptionRecord> shown;
     if (record) {
         shown = *record;
-        if (iSubtitle) captions::applyCaptionFontsAndStrokes(*shown, *iSubtitle, frameSize);
+        if (iSubtitle_) captions::applyCaptionFontsAndStrokes(*shown, *iSubtitle_, frameSize);
     }
     const captions::CaptionBlockLayout layout =
         captions::layoutCaptionBlock(shown ? &*shown : nullptr, frameSize, prefs, measure);
@@ -79,13 +68,13 @@ QList<std::shared_ptr<TextLayer>> AppController::layers(const CaptionRecord* rec
     return {block[0], block[1]};
 }
 
-QMap<QString, QList<std::shared_ptr<TextLayer>>> AppController::textLayerDic(qint32 ms,
+QMap<QString, QList<std::shared_ptr<TextLayer>>> CaptionController::textLayerDic(qint32 ms,
                                                                            const std::shared_ptr<Layer>& root,
                                                                            QSizeF frameSize) {
     QMap<QString, QList<std::shared_ptr<TextLayer>>> blocks;
-    if (!iSubtitle) return blocks;
+    if (!iSubtitle_) return blocks;
     guardBody(QStringLiteral("t...r...c...d...c"), [&] {
-        for (const captions::CaptionBlockRequest& request : captions::changedCaptionBlocks(*iSubtitle, ms)) {
+        for (const captions::CaptionBlockRequest& request : captions::changedCaptionBlocks(*iSubtitle_, ms)) {
             const CaptionRecord* record = request.record ? &*request.record : nullptr;
             blocks.insert(request.name, layers(record, root, frameSize, request.isBottom));
         }
@@ -93,39 +82,43 @@ QMap<QString, QList<std::shared_ptr<TextLayer>>> AppController::textLayerDic(qin
     return blocks;
 }
 
-void AppController::updateShowOfCaption() {
-    if (!iSubtitle || !rootLayer) return;
-    // The native player exists only while native mode plays, so the tick need
-    // not read the decoding-mode setting from the store twenty times a second.
-    const double seconds = player ? player->currentTime() : finalCurrentTimeSecForFF();
-    const qint32 ms = qint32(std::trunc(seconds * 1000.0));
-    const auto blocks = textLayerDic(ms, rootLayer, captionViewSize());
+void CaptionController::updateShowOfCaption() {
+    const std::shared_ptr<Layer>& rootLayer = controls_.rootLayer;
+    if (!iSubtitle_ || !rootLayer) return;
+    const auto blocks = textLayerDic(needs_.playbackMilliseconds(), rootLayer, captionViewSize());
     if (blocks.isEmpty()) return;
     const auto bottom = blocks.contains(captions::kFstBottomBlock) ? blocks.value(captions::kFstBottomBlock)
                                                                    : blocks.value(captions::kFstSndBottomBlock);
-    swapBlock(*rootLayer, rootBackTextLayer, rootForeTextLayer, bottom, OverlaySlot::BottomCaptionBack,
-              OverlaySlot::BottomCaptionFore, isCaptionON);
-    swapBlock(*rootLayer, rootTopBackTextLayer, rootTopForeTextLayer, blocks.value(captions::kSndTopBlock),
-              OverlaySlot::TopCaptionBack, OverlaySlot::TopCaptionFore, isCaptionON);
-    setNeedsDisplay();
+    swapBlock(*rootLayer, rootBackTextLayer_, rootForeTextLayer_, bottom, OverlaySlot::BottomCaptionBack,
+              OverlaySlot::BottomCaptionFore,
+              isCaptionON_);
+    swapBlock(*rootLayer, rootTopBackTextLayer_, rootTopForeTextLayer_, blocks.value(captions::kSndTopBlock),
+              OverlaySlot::TopCaptionBack, OverlaySlot::TopCaptionFore, isCaptionON_);
+    needs_.setNeedsDisplay();
 }
 
-void AppController::removeAllTextLayer() {
-    removeLayer(rootBackTextLayer);
-    removeLayer(rootForeTextLayer);
-    removeLayer(rootTopBackTextLayer);
-    removeLayer(rootTopForeTextLayer);
-    setNeedsDisplay();
+void CaptionController::removeAllTextLayer() {
+    removeLayer(rootBackTextLayer_);
+    removeLayer(rootForeTextLayer_);
+    removeLayer(rootTopBackTextLayer_);
+    removeLayer(rootTopForeTextLayer_);
+    needs_.setNeedsDisplay();
 }
 
-void AppController::startCaptionTimer() {
-    if (captionTimer) {
-        captionTimer->stop();
-        captionTimer->deleteLater();
-    }
-    captionTimer = new QTimer(this);
-    captionTimer->setInterval(kCaptionTimerMs);
-    captionTimer->setTimerType(Qt::PreciseTimer);
-    connect(captionTimer, &QTimer::timeout, this, &AppController::updateShowOfCaption);
-    captionTimer->start();
+void CaptionController::startCaptionTimer() {
+    stopCaptionTimer();
+    captionTimer_ = new QTimer(this);
+    captionTimer_->setInterval(kCaptionTimerMs);
+    captionTimer_->setTimerType(Qt::PreciseTimer);
+    connect(captionTimer_, &QTimer::timeout, this, &CaptionController::updateShowOfCaption);
+    captionTimer_->start();
+}
+
+const QTimer* CaptionController::captionTimer() const { return captionTimer_; }
+
+void CaptionController::stopCaptionTimer() {
+    if (!captionTimer_) return;
+    captionTimer_->stop();
+    captionTimer_->deleteLater();  // it may be the timer whose tick is running now
+    captionTimer_ = nullptr;
 }

@@ -8,61 +8,43 @@
 // window: the movie timer starts at once and the movie plays; the caption
 // timer, the controls and the inspector's list follow when the set comes
 // back. A load that another load or a clean-up overtook never comes back.
-#include "app/ui/app_controller.h"
+#include "subtitles/ui/caption_controller.h"
 
-#include "app/settings.h"
-#include "controller/ui/movie_control_view.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
-#include "playlist/playlist_model.h"
-#include "playlist/sandbox_access.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/caption_load_worker.h"
 #include "subtitles/my_subtitle.h"
+#include "subtitles/subtitle_arrays.h"
 #include "subtitles/ui/caption_control_rules.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
-QStringList textsOf(const QVariantList& values) {
-    QStringList texts;
-    for (const QVariant& value : values) texts.append(value.toString());
-    return texts;
-}
-
-// The sound list goes with the caption list; both are shown again after the load.
-void removeSoundList(AppController& c) {
-    for (QWidget* list : {static_cast<QWidget*>(c.soundLabelMatrix), c.soundMatrix})
-        if (list) list->deleteLater();
-    c.soundLabelMatrix = nullptr;
-    c.soundMatrix = nullptr;
-    c.soundButtons = nullptr;  // a child of soundMatrix
-}
-
-void stopAndDrop(QPointer<QTimer>& timer) {
-    if (!timer) return;
-    timer->stop();
-    timer->deleteLater();
-    timer = nullptr;
-}
+const QString kFontNameSetting = QStringLiteral("FontName");
 
 }  // namespace
 
-double AppController::valueForCPFSetting(const QString& key) {
+CaptionController::CaptionController(NamedMutex& encodingMutex, Needs needs, QObject* parent)
+    : QObject(parent), encodingMutex_(encodingMutex), needs_(std::move(needs)) {}
+
+// The worker waits for its loads; their sets are freed, never delivered.
+CaptionController::~CaptionController() = default;
+
+double CaptionController::valueForCPFSetting(const QString& key) {
     const Defaults& defaults = Defaults::standard();
-    const QString fontName = defaults.stringForKey(QStringLiteral("FontName"));
+    const QString fontName = defaults.stringForKey(kFontNameSetting);
     const QVariantMap perFont = defaults.dictionaryForKey(key);
     if (!fontName.isEmpty() && perFont.contains(fontName)) return perFont.value(fontName).toDouble();
     return captions::cpfFallbackValue(key);
 }
 
-void AppController::saveValue(double value, const QString& cpfSetting) {
+void CaptionController::saveValue(double value, const QString& cpfSetting) {
     Defaults& defaults = Defaults::standard();
-    const QString fontName = defaults.stringForKey(QStringLiteral("FontName"));
+    const QString fontName = defaults.stringForKey(kFontNameSetting);
     if (fontName.isEmpty()) return;
     QVariantMap perFont = defaults.dictionaryForKey(cpfSetting);
     if (cpfSetting == captions::kBoldSetting) {
@@ -73,135 +55,93 @@ void AppController::saveValue(double value, const QString& cpfSetting) {
     defaults.setObject(perFont, cpfSetting);
 }
 
-namespace {
-
 // Step 1: the set with the caption preferences of the current font.
-std::shared_ptr<MySubtitle> newSubtitleSet(AppController& c) {
+std::shared_ptr<MySubtitle> CaptionController::newSubtitleSet() {
     const Defaults& defaults = Defaults::standard();
     auto set = std::make_shared<MySubtitle>();
-    set->setFNamePF(defaults.stringForKey(QStringLiteral("FontName")));
-    set->setBoldPF(c.valueForCPFSetting(captions::kBoldSetting) != 0.0);
-    set->setSizePF(float(c.valueForCPFSetting(captions::kSizeSetting)));
-    set->setSpacingPF(float(c.valueForCPFSetting(captions::kSpacingSetting)));
-    set->setMarginPF(float(c.valueForCPFSetting(captions::kMarginSetting)));
+    set->setFNamePF(defaults.stringForKey(kFontNameSetting));
+    set->setBoldPF(valueForCPFSetting(captions::kBoldSetting) != 0.0);
+    set->setSizePF(float(valueForCPFSetting(captions::kSizeSetting)));
+    set->setSpacingPF(float(valueForCPFSetting(captions::kSpacingSetting)));
+    set->setMarginPF(float(valueForCPFSetting(captions::kMarginSetting)));
     set->setIsDefaultColor(defaults.integerForKey(QStringLiteral("AnotherDefaultColor")) != 1);
     return set;
 }
 
-// Step 3: Blu-ray folders are looked for, unless the playlist knows its
-// longest stream and another entry is that one.
-bool isDiscLookup(const AppController& c) {
-    if (!c.plist || !c.plist->stringMaxPlaySize) return true;
-    const QStringList& sizes = c.plist->plist1.playSize();
-    if (c.indexPlay < 0 || c.indexPlay >= sizes.size()) return true;
-    const qsizetype largest = sizes.indexOf(*c.plist->stringMaxPlaySize);
-    if (largest < 0) return true;
-    return largest == c.indexPlay;
-}
-
-// Step 6: caption files the user may read join the opened ones; a new one
-// is remembered in the recent record.
-void rememberReadableCaptionFiles(AppController& c) {
-    bool added = false;
-    for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) {
-        const bool readable = c.isAllowedFolderURLInSandbox(url) ||
-                              (c.plist && isCanGetAccessToSubtitleFileURL(c.plist->groups, url));
-        if (!readable || thisURLsHaveURL(c.openedSubtitleFileURLs, url)) continue;
-        c.openedSubtitleFileURLs.append(url);
-        if (c.plist) appendUniqueByPath(c.plist->groups.openedSubtitleFileURLs, url);
-        added = true;
-    }
-    if (added && c.plist && c.records) c.saveRecentFdFlsData(QStringLiteral("subtitle"));
-}
-
 // Step 7: the choice and delays of the entry, the delay label, the controls.
-void showLoadedCaptions(AppController& c) {
-    if (c.isCaptionON) {
-        for (const auto& layer : {c.rootBackTextLayer, c.rootForeTextLayer})
+void CaptionController::showLoadedCaptions() {
+    if (isCaptionON_) {
+        for (const auto& layer : {rootBackTextLayer_, rootForeTextLayer_})
             if (layer) layer->hidden = false;
-        if (QAction* item = c.menuAction(QStringLiteral("hideCaptionMenuItem")))
+        if (QAction* item = needs_.menuAction(QStringLiteral("hideCaptionMenuItem")))
             item->setText(localized(QStringLiteral("HIDE_CAPTION")));
     }
-    c.iSubtitle->setOrders(textsOf(c.reOpenSubtitleIdxs));
-    c.iSubtitle->setDelays(c.reOpenDelayDic);
-    c.refreshSubSecondLabelMsgTextLayer(false);
-    c.setEnableControlAboutCaption(true);
+    iSubtitle_->setOrders(needs_.savedCaptionOrder());
+    iSubtitle_->setDelays(needs_.savedCaptionDelays());
+    refreshSubSecondLabelMsgTextLayer(false);
+    needs_.setEnableControlAboutCaption(true);
 }
 
-}  // namespace
-
-void AppController::loadCaptionFiles(const QUrl& movieURL) {
-    std::lock_guard load(encodingMutex);
+void CaptionController::loadCaptionFiles(const QUrl& movieURL) {
+    std::lock_guard load(encodingMutex_);
     guardBody(QStringLiteral("loadCaptionFiles"), [&] {
         abandonCaptionFiles();
-        std::shared_ptr<MySubtitle> set = newSubtitleSet(*this);
-        if (MovieControlView* bar = movieControlBar()) bar->subSecondLabel->setText(QStringLiteral(" "));
+        std::shared_ptr<MySubtitle> set = newSubtitleSet();
+        if (controls_.subSecondLabel) controls_.subSecondLabel->setText(QStringLiteral(" "));
         const int position = int(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
-        const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
+        const std::optional<QUrl> where = needs_.whereFolder();
         const CaptionOpening opening{movieURL, captions::openingEncodingsForMenuPosition(position),
-                                     isDiscLookup(*this), where.value_or(QUrl())};
+                                     needs_.isDiscLookup(), where.value_or(QUrl())};
         std::function<void(MySubtitle&, const CaptionOpening&)> open =
             openCaptionFilesOfMovie ? openCaptionFilesOfMovie : openCaptionFiles;
-        captionLoader->start(
+        captionLoader_->start(
             std::move(set), [open, opening](MySubtitle& opened) { open(opened, opening); },
             [this](std::shared_ptr<MySubtitle> opened) { finishLoadingCaptionFiles(std::move(opened)); });
     });
     // Step 9 runs whatever the captions will do: a movie without them still plays.
-    if (movieTimer) {
-        movieTimer->stop();
-        movieTimer->deleteLater();
-    }
-    startMovieTimerAndCaptionTimer();
+    needs_.restartMovieTimer();
 }
 
-void AppController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set) {
-    std::lock_guard load(encodingMutex);
+void CaptionController::finishLoadingCaptionFiles(std::shared_ptr<MySubtitle> set) {
+    std::lock_guard load(encodingMutex_);
     guardBody(QStringLiteral("loadCaptionFiles"), [&] {
-        iSubtitle = std::move(set);
+        iSubtitle_ = std::move(set);
         // The playlist's row shows the caption files found.
-        postUpdateCurrentRowOnly(QStringLiteral("new"));
-        if (iSubtitle->count() == 0) {
-            captionLoader->release(std::move(iSubtitle));
+        needs_.postUpdateCurrentRowOnly(QStringLiteral("new"));
+        if (iSubtitle_->count() == 0) {
+            captionLoader_->release(std::move(iSubtitle_));
             return;
         }
-        rememberReadableCaptionFiles(*this);
-        if (iSubtitle->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions(*this);
-        countSoundCaption += iSubtitle->count() + (iSubtitle->count() >= 2 ? 1 : 0);
+        // Step 6: caption files the user may read join the opened ones.
+        needs_.rememberCaptionFiles(iSubtitle_->subtitleFileURLs());
+        if (iSubtitle_->subtitleErrors().contains(kErrorLoaded)) showLoadedCaptions();
+        emit captionRowsAdded(iSubtitle_->count() + (iSubtitle_->count() >= 2 ? 1 : 0));
         startCaptionTimer();
         displayCaptionLists();
     });
 }
 
-void AppController::abandonCaptionFiles() {
-    if (!captionLoader) captionLoader = std::make_shared<CaptionLoadWorker>();
-    captionLoader->abandon();
-    captionLoader->release(std::move(iSubtitle));
+void CaptionController::abandonCaptionFiles() {
+    if (!captionLoader_) captionLoader_ = std::make_unique<CaptionLoadWorker>();
+    captionLoader_->abandon();
+    captionLoader_->release(std::move(iSubtitle_));
 }
 
-bool AppController::isLoadingCaptionFiles() const { return captionLoader && captionLoader->isLoading(); }
+bool CaptionController::isLoadingCaptionFiles() const { return captionLoader_ && captionLoader_->isLoading(); }
 
-void AppController::changeAndApplyTextEncoding() {
-    if (!isAnyMovieLoaded() || !isAutoPlayed) return;
+void CaptionController::changeAndApplyTextEncoding() {
+    if (!needs_.isAnyMovieLoaded() || !needs_.isAutoPlayed()) return;
     guardBody(QStringLiteral("changeAndApplyTextEncoding"), [&] {
-        if (plist && records) saveTotalFdFlsData(QStringLiteral("auto"));
-        if (isPreventingSleep) releaseDisplaySleepAssertion();
-        stopAndDrop(captionTimer);
-        if (iSubtitle) iSubtitle->resetSortedIdx();
+        stopCaptionTimer();
+        resetSortedIdx();
         // Both timers tick on this thread, so once stopped no tick can still be
         // under way: the reload needs no pause to let one finish.
-        stopAndDrop(movieTimer);
+        needs_.prepareCaptionReload();
         removeAllTextLayer();
-        removeSoundList(*this);
         removeCaptionLists();
-        setEnableControlAboutCaption(false);
-        // The sound rows are counted again by the redisplay below.
-        countSoundCaption = std::max<int>(1, int(soundTracks.size()));
-        loadCaptionFiles(reOpenURL);
-        if (currentDecodingMode() == kFFDecodingMode) {
-            displaySoundTracksForFF();
-        } else {
-            displaySoundTracksForNT();
-        }
+        needs_.setEnableControlAboutCaption(false);
+        loadCaptionFiles(needs_.playingMovieURL());
+        needs_.finishCaptionReload();
         displayCaptionLists();
     });
 }

@@ -1,10 +1,8 @@
 // The caption section of the preferences: font, bold, size, line spacing and
 // margin. Every value but the font name is kept per caption font, and every
 // change reaches the captions on screen at the next caption tick.
-#include "app/ui/app_controller.h"
+#include "subtitles/ui/caption_controller.h"
 
-#include "controller/ui/preferences.h"
-#include "controller/ui/preferences_slider.h"
 #include "platform/defaults.h"
 #include "subtitles/caption_layout.h"
 #include "subtitles/my_subtitle.h"
@@ -28,11 +26,9 @@ constexpr double kClearedMessageSeconds = 0.01;
 
 const QString kFontNameSetting = QStringLiteral("FontName");
 
-void showQuietly(PreferenceSlider* slider, QLabel* field, double value, const char* format) {
-    if (slider) {
-        const QSignalBlocker quiet(slider);
-        slider->setDoubleValue(value);
-    }
+void showQuietly(const std::function<void(double)>& setSliderQuietly, QLabel* field, double value,
+                 const char* format) {
+    if (setSliderQuietly) setSliderQuietly(value);
     if (field) field->setText(QString::asprintf(format, value));
 }
 
@@ -61,71 +57,74 @@ QFont storedCaptionFont(double pointSize) {
 
 }  // namespace
 
-void AppController::refreshCaptionValuesInPrefernces() {
-    if (!preferences().isPreferencesOpened()) return;
-    setNameAtFontNameButtonWithNewFont(storedCaptionFont(kFontButtonPointSize));
-    if (QCheckBox* bold = preferences().isFontBoldCheck()) {
+void CaptionController::refreshCaptionValuesInPrefernces() {
+    if (!needs_.isPreferencesOpened()) return;
+    needs_.showFontOnFontNameButton(storedCaptionFont(kFontButtonPointSize));
+    if (QCheckBox* bold = controls_.isFontBoldCheck) {
         const QSignalBlocker quiet(bold);
         bold->setChecked(valueForCPFSetting(captions::kBoldSetting) != 0.0);
     }
-    const Preferences& p = preferences();
-    showQuietly(p.fontSizeSlider(), p.fontSizeTF(), valueForCPFSetting(captions::kSizeSetting) * 100.0, "%.1f");
-    showQuietly(p.captionSpacingSlider(), p.captionSpacingTF(), valueForCPFSetting(captions::kSpacingSetting), "%.1f");
-    showQuietly(p.captionMarginSlider(), p.captionMarginTF(), valueForCPFSetting(captions::kMarginSetting) * 100.0,
-                "%.0f");
+    showQuietly(controls_.setFontSizeSliderQuietly, controls_.fontSizeTF,
+                valueForCPFSetting(captions::kSizeSetting) * 100.0, "%.1f");
+    showQuietly(controls_.setCaptionSpacingSliderQuietly, controls_.captionSpacingTF,
+                valueForCPFSetting(captions::kSpacingSetting), "%.1f");
+    showQuietly(controls_.setCaptionMarginSliderQuietly, controls_.captionMarginTF,
+                valueForCPFSetting(captions::kMarginSetting) * 100.0, "%.0f");
 }
 
-void AppController::clickCaptionSpacingSlider(double value) {
+void CaptionController::clickCaptionSpacingSlider(double value) {
     const double spacing = captions::spacingFromSlider(value);
-    if (QLabel* field = preferences().captionSpacingTF()) field->setText(QString::asprintf("%.1f", spacing));
+    if (controls_.captionSpacingTF) controls_.captionSpacingTF->setText(QString::asprintf("%.1f", spacing));
     saveValue(spacing, captions::kSpacingSetting);
-    if (!iSubtitle) return;
-    iSubtitle->setSpacingPF(float(spacing));
-    iSubtitle->resetSortedIdx();
+    if (!iSubtitle_) return;
+    iSubtitle_->setSpacingPF(float(spacing));
+    iSubtitle_->resetSortedIdx();
 }
 
-void AppController::clickCaptionMarginSlider(double value) {
-    if (QLabel* field = preferences().captionMarginTF()) field->setText(QString::asprintf("%.0f", value));
+void CaptionController::clickCaptionMarginSlider(double value) {
+    if (controls_.captionMarginTF) controls_.captionMarginTF->setText(QString::asprintf("%.0f", value));
     saveValue(value / 100.0, captions::kMarginSetting);
-    if (!iSubtitle) return;
-    iSubtitle->setMarginPF(float(value / 100.0));
-    iSubtitle->resetSortedIdx();
+    if (!iSubtitle_) return;
+    iSubtitle_->setMarginPF(float(value / 100.0));
+    iSubtitle_->resetSortedIdx();
 }
 
-void AppController::clickFontSizeSlider(double value) {
-    if (QLabel* field = preferences().fontSizeTF()) field->setText(QString::asprintf("%.1f", value));
+void CaptionController::clickFontSizeSlider(double value) {
+    if (controls_.fontSizeTF) controls_.fontSizeTF->setText(QString::asprintf("%.1f", value));
     saveValue(value / 100.0, captions::kSizeSetting);
-    if (!iSubtitle) return;
-    iSubtitle->setSizePF(float(value / 100.0));
+    if (!iSubtitle_) return;
+    iSubtitle_->setSizePF(float(value / 100.0));
     setFrameSizeToCaption(captionViewSize());
-    iSubtitle->resetSortedIdx();
+    iSubtitle_->resetSortedIdx();
 }
 
-void AppController::clickIsFontBoldCheck(int state) {
+void CaptionController::clickIsFontBoldCheck(int state) {
     const bool bold = state != 0;
     saveValue(bold ? 1.0 : 0.0, captions::kBoldSetting);
-    if (!iSubtitle) return;
-    iSubtitle->setBoldPF(bold);
+    if (!iSubtitle_) return;
+    iSubtitle_->setBoldPF(bold);
     setStrokeWidthToCaption();
-    iSubtitle->resetSortedIdx();
+    iSubtitle_->resetSortedIdx();
 }
 
-void AppController::clickPrefFontNameButton() {
-    if (!fontPanel) {
-        fontPanel = new QFontDialog(preferences().window());
-        fontPanel->setObjectName(QStringLiteral("fontPanel"));
-        fontPanel->setOption(QFontDialog::NoButtons);
-        connect(fontPanel, &QFontDialog::currentFontChanged, this, &AppController::changeFont);
+QFontDialog* CaptionController::fontPanel() const { return fontPanel_; }
+
+void CaptionController::clickPrefFontNameButton() {
+    if (!fontPanel_) {
+        fontPanel_ = new QFontDialog(needs_.preferencesWindow());
+        fontPanel_->setObjectName(QStringLiteral("fontPanel"));
+        fontPanel_->setOption(QFontDialog::NoButtons);
+        connect(fontPanel_, &QFontDialog::currentFontChanged, this, &CaptionController::changeFont);
     }
     {
-        const QSignalBlocker quiet(fontPanel);
-        fontPanel->setCurrentFont(storedCaptionFont(kFontPanelPointSize));
+        const QSignalBlocker quiet(fontPanel_);
+        fontPanel_->setCurrentFont(storedCaptionFont(kFontPanelPointSize));
     }
-    fontPanel->show();
-    fontPanel->raise();
+    fontPanel_->show();
+    fontPanel_->raise();
 }
 
-void AppController::changeFont(const QFont& font) {
+void CaptionController::changeFont(const QFont& font) {
     Defaults& defaults = Defaults::standard();
     const QString oldName = defaults.stringForKey(kFontNameSetting);
     const QString newName = captions::captionFontName(font);
@@ -141,17 +140,17 @@ void AppController::changeFont(const QFont& font) {
     }
     refreshCaptionValuesInPrefernces();
     removeAllTextLayer();
-    if (iSubtitle) {
-        const bool wasBold = iSubtitle->boldPF();
-        iSubtitle->setFNamePF(newName);
-        iSubtitle->setBoldPF(valueForCPFSetting(captions::kBoldSetting) != 0.0);
-        iSubtitle->setSizePF(float(valueForCPFSetting(captions::kSizeSetting)));
-        iSubtitle->setSpacingPF(float(valueForCPFSetting(captions::kSpacingSetting)));
-        iSubtitle->setMarginPF(float(valueForCPFSetting(captions::kMarginSetting)));
+    if (iSubtitle_) {
+        const bool wasBold = iSubtitle_->boldPF();
+        iSubtitle_->setFNamePF(newName);
+        iSubtitle_->setBoldPF(valueForCPFSetting(captions::kBoldSetting) != 0.0);
+        iSubtitle_->setSizePF(float(valueForCPFSetting(captions::kSizeSetting)));
+        iSubtitle_->setSpacingPF(float(valueForCPFSetting(captions::kSpacingSetting)));
+        iSubtitle_->setMarginPF(float(valueForCPFSetting(captions::kMarginSetting)));
         setFrameSizeToCaption(captionViewSize());
         // The new font's bold value may differ: the outlines follow it too.
-        if (iSubtitle->boldPF() != wasBold) setStrokeWidthToCaption();
-        iSubtitle->resetSortedIdx();
+        if (iSubtitle_->boldPF() != wasBold) setStrokeWidthToCaption();
+        iSubtitle_->resetSortedIdx();
     }
-    showMessageThenHide(QStringLiteral(" "), kClearedMessageSeconds);
+    needs_.showMessageThenHide(QStringLiteral(" "), kClearedMessageSeconds);
 }

@@ -1,62 +1,56 @@
-// Connecting the caption controls to the controller, once at start-up: the
-// caption menu items, the control bar's delay buttons and the caption
-// section of the preferences window. The items stay disabled until a caption
-// load enables them (setEnableControlAboutCaption), except the encoding item.
-#include "app/ui/app_controller.h"
+// Connecting the caption controls, once at start-up: the caption menu items,
+// the control bar's delay buttons and the caption section of the preferences
+// window. The items stay disabled until a caption load enables them
+// (setEnableControlAboutCaption), except the encoding item.
+#include "subtitles/ui/caption_controller.h"
 
-#include "controller/ui/icon_button.h"
-#include "controller/ui/movie_control_view.h"
-#include "controller/ui/preferences.h"
-#include "controller/ui/preferences_slider.h"
-
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 
-namespace {
-
-void connectItem(AppController& c, const char* name, void (AppController::*handler)(QAction*)) {
-    QAction* item = c.menuAction(QString::fromLatin1(name));
-    if (!item) return;
-    QObject::connect(item, &QAction::triggered, &c, [&c, item, handler] { (c.*handler)(item); });
+bool CaptionController::install(Controls controls) {
+    if (isInstalled_) return false;
+    isInstalled_ = true;
+    controls_ = std::move(controls);
+    connectMenuItems();
+    connectButtonsAndPreferences();
+    return true;
 }
 
-void connectBarButtons(AppController& c) {
-    MovieControlView* bar = c.movieControlBar();
-    if (!bar) return;
-    if (bar->laterCaptionButton)
-        QObject::connect(bar->laterCaptionButton, &QAbstractButton::clicked, &c, [&c] { c.clickLaterCaptionButton(); });
-    if (bar->earlyCaptionButton)
-        QObject::connect(bar->earlyCaptionButton, &QAbstractButton::clicked, &c, [&c] { c.clickEarlyCaptionButton(); });
+void CaptionController::connectMenuItems() {
+    const struct {
+        const char* name;
+        void (CaptionController::*handler)(QAction*);
+    } items[] = {
+        {"showLaterMenuItem", &CaptionController::clickShowLaterMenu},
+        {"showEarlyMenuItem", &CaptionController::clickShowEarlyMenu},
+        {"positionUpMenuItem", &CaptionController::clickPositionUpMenu},
+        {"positionDownMenuItem", &CaptionController::clickPositionDownMenu},
+        {"anotherDefaultColorMenuItem", &CaptionController::clickAnotherDefaultColorMenu},
+        {"hideCaptionMenuItem", &CaptionController::clickHideCaptionMenu},
+        {"changeTextEncodingMenuItem", &CaptionController::clickChangeTextEncoding},
+    };
+    for (const auto& [name, handler] : items) {
+        QAction* item = needs_.menuAction(QString::fromLatin1(name));
+        if (!item) continue;
+        connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
+    }
+    if (QAction* item = needs_.menuAction(QStringLiteral("changeTextEncodingMenuItem"))) item->setEnabled(true);
 }
 
 // Only what the user does: the program sets these with their signals blocked.
-void connectPreferences(AppController& c) {
-    const Preferences& p = c.preferences();
-    QObject::connect(p.fontNameButton(), &QPushButton::clicked, &c, [&c] { c.clickPrefFontNameButton(); });
-    QObject::connect(p.isFontBoldCheck(), &QCheckBox::clicked, &c, [&c](bool on) { c.clickIsFontBoldCheck(on ? 1 : 0); });
-    QObject::connect(p.fontSizeSlider(), &PreferenceSlider::doubleValueChanged, &c, &AppController::clickFontSizeSlider);
-    QObject::connect(p.captionSpacingSlider(), &PreferenceSlider::doubleValueChanged, &c,
-                     &AppController::clickCaptionSpacingSlider);
-    QObject::connect(p.captionMarginSlider(), &PreferenceSlider::doubleValueChanged, &c,
-                     &AppController::clickCaptionMarginSlider);
-    QObject::connect(p.textEncodingPUBT(), &QComboBox::activated, &c, &AppController::clickTextEncodingPUBT);
-}
-
-}  // namespace
-
-void AppController::installCaptionControls() {
-    if (isCaptionControlsInstalled) return;
-    isCaptionControlsInstalled = true;
-    connectItem(*this, "showLaterMenuItem", &AppController::clickShowLaterMenu);
-    connectItem(*this, "showEarlyMenuItem", &AppController::clickShowEarlyMenu);
-    connectItem(*this, "positionUpMenuItem", &AppController::clickPositionUpMenu);
-    connectItem(*this, "positionDownMenuItem", &AppController::clickPositionDownMenu);
-    connectItem(*this, "anotherDefaultColorMenuItem", &AppController::clickAnotherDefaultColorMenu);
-    connectItem(*this, "hideCaptionMenuItem", &AppController::clickHideCaptionMenu);
-    connectItem(*this, "changeTextEncodingMenuItem", &AppController::clickChangeTextEncoding);
-    if (QAction* item = menuAction(QStringLiteral("changeTextEncodingMenuItem"))) item->setEnabled(true);
-    connectBarButtons(*this);
-    connectPreferences(*this);
+// The sliders' changes come from their owner, which knows their type.
+void CaptionController::connectButtonsAndPreferences() {
+    if (controls_.laterCaptionButton)
+        connect(controls_.laterCaptionButton, &QAbstractButton::clicked, this, [this] { clickLaterCaptionButton(); });
+    if (controls_.earlyCaptionButton)
+        connect(controls_.earlyCaptionButton, &QAbstractButton::clicked, this, [this] { clickEarlyCaptionButton(); });
+    if (controls_.fontNameButton)
+        connect(controls_.fontNameButton, &QPushButton::clicked, this, [this] { clickPrefFontNameButton(); });
+    if (controls_.isFontBoldCheck)
+        connect(controls_.isFontBoldCheck, &QCheckBox::clicked, this, [this](bool on) { clickIsFontBoldCheck(on ? 1 : 0); });
+    if (controls_.textEncodingPUBT)
+        connect(controls_.textEncodingPUBT, &QComboBox::activated, this, &CaptionController::clickTextEncodingPUBT);
 }

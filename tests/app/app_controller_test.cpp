@@ -4,6 +4,7 @@
 #include "controller/ui/preferences.h"
 #include "platform/defaults.h"
 #include "window/ui/window_controller.h"
+#include "subtitles/ui/caption_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,7 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_DOUBLE_EQ(controller.reOpenCTimeSec, 0.0);
     EXPECT_TRUE(controller.reOpenSubtitleIdxs.isEmpty());
     EXPECT_TRUE(controller.reOpenDelayDic.isEmpty());
-    EXPECT_TRUE(controller.isCaptionON);
+    EXPECT_TRUE(controller.captions().isCaptionON());
     EXPECT_TRUE(controller.isAutomaticStartPlay);
     EXPECT_TRUE(controller.isInWindow);
     EXPECT_FALSE(controller.isAutoPlayed);

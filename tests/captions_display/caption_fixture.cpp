@@ -104,12 +104,12 @@ QUrl CaptionPlayer::openMovie(const QString& name, const QByteArray& sami, const
     const QUrl url = QUrl::fromLocalFile(movie);
     c_->finallyOpenFilesFolders({url});
     // Until loading calls the caption load itself, the test does what it will.
-    if (!c_->iSubtitle && !c_->captionTimer && !c_->isLoadingCaptionFiles()) c_->loadCaptionFiles(url);
+    if (!c_->captions().iSubtitle() && !c_->captions().captionTimer() && !c_->isLoadingCaptionFiles()) c_->loadCaptionFiles(url);
     EXPECT_TRUE(waitForCaptionLoad(*c_));
     return url;
 }
 
-void CaptionPlayer::tick() { c_->updateShowOfCaption(); }
+void CaptionPlayer::tick() { c_->captions().updateShowOfCaption(); }
 
 bool CaptionPlayer::waitUntilPlaying() {
     return test_support::waitUntil([&] { return c_->isAutoPlayed; }, 3000);

@@ -5,6 +5,7 @@
 
 #include "app/ui/app_controller.h"
 #include "platform/alerts.h"
+#include "subtitles/ui/caption_controller.h"
 
 #include <QTimer>
 

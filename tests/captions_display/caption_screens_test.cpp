@@ -151,7 +151,7 @@ bool waitForLine(const AppController& c, const QString& text, int pixelSize) {
     constexpr int kLayoutTimeoutMs = 3000;  // bounds the wait for the new layout
     return test_support::waitUntil(
         [&] {
-            const std::shared_ptr<TextLayer> line = lineLayer(c.rootForeTextLayer, text);
+            const std::shared_ptr<TextLayer> line = lineLayer(c.captions().rootForeTextLayer(), text);
             return line && line->text.attributesAt(0).font->pixelSize() == pixelSize;
         },
         kLayoutTimeoutMs);
@@ -161,19 +161,19 @@ class CaptionScreens : public CaptionPlayer {};
 
 TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden) {
     openMovie(QStringLiteral("Film"), firstCaptionsOnly());
-    ASSERT_NE(c_->iSubtitle, nullptr);
+    ASSERT_NE(c_->captions().iSubtitle(), nullptr);
     ASSERT_TRUE(waitUntilPlaying());
     c_->showWindow->resize(960, 540);
     ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 960; }, 2000));
-    c_->setFrameSizeToCaption(c_->captionViewSize());
-    c_->iSubtitle->resetSortedIdx();
+    c_->captions().setFrameSizeToCaption(c_->captions().captionViewSize());
+    c_->captions().iSubtitle()->resetSortedIdx();
     QCursor::setPos(c_->showWindow->mapToGlobal(QPoint(-50, -50)));  // no bars over the picture
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c_->showWindow));
 
     // 1. Korean at the bottom, its ruby centred over the first word.
     QImage shot = screenshot(*c_, QStringLiteral("captions_korean_bottom.png"));
-    const Band base = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
-    const Band ruby = bandOf(*c_, c_->rootForeTextLayer, kRuby);
+    const Band base = bandOf(*c_, c_->captions().rootForeTextLayer(), kKoreanFirstLine);
+    const Band ruby = bandOf(*c_, c_->captions().rootForeTextLayer(), kRuby);
     ASSERT_GT(base.bottom, base.top);
     EXPECT_GT(base.top, shot.height() / 2);
     const InkSpan word = firstWordIn(shot, base);
@@ -189,28 +189,28 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     EXPECT_TRUE(inkIn(shot, {0, shot.height() / 3}).empty());
 
     // 2. English chosen as the second entry: at the top.
-    if (!c_->captionMatrix) c_->displayCaptionLists();
-    ASSERT_NE(c_->captionMatrix, nullptr);
-    const int english = int(c_->iSubtitle->subtitleLangs().indexOf(QStringLiteral("ENCC")));
-    auto* englishRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(english));
+    if (!c_->captions().captionMatrix()) c_->captions().displayCaptionLists();
+    ASSERT_NE(c_->captions().captionMatrix(), nullptr);
+    const int english = int(c_->captions().iSubtitle()->subtitleLangs().indexOf(QStringLiteral("ENCC")));
+    auto* englishRow = c_->captions().captionMatrix()->findChild<QCheckBox*>(QStringLiteral("captionRow%1").arg(english));
     ASSERT_NE(englishRow, nullptr);
     englishRow->click();
     shot = screenshot(*c_, QStringLiteral("captions_english_top.png"));
-    const Band top = bandOf(*c_, c_->rootTopForeTextLayer, kEnglishFirstLine);
+    const Band top = bandOf(*c_, c_->captions().rootTopForeTextLayer(), kEnglishFirstLine);
     ASSERT_GT(top.bottom, top.top);
     EXPECT_LT(top.bottom, shot.height() / 3);
     EXPECT_NEAR(top.top, 0.1 * shot.height(), 2.0);
     expectOutlined(shot, top, isWhite, 20, "white English");
     expectOutlined(shot, top, isRed, 4, "red English");
-    EXPECT_FALSE(inkIn(shot, bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine)).empty());
+    EXPECT_FALSE(inkIn(shot, bandOf(*c_, c_->captions().rootForeTextLayer(), kKoreanFirstLine)).empty());
 
     // 3. Unified: one bottom block, English above Korean, nothing at the top.
-    auto* unifiedRow = c_->captionMatrix->findChild<QCheckBox*>(QStringLiteral("captionRow2"));
+    auto* unifiedRow = c_->captions().captionMatrix()->findChild<QCheckBox*>(QStringLiteral("captionRow2"));
     ASSERT_NE(unifiedRow, nullptr);
     unifiedRow->click();
     shot = screenshot(*c_, QStringLiteral("captions_unified_bottom.png"));
-    const Band english2 = bandOf(*c_, c_->rootForeTextLayer, kEnglishFirstLine);
-    const Band korean2 = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
+    const Band english2 = bandOf(*c_, c_->captions().rootForeTextLayer(), kEnglishFirstLine);
+    const Band korean2 = bandOf(*c_, c_->captions().rootForeTextLayer(), kKoreanFirstLine);
     ASSERT_GT(english2.bottom, english2.top);
     EXPECT_LT(english2.bottom, korean2.top);
     EXPECT_GT(english2.top, shot.height() / 2);
@@ -220,15 +220,15 @@ TEST_F(CaptionScreens, KoreanAtTheBottomEnglishAtTheTopBothUnifiedNoneWhenHidden
     // 4. A larger window: larger fonts, still outlined.
     c_->showWindow->resize(1600, 900);
     ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 1600; }, 2000));
-    c_->setFrameSizeToCaption(c_->captionViewSize());
-    c_->iSubtitle->resetSortedIdx();
+    c_->captions().setFrameSizeToCaption(c_->captions().captionViewSize());
+    c_->captions().iSubtitle()->resetSortedIdx();
     constexpr int kLargePixelSize = 48;  // the caption font's size in the 1600-wide view
     EXPECT_TRUE(waitForLine(*c_, kKoreanFirstLine, kLargePixelSize));
     shot = screenshot(*c_, QStringLiteral("captions_unified_large.png"));
-    const std::shared_ptr<TextLayer> largeLine = lineLayer(c_->rootForeTextLayer, kKoreanFirstLine);
+    const std::shared_ptr<TextLayer> largeLine = lineLayer(c_->captions().rootForeTextLayer(), kKoreanFirstLine);
     ASSERT_NE(largeLine, nullptr);
     EXPECT_EQ(largeLine->text.attributesAt(0).font->pixelSize(), kLargePixelSize);
-    const Band large = bandOf(*c_, c_->rootForeTextLayer, kKoreanFirstLine);
+    const Band large = bandOf(*c_, c_->captions().rootForeTextLayer(), kKoreanFirstLine);
     expectOutlined(shot, large, isWhite, 40, "white large Korean");
     expectOutlined(shot, large, isRed, 8, "red large Korean");
 
@@ -252,22 +252,22 @@ QByteArray longLineSami() {
 
 TEST_F(CaptionScreens, ALineWiderThanASmallWindowIsWrappedInsideIt) {
     openMovie(QStringLiteral("Long"), longLineSami());
-    ASSERT_NE(c_->iSubtitle, nullptr);
+    ASSERT_NE(c_->captions().iSubtitle(), nullptr);
     ASSERT_TRUE(waitUntilPlaying());
     c_->showWindow->resize(640, 360);
     ASSERT_TRUE(test_support::waitUntil([&] { return c_->contentView->width() == 640; }, 2000));
-    c_->setFrameSizeToCaption(c_->captionViewSize());
-    c_->iSubtitle->resetSortedIdx();
+    c_->captions().setFrameSizeToCaption(c_->captions().captionViewSize());
+    c_->captions().iSubtitle()->resetSortedIdx();
     QCursor::setPos(c_->showWindow->mapToGlobal(QPoint(-50, -50)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c_->showWindow));
     constexpr int kLayoutTimeoutMs = 3000;  // bounds the wait for the caption timer's layout
     ASSERT_TRUE(test_support::waitUntil(
-        [&] { return lineLayer(c_->rootForeTextLayer, QStringLiteral("A short first line")) != nullptr; },
+        [&] { return lineLayer(c_->captions().rootForeTextLayer(), QStringLiteral("A short first line")) != nullptr; },
         kLayoutTimeoutMs));
 
     const QImage shot = screenshot(*c_, QStringLiteral("captions_wrapped_small.png"));
     // The short line and at least three rows of the long one.
-    EXPECT_GE(c_->rootForeTextLayer->sublayers().size(), 4u);
+    EXPECT_GE(c_->captions().rootForeTextLayer()->sublayers().size(), 4u);
     const InkSpan ink = inkIn(shot, {shot.height() / 3, shot.height()});
     ASSERT_FALSE(ink.empty());
     // Inside the picture with room to spare at both edges, where the long line used to be cut.

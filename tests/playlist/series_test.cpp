@@ -60,9 +60,9 @@ TEST(Series, OneEpisodeOpenedPlaysTheFolderInOrderWithTheCaptionsBesideEach) {
     QList<Played> played;
     const bool reachedTheEnd = test_support::waitUntil([&] {
         const QString entry = c.reOpenURL.fileName();
-        if (c.isAutoPlayed && c.iSubtitle && (played.isEmpty() || played.last().entry != entry)) {
+        if (c.isAutoPlayed && c.iSubtitle() && (played.isEmpty() || played.last().entry != entry)) {
             QStringList files;
-            for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) files.append(url.fileName());
+            for (const QUrl& url : c.iSubtitle()->subtitleFileURLs()) files.append(url.fileName());
             played.append({entry, files});
         }
         return c.plist->plist1.playDone().value(kEpisodes - 1);

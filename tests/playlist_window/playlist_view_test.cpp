@@ -120,9 +120,11 @@ TEST_F(PlaylistView, PlayingRowNamesTheLoadedCaptionsOthersTheFilesBesideThem) {
     EXPECT_EQ(drawingOf(0).boxes.size(), 2u);  // size and type: no caption set loaded yet
     EXPECT_EQ(drawingOf(1).boxes.back().text, QStringLiteral("SRT"));
 
-    controller_->iSubtitle = std::make_shared<MySubtitle>();
-    controller_->iSubtitle->openSubtitleFileURL(urls[0], captions::openingEncodingsForMenuPosition(0), true, QUrl());
-    ASSERT_EQ(controller_->iSubtitle->count(), 1);
+    controller_->loadCaptionFiles(urls[0]);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !controller_->isLoadingCaptionFiles(); },
+                                        test_support::kLoadedMachineWaitMs));
+    ASSERT_NE(controller_->iSubtitle(), nullptr);
+    ASSERT_EQ(controller_->iSubtitle()->count(), 1);
     controller_->reloadListTV(false);
     EXPECT_EQ(drawingOf(0).boxes.back().text, QStringLiteral("SRT"));
 }
