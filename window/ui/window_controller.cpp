@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -43,10 +44,12 @@ WindowController::WindowController(const WindowViews& views, PictureSurface& sur
     if (!hasEveryNeed(needs_)) {
         throw std::invalid_argument("WindowController is missing a Needs entry");
     }
-    // The window's own notifications come while it is torn down; nothing of it is usable then.
+    // The window's own notifications and pointer events come while it is torn
+    // down; nothing of it is usable then.
     connect(views_.window, &QObject::destroyed, this, [this] {
         NotificationCenter::defaultCenter().removeObserver(this);
         disconnect(qGuiApp, nullptr, this, nullptr);
+        if (pointerTracker_) qApp->removeEventFilter(pointerTracker_);
     });
 }
 

@@ -237,7 +237,7 @@ private:
     QSizeF naturalSize_;
     double cRatio_ = 0.0;
     std::unique_ptr<TrackingAreaWatcher> trackingAreas_;
-    PointerTracker* pointerTracker_ = nullptr;
+    QObject* pointerTracker_ = nullptr;  // feeds trackingAreas_ from every widget of the window
     QPointer<IdleHintView> idleHint_;      // on the drag view, gone with the window
     QPointer<ShortcutOverlay> shortcutOverlay_;
 };

@@ -43,7 +43,7 @@ float amountOf(const Notification& notification) {
 // window, so the areas work above the picture and above the bars alike.
 class WindowController::PointerTracker : public QObject {
 public:
-    explicit PointerTracker(WindowController& owner) : QObject(owner.views_.window), owner_(owner) {}
+    explicit PointerTracker(WindowController& owner) : QObject(&owner), owner_(owner) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
