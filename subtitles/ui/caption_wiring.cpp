@@ -7,6 +7,7 @@
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/preferences_slider.h"
+#include "platform/ui/command_table.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,9 +17,7 @@
 namespace {
 
 void connectItem(AppController& c, const char* name, void (AppController::*handler)(QAction*)) {
-    QAction* item = c.menuAction(QString::fromLatin1(name));
-    if (!item) return;
-    QObject::connect(item, &QAction::triggered, &c, [&c, item, handler] { (c.*handler)(item); });
+    c.commands().setHandler(QString::fromLatin1(name), [&c, handler](QAction* item) { (c.*handler)(item); });
 }
 
 void connectBarButtons(AppController& c) {
@@ -60,7 +59,6 @@ void AppController::installCaptionControls() {
     connectItem(*this, "anotherDefaultColorMenuItem", &AppController::clickAnotherDefaultColorMenu);
     connectItem(*this, "hideCaptionMenuItem", &AppController::clickHideCaptionMenu);
     connectItem(*this, "changeTextEncodingMenuItem", &AppController::clickChangeTextEncoding);
-    if (QAction* item = menuAction(QStringLiteral("changeTextEncodingMenuItem"))) item->setEnabled(true);
     connectBarButtons(*this);
     connectPreferences(*this);
 }

@@ -2,6 +2,7 @@
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
+#include "platform/ui/command_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +53,52 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_FALSE(controller.movieControlView->isVisible());
     EXPECT_TRUE(controller.menuAction(QStringLiteral("autoPlayMenuItem"))->isChecked());
     EXPECT_TRUE(controller.menuAction(QStringLiteral("sarMenuItem"))->isChecked());
+}
+
+TEST_F(AppControllerTest, EveryCommandHasAHandlerAndNoNameWasMisspelt) {
+    AppController controller;
+    controller.awakeFromNib();
+    const CommandTable& commands = controller.commands();
+    EXPECT_TRUE(commands.problems().isEmpty()) << commands.problems().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(commands.names().isEmpty());
+    for (const QString& name : commands.names()) EXPECT_TRUE(commands.hasHandler(name)) << name.toStdString();
+}
+
+// Which items each state of the menus enables, from the start with nothing loaded.
+TEST_F(AppControllerTest, TheMenuStatesEnableTheirItems) {
+    AppController controller;
+    controller.awakeFromNib();
+    const auto enabled = [&controller](const char* name) {
+        return controller.menuAction(QString::fromLatin1(name))->isEnabled();
+    };
+    const char* const alwaysOn[] = {"openMenuItem", "quitMenuItem", "playPauseMenuItem", "volumeUpMenuItem",
+                                    "changeDecodingMenuItem", "changeTextEncodingMenuItem", "leaveFullScreenMenuItem",
+                                    "showPlaylistMenuItem", "shortcutsMenuItem"};
+    const char* const playItems[] = {"forwardMenuItem", "backwardMoreMenuItem", "screenshotMenuItem",
+                                     "enterFullScreenMenuItem", "sarMenuItem", "s240MenuItem", "increaseMenuItem"};
+    const char* const captionItems[] = {"showLaterMenuItem", "positionDownMenuItem", "anotherDefaultColorMenuItem",
+                                        "hideCaptionMenuItem"};
+    for (const char* name : alwaysOn) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : playItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("moveToTrashMenuItem")) << "nothing played yet";
+
+    controller.setEnableControlAboutPlay(true);
+    for (const char* name : playItems) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    controller.setEnableControlAboutCaption(true);
+    for (const char* name : captionItems) EXPECT_TRUE(enabled(name)) << name;
+
+    controller.setEnableMenuItemInFullScreen(false);
+    for (const char* name : {"increaseMenuItem", "decreaseMenuItem", "awesomeMenuItem", "minimizeMenuItem", "zoomMenuItem"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(enabled("enterFullScreenMenuItem"));
+
+    controller.setEnableControlAboutCaption(false);
+    controller.setEnableControlAboutPlay(false);
+    for (const char* name : playItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : alwaysOn) EXPECT_TRUE(enabled(name)) << name;
 }
 
 TEST_F(AppControllerTest, OpensTheAuxiliaryWindowsTheStoreAsksFor) {

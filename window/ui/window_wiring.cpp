@@ -6,6 +6,7 @@
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
+#include "platform/ui/command_table.h"
 #include "playlist/recent_opened.h"
 #include "window/scroll_gesture.h"
 #include "window/ui/idle_hint_view.h"
@@ -23,11 +24,9 @@ namespace {
 const QString kWindowChangedScreen = QStringLiteral("NSWindowDidChangeScreenNotification");
 
 void connectItem(AppController& controller, const char* name, void (AppController::*handler)(QAction*)) {
-    if (QAction* item = controller.menuAction(QString::fromLatin1(name))) {
-        QObject::connect(item, &QAction::triggered, &controller, [&controller, item, handler] {
-            (controller.*handler)(item);
-        });
-    }
+    controller.commands().setHandler(QString::fromLatin1(name), [&controller, handler](QAction* item) {
+        (controller.*handler)(item);
+    });
 }
 
 void connectViewMenu(AppController& controller) {
@@ -41,16 +40,12 @@ void connectViewMenu(AppController& controller) {
     connectItem(controller, "decreaseMenuItem", &AppController::clickDecreaseSizeMenu);
     connectItem(controller, "enterFullScreenMenuItem", &AppController::clickEnterFullScreenMenu);
     connectItem(controller, "awesomeMenuItem", &AppController::clickAwesomeMenu);
-    if (QAction* minimize = controller.menuAction(QStringLiteral("minimizeMenuItem"))) {
-        QObject::connect(minimize, &QAction::triggered, &controller, [&controller, minimize] {
-            controller.clickMinButton(minimize);
-        });
-    }
-    if (QAction* zoom = controller.menuAction(QStringLiteral("zoomMenuItem"))) {
-        QObject::connect(zoom, &QAction::triggered, &controller, [&controller, zoom] {
-            controller.clickZoomButton(zoom);
-        });
-    }
+    controller.commands().setHandler(QStringLiteral("minimizeMenuItem"), [&controller](QAction* minimize) {
+        controller.clickMinButton(minimize);
+    });
+    controller.commands().setHandler(QStringLiteral("zoomMenuItem"), [&controller](QAction* zoom) {
+        controller.clickZoomButton(zoom);
+    });
 }
 
 // The picture's own gestures for the window: a double-click toggles full
@@ -64,14 +59,11 @@ void connectWindowGestures(AppController& controller) {
             c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
         }
     });
-    if (QAction* leave = c->menuAction(QStringLiteral("leaveFullScreenMenuItem"))) {
-        leave->setEnabled(true);
-        QObject::connect(leave, &QAction::triggered, c, [c] {
-            if (c->isContentViewInFullScreen()) {
-                c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
-            }
-        });
-    }
+    c->commands().setHandler(QStringLiteral("leaveFullScreenMenuItem"), [c] {
+        if (c->isContentViewInFullScreen()) {
+            c->clickEnterFullScreenMenu(c->menuAction(QStringLiteral("enterFullScreenMenuItem")));
+        }
+    });
     QObject::connect(c->showWindow, &MyWindow::dragMoveEnded, c, [c] {
         if (c->isContentViewInFullScreen()) {
             return;
@@ -106,10 +98,7 @@ void installHintAndOverlay(AppController& controller) {
     });
     QObject::connect(c->idleHint, &IdleHintView::recentVideoChosen, c, [c](const QUrl& url) { c->openPanelOK({url}); });
     c->shortcutOverlay = new ShortcutOverlay(c->mainMenu(), c->contentView);
-    if (QAction* shortcuts = c->menuAction(QStringLiteral("shortcutsMenuItem"))) {
-        shortcuts->setEnabled(true);
-        QObject::connect(shortcuts, &QAction::triggered, c, [c] { c->clickShortcutsMenu(); });
-    }
+    c->commands().setHandler(QStringLiteral("shortcutsMenuItem"), [c] { c->clickShortcutsMenu(); });
     c->showIdleHint(!c->isAnyMovieLoaded());
 }
 

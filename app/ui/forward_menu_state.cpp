@@ -1,0 +1,9 @@
+#include "app/ui/app_controller.h"
+
+#include "controller/ui/menu_state.h"
+
+void AppController::setEnableViewMenuItems(bool flag) { menuState_->setEnableViewMenuItems(flag); }
+void AppController::setEnableMenuItemInFullScreen(bool flag) { menuState_->setEnableMenuItemInFullScreen(flag); }
+void AppController::setEnableControlAboutCaption(bool flag) { menuState_->setEnableControlAboutCaption(flag); }
+void AppController::setEnableControlAboutPlay(bool flag) { menuState_->setEnableControlAboutPlay(flag); }
+void AppController::setEnableControlAboutPlayList(bool flag) { menuState_->setEnableControlAboutPlayList(flag); }
