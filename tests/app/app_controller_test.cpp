@@ -3,9 +3,14 @@
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/ui/command_table.h"
+#include "platform/ui/keymap.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QTimer>
 #include <functional>
 #include <QWidget>
@@ -62,6 +67,26 @@ TEST_F(AppControllerTest, EveryCommandHasAHandlerAndNoNameWasMisspelt) {
     EXPECT_TRUE(commands.problems().isEmpty()) << commands.problems().join(QLatin1Char('\n')).toStdString();
     ASSERT_FALSE(commands.names().isEmpty());
     for (const QString& name : commands.names()) EXPECT_TRUE(commands.hasHandler(name)) << name.toStdString();
+}
+
+TEST_F(AppControllerTest, TheKeymapFileRebindsTheShortcutsAtStartUp) {
+    const QString path = standardKeymapPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("enterFullScreenMenuItem = Ctrl+Shift+F\nscreenshotMenuItem = none\n");
+    file.close();
+    AppController controller;
+    controller.awakeFromNib();
+    QFile::remove(path);
+
+    const auto keys = [&controller](const char* name) {
+        return QKeySequence::listToString(controller.menuAction(QString::fromLatin1(name))->shortcuts(),
+                                          QKeySequence::PortableText);
+    };
+    EXPECT_EQ(keys("enterFullScreenMenuItem"), QStringLiteral("Ctrl+Shift+F"));
+    EXPECT_EQ(keys("screenshotMenuItem"), QString());
+    EXPECT_EQ(keys("quitMenuItem"), QStringLiteral("Ctrl+Q; Q")) << "a command the keymap leaves alone keeps its keys";
 }
 
 // Which items each state of the menus enables, from the start with nothing loaded.
