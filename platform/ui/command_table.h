@@ -41,15 +41,17 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(CommandGroups)
 // sender: the row's action, for handlers that update their own item.
 using CommandHandler = std::function<void(QAction* sender)>;
 
+// One row, written with designated initializers: table.add({.name = …, .title = …}).
+// Every member has an initializer, so a row names only what it sets.
 struct Command {
-    QString name;      // the action's object name, unique in the table
-    QString title;     // shown when titleKey is empty or has no localized text
-    QString titleKey;  // the localized string's key, if the program has one
-    QString shortcuts; // "Ctrl+Q; Q": the first is shown in the menu, each one works
-    CommandGroups groups;
+    QString name{};       // the action's object name, unique in the table
+    QString title{};      // shown when titleKey is empty or has no localized text
+    QString titleKey{};   // the localized string's key, if the program has one
+    QString shortcuts{};  // "Ctrl+Q; Q": the first is shown in the menu, each one works
+    CommandGroups groups{};
     bool checkable = false;
     Qt::ShortcutContext shortcutContext = Qt::ApplicationShortcut;
-    CommandHandler handler;
+    CommandHandler handler{};
 };
 
 class CommandTable : public QObject {

@@ -19,12 +19,8 @@ const struct {
 } kRows[] = {{"openMenuItem", "Ctrl+O"}, {"quitMenuItem", "Ctrl+Q; Q"}, {"fullMenuItem", "F"}, {"shotMenuItem", "S"}};
 
 void addRows(CommandTable& table) {
-    for (const auto& row : kRows) {
-        Command command;
-        command.name = QString::fromLatin1(row.name);
-        command.shortcuts = QString::fromLatin1(row.keys);
-        table.add(std::move(command));
-    }
+    for (const auto& row : kRows)
+        table.add({.name = QString::fromLatin1(row.name), .shortcuts = QString::fromLatin1(row.keys)});
 }
 
 // Every row's keys, "name=keys" in registration order.

@@ -20,13 +20,6 @@ QStringList itemsIn(const QMenu* menu) {
     return names;
 }
 
-Command titled(const QString& name, const QString& title) {
-    Command command;
-    command.name = name;
-    command.title = title;
-    return command;
-}
-
 std::string lines(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
 
 class PlayerMenusTest : public ::testing::Test {
@@ -70,9 +63,9 @@ TEST_F(PlayerMenusTest, AMissingRowAndARowNoMenuShowsAreReported) {
     CommandTable table(&window, collect);
     for (const QString& name : player.names()) {
         if (name == QLatin1String("screenshotMenuItem")) continue;
-        table.add(titled(name, player.action(name)->text()));
+        table.add({.name = name, .title = player.action(name)->text()});
     }
-    table.add(titled(QStringLiteral("strayMenuItem"), QStringLiteral("Stray")));
+    table.add({.name = QStringLiteral("strayMenuItem"), .title = QStringLiteral("Stray")});
     ASSERT_TRUE(reported.isEmpty()) << lines(reported);
 
     const MenuSet menus(&window, table);
