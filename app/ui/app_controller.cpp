@@ -104,10 +104,6 @@ AppController::~AppController() {
     delete showWindow;
 }
 
-CommandTable& AppController::commands() const { return *commands_; }
-
-QAction* AppController::menuAction(const QString& name) const { return commands_ ? commands_->action(name) : nullptr; }
-
 void AppController::setNeedsDisplay() {
     if (layerView) layerView->update();
 }

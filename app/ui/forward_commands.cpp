@@ -1,6 +1,10 @@
 #include "app/ui/app_controller.h"
 
 #include "controller/ui/menu_state.h"
+#include "platform/ui/command_table.h"
+
+CommandTable& AppController::commands() const { return *commands_; }
+QAction* AppController::menuAction(const QString& name) const { return commands_ ? commands_->action(name) : nullptr; }
 
 void AppController::setEnableViewMenuItems(bool flag) { menuState_->setEnableViewMenuItems(flag); }
 void AppController::setEnableMenuItemInFullScreen(bool flag) { menuState_->setEnableMenuItemInFullScreen(flag); }
