@@ -19,7 +19,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 
 class QAction;
 class QKeySequence;
