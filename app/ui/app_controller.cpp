@@ -155,6 +155,7 @@ void AppController::awakeFromNib() {
     installCaptionControls();
     installWindowGeometryAndInput();
     installDesktopIntegration();
+    commands().reportRowsWithoutHandler();
 }
 
 void AppController::buildMainWindow() {

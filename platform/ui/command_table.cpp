@@ -89,6 +89,11 @@ bool CommandTable::hasHandler(const QString& name) const {
     return row && row->handler;
 }
 
+void CommandTable::reportRowsWithoutHandler() const {
+    for (const QString& name : order_)
+        if (!rows_.value(name).handler) report(QStringLiteral("the command \"%1\" has no handler").arg(name));
+}
+
 void CommandTable::setEnabled(CommandGroup group, bool enabled) {
     for (const Row& row : std::as_const(rows_))
         if (row.groups.testFlag(group)) row.action->setEnabled(enabled);

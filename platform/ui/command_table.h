@@ -85,6 +85,9 @@ public:
     void run(const QString& name);
     void setShortcuts(const QString& name, const QList<QKeySequence>& keys);
 
+    // Reports every row that still has no handler: once start-up has wired
+    // every concern, such a row is an item that could never do anything.
+    void reportRowsWithoutHandler() const;
     // Every problem reported so far, for start-up checks and tests.
     const QStringList& problems() const { return problems_; }
     void report(const QString& problem) const;

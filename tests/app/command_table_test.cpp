@@ -117,4 +117,14 @@ TEST_F(CommandTableTest, EveryMisuseIsReportedWithTheNameItConcerns) {
     EXPECT_EQ(opens, 1) << "the first handler stays";
 }
 
+TEST_F(CommandTableTest, TheStartUpCheckNamesEveryRowWithoutAHandler) {
+    table.add(row("open"));
+    table.add(row("forward", CommandGroup::Play));
+    table.add(row("quit"));
+    table.setHandler(QStringLiteral("open"), [] {});
+    table.reportRowsWithoutHandler();
+    EXPECT_EQ(reported, (QStringList{QStringLiteral("the command \"forward\" has no handler"),
+                                     QStringLiteral("the command \"quit\" has no handler")}));
+}
+
 }  // namespace
