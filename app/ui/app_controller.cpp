@@ -6,8 +6,10 @@
 #include "app/ui/layer_view.h"
 #include "app/ui/menus.h"
 #include "app/ui/my_window.h"
+#include "app/ui/player_commands.h"
 #include "app/ui/window_notifications.h"
 #include "controller/iso639_codes.h"
+#include "controller/ui/menu_state.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/native_media.h"
 #include "controller/ui/title_bar_view.h"
@@ -21,6 +23,8 @@
 #include "playlist/sandbox_access.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
+#include "platform/ui/command_table.h"
+#include "platform/ui/keymap.h"
 #include "subtitles/ui/caption_controller.h"
 
 #include <QAction>
@@ -101,8 +105,6 @@ AppController::~AppController() {
     delete showWindow;
 }
 
-QAction* AppController::menuAction(const QString& name) const { return menus_ ? menus_->action(name) : nullptr; }
-
 void AppController::setNeedsDisplay() {
     if (layerView) layerView->update();
 }
@@ -155,6 +157,7 @@ void AppController::awakeFromNib() {
     installCaptionControls();
     installWindowGeometryAndInput();
     installDesktopIntegration();
+    commands().reportRowsWithoutHandler();
 }
 
 void AppController::buildMainWindow() {
@@ -182,9 +185,15 @@ void AppController::buildMainWindow() {
     content->setTitleBarView(titleBarView);
     content->setControlBarView(movieControlView);
 
-    menus_ = std::make_unique<MenuSet>(showWindow);
+    commands_ = std::make_unique<CommandTable>(showWindow);
+    addPlayerCommands(*commands_);
+    applyKeymapFile(*commands_, standardKeymapPath());
+    menus_ = std::make_unique<MenuSet>(showWindow, *commands_);
     mainMenu_ = menus_->menu();
-    menus_->connect(QStringLiteral("quitMenuItem"), [](QAction*) { QApplication::quit(); });
+    commands_->setHandler(QStringLiteral("quitMenuItem"), [] { QApplication::quit(); });
+    menuState_ = std::make_unique<MenuState>(*commands_, MenuState::Needs{[this] { return movieControlBar(); },
+                                                                          [this] { return indexPlay; },
+                                                                          [this] { return playlistEntryCount(); }});
 
     // The content view follows the window: it is the whole window, borderless.
     class Resizer : public QObject {

@@ -54,8 +54,10 @@ public:
     static bool isOSVersionEqualToMajorDotMinorString(const QString& version);
     void didFinishLaunching();
     void appWillTerminate();
-    // The menu item with the given object name ("forwardMenuItem", ...), created
-    // disabled in menus.cpp; concerns connect their handlers to it.
+    // The player's commands (app/ui/player_commands.cpp): each concern attaches
+    // its handlers, the menu state enables their groups.
+    class CommandTable& commands() const;
+    // The action of the command with the given name ("forwardMenuItem", ...).
     QAction* menuAction(const QString& name) const;
     QMenu* mainMenu() const { return mainMenu_; }
     // Repaints the layer tree over the picture after a change.
@@ -308,7 +310,8 @@ public:
     void stopLPI();
     int keyCountClick() const;  // message hidings pending: the pointer stays while any is
 
-    // Control groups enabled together as a movie loads and unloads (controller/ui/menu_state.cpp).
+    // Control groups enabled together as a movie loads and unloads (controller/ui/menu_state.h):
+    // forwarders until the callers hold the component.
     void setEnableViewMenuItems(bool flag);
     void setEnableMenuItemInFullScreen(bool flag);
     void setEnableControlAboutCaption(bool flag);
@@ -582,5 +585,7 @@ private:
     void followVolumeInNativeMode();
 
     QMenu* mainMenu_ = nullptr;
+    std::unique_ptr<class CommandTable> commands_;  // outlives the menus that place its rows
     std::unique_ptr<class MenuSet> menus_;
+    std::unique_ptr<class MenuState> menuState_;
 };

@@ -9,6 +9,7 @@
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/native_media.h"
 #include "controller/ui/preferences.h"
+#include "platform/ui/command_table.h"
 #include "controller/ui/preferences_slider.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
@@ -63,6 +64,9 @@ void fillScreenNeeds(AppController& c, Needs& needs) {
     };
     needs.setNeedsDisplay = [&c] { c.setNeedsDisplay(); };
     needs.menuAction = [&c](const QString& name) { return c.menuAction(name); };
+    needs.setCommandHandler = [&c](const QString& name, std::function<void(QAction*)> handler) {
+        c.commands().setHandler(name, std::move(handler));
+    };
     needs.setStringAtMsgTextLayer = [&c](const QString& text) { c.setStringAtMsgTextLayer(text); };
     needs.hideMessageAfter = [&c](double seconds) { c.overlays().hideMessageAfter(seconds); };
     needs.showMessageThenHide = [&c](const QString& text, double seconds) { c.showMessageThenHide(text, seconds); };

@@ -1,7 +1,9 @@
 // The desktop's ways into the player: MPRIS 2 on the session bus (media keys,
 // the desktop's media controls, other programs) and the recently used files.
-// Every MPRIS command goes through the operation the matching button or menu
-// item uses, so the seek protocol, the records and the played state hold.
+// Every MPRIS command goes through the command row or the operation the
+// matching button uses, so the seek protocol, the records and the played state
+// hold. The desktop asks whether it may (canGoNext, ...) on its own, so a row
+// runs whether or not its menu item is enabled.
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
@@ -14,10 +16,10 @@
 #include "platform/mpris_service.h"
 #include "platform/recent_files.h"
 #include "platform/single_instance.h"
+#include "platform/ui/command_table.h"
 #include "playlist/media_extensions.h"
 #include "playlist/playlist_model.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QThreadPool>
@@ -43,28 +45,31 @@ QStringList videoMimeTypes() {
 }  // namespace
 
 void AppController::installDesktopIntegration() {
+    const auto command = [this](const char* name) {
+        return [this, name = QString::fromLatin1(name)] { commands().run(name); };
+    };
     MprisPlayerPort port;
     port.raise = [this] {
         showWindow->show();
         showWindow->raise();
         showWindow->activateWindow();
     };
-    port.quit = [] { QApplication::quit(); };
-    port.playPause = [this] { clickPlayPauseMenu(); };
-    port.play = [this] {
-        if (playPauseButtonState() == 0) clickPlayPauseMenu();
+    port.quit = command("quitMenuItem");
+    port.playPause = command("playPauseMenuItem");
+    port.play = [this, playPause = port.playPause] {
+        if (playPauseButtonState() == 0) playPause();
     };
-    port.pause = [this] {
-        if (isMovieLoaded() && playPauseButtonState() == 1) clickPlayPauseMenu();
+    port.pause = [this, playPause = port.playPause] {
+        if (isMovieLoaded() && playPauseButtonState() == 1) playPause();
     };
-    port.stop = [this] {
+    port.stop = [this, playPause = port.playPause] {
         if (!isMovieLoaded()) return;
-        if (playPauseButtonState() == 1) clickPlayPauseMenu();
+        if (playPauseButtonState() == 1) playPause();
         setTimeSliderValue(0.0);
         clickTimeSlider();
     };
-    port.next = [this] { clickNextFileButton(); };
-    port.previous = [this] { clickPrevFileButton(); };
+    port.next = command("nextFileMenuItem");
+    port.previous = command("prevFileMenuItem");
     port.seekBy = [this](double seconds) { seekStepBy(seconds); };
     port.setPosition = [this](double seconds) {
         setTimeSliderValue(seconds);
@@ -120,6 +125,8 @@ void AppController::installDesktopIntegration() {
     mpris = std::make_shared<MprisService>(std::move(port), videoMimeTypes());
     mpris->registerOnSessionBus();
 }
+
+int AppController::playlistEntryCount() const { return plist ? static_cast<int>(plist->plist1.count()) : 0; }
 
 void AppController::rememberInRecentFiles(const QList<QUrl>& urls) {
     QMimeDatabase database;

@@ -3,6 +3,8 @@
 // still reach it.
 #include "app/ui/app_controller.h"
 
+#include "platform/ui/command_table.h"
+
 #include "app/ui/my_window.h"
 #include "app/ui/window_notifications.h"
 #include "controller/ui/preferences.h"
@@ -39,10 +41,7 @@ void AppController::installPreferences() {
     connect(p, &Preferences::whereButtonClicked, this, &AppController::clickWhereButton);
     connect(p, &Preferences::messagesTurnedOff, this, [this] { overlays().removeMessageLayers(); });
     connect(p, &Preferences::captionControlsShown, this, &AppController::refreshCaptionValuesInPrefernces);
-    if (QAction* item = menuAction(QStringLiteral("preferenceMenuItem"))) {
-        connect(item, &QAction::triggered, p, &Preferences::clickPreferenceMenu);
-        item->setEnabled(true);
-    }
+    commands().setHandler(QStringLiteral("preferenceMenuItem"), [p] { p->clickPreferenceMenu(); });
     WindowNotifications::watch(p->window());
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NSWindowWillCloseNotification"), p->window(),
                                                     [p](const Notification&) { p->willClosePreferences(); });

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
+#include "platform/ui/command_table.h"
 #include "playlist/recent_opened.h"
 #include "window/ui/engine_picture_surface.h"
 #include "subtitles/ui/caption_controller.h"
@@ -40,6 +41,9 @@ void AppController::createWindowController() {
     pictureSurface_ = std::make_shared<EnginePictureSurface>(*myGLLayer, movieMutex);
     WindowController::Needs needs;
     needs.menuAction = [this](const QString& name) { return menuAction(name); };
+    needs.setCommandHandler = [this](const QString& name, std::function<void(QAction*)> handler) {
+        commands().setHandler(name, std::move(handler));
+    };
     needs.mainMenu = [this] { return mainMenu(); };
     needs.isAnyMovieLoaded = [this] { return isAnyMovieLoaded(); };
     needs.isAutoPlayed = [this] { return isAutoPlayed; };

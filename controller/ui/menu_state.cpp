@@ -1,21 +1,13 @@
-// The groups of menu items and controls that are enabled and disabled together
-// as a movie loads and unloads, and as the window enters full screen.
-#include "app/ui/app_controller.h"
+#include "controller/ui/menu_state.h"
 
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/value_slider.h"
-#include "playlist/playlist_model.h"
+#include "platform/ui/command_table.h"
 
 #include <QAction>
-#include <initializer_list>
 
 namespace {
-
-void setEnabled(const AppController& c, std::initializer_list<const char*> names, bool flag) {
-    for (const char* name : names)
-        if (QAction* item = c.menuAction(QString::fromLatin1(name))) item->setEnabled(flag);
-}
 
 void setEnabled(QWidget* control, bool flag) {
     if (control) control->setEnabled(flag);
@@ -23,48 +15,39 @@ void setEnabled(QWidget* control, bool flag) {
 
 }  // namespace
 
-void AppController::setEnableViewMenuItems(bool flag) {
-    setEnabled(*this,
-               {"enterFullScreenMenuItem", "increaseMenuItem", "decreaseMenuItem", "sarMenuItem", "s4x3MenuItem",
-                "s169MenuItem", "s185MenuItem", "s235MenuItem", "s240MenuItem"},
-               flag);
-    setEnabled(*this, {"changeDecodingMenuItem"}, true);
+MenuState::MenuState(CommandTable& commands, Needs needs) : commands_(commands), needs_(std::move(needs)) {}
+
+void MenuState::setEnableViewMenuItems(bool flag) {
+    commands_.setEnabled(CommandGroup::View, flag);
+    // Outside the group: the decoding mode can be chosen before any movie loads.
+    commands_.action(QStringLiteral("changeDecodingMenuItem"))->setEnabled(true);
 }
 
-void AppController::setEnableMenuItemInFullScreen(bool flag) {
-    setEnabled(*this, {"increaseMenuItem", "decreaseMenuItem", "awesomeMenuItem", "minimizeMenuItem", "zoomMenuItem"},
-               flag);
-}
+void MenuState::setEnableMenuItemInFullScreen(bool flag) { commands_.setEnabled(CommandGroup::WindowSize, flag); }
 
-void AppController::setEnableControlAboutCaption(bool flag) {
-    if (MovieControlView* bar = movieControlBar()) {
+void MenuState::setEnableControlAboutCaption(bool flag) {
+    if (MovieControlView* bar = needs_.controlBar()) {
         setEnabled(bar->earlyCaptionButton, flag);
         setEnabled(bar->laterCaptionButton, flag);
     }
-    setEnabled(*this,
-               {"showLaterMenuItem", "showEarlyMenuItem", "positionUpMenuItem", "positionDownMenuItem",
-                "anotherDefaultColorMenuItem", "hideCaptionMenuItem"},
-               flag);
-    setEnabled(*this, {"changeTextEncodingMenuItem"}, true);
+    commands_.setEnabled(CommandGroup::Caption, flag);
+    // Outside the group: an encoding can be chosen before the captions that need it load.
+    commands_.action(QStringLiteral("changeTextEncodingMenuItem"))->setEnabled(true);
 }
 
-void AppController::setEnableControlAboutPlay(bool flag) {
-    if (MovieControlView* bar = movieControlBar()) {
+void MenuState::setEnableControlAboutPlay(bool flag) {
+    if (MovieControlView* bar = needs_.controlBar()) {
         setEnabled(bar->timeSlider, flag);
         setEnabled(bar->fullWindowButton, flag);
     }
-    setEnabled(*this, {"forwardMenuItem", "backwardMenuItem", "skipForwardMenuItem", "forwardMoreMenuItem",
-                       "backwardMoreMenuItem", "screenshotMenuItem"},
-               flag);
+    commands_.setEnabled(CommandGroup::Play, flag);
     setEnableViewMenuItems(flag);
 }
 
-void AppController::setEnableControlAboutPlayList(bool flag) {
-    const int last = playlistEntryCount() - 1;
-    if (MovieControlView* bar = movieControlBar()) {
-        setEnabled(bar->prevFileButton, flag && indexPlay != 0);
-        setEnabled(bar->nextFileButton, flag && indexPlay != last);
-    }
+void MenuState::setEnableControlAboutPlayList(bool flag) {
+    MovieControlView* bar = needs_.controlBar();
+    if (!bar) return;
+    const int current = needs_.currentEntry();
+    setEnabled(bar->prevFileButton, flag && current != 0);
+    setEnabled(bar->nextFileButton, flag && current != needs_.entryCount() - 1);
 }
-
-int AppController::playlistEntryCount() const { return plist ? static_cast<int>(plist->plist1.count()) : 0; }

@@ -6,6 +6,7 @@
 #include "app/ui/layer_view.h"
 #include "controller/ui/inspector_window.h"
 #include "controller/ui/native_video_view.h"
+#include "platform/ui/command_table.h"
 
 #include <QAction>
 #include <QTimer>
@@ -28,10 +29,7 @@ void installPlayerView(AppController& c) {
 }
 
 void connectMenuItem(AppController& c, const char* name, void (AppController::*handler)(QAction*)) {
-    QAction* item = c.menuAction(QString::fromLatin1(name));
-    if (!item) return;
-    QObject::connect(item, &QAction::triggered, &c, [&c, item, handler] { (c.*handler)(item); });
-    item->setEnabled(true);
+    c.commands().setHandler(QString::fromLatin1(name), [&c, handler](QAction* item) { (c.*handler)(item); });
 }
 
 void observeClose(AppController& c, QWidget* window, void (AppController::*handler)(const Notification&)) {

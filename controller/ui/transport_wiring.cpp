@@ -8,6 +8,7 @@
 #include "controller/ui/title_bar_view.h"
 #include "controller/ui/value_slider.h"
 #include "engine/my_caopengl_layer.h"
+#include "platform/ui/command_table.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,34 +44,26 @@ void AppController::installLoadingAndTransport() {
     const struct {
         const char* item;
         void (AppController::*action)();
-        bool alwaysEnabled;  // the others follow the play controls
     } items[] = {
-        {"playPauseMenuItem", &AppController::clickPlayPauseMenu, true},
-        {"forwardMenuItem", &AppController::clickForwardMenu, false},
-        {"backwardMenuItem", &AppController::clickBackwardMenu, false},
-        {"skipForwardMenuItem", &AppController::clickSkipForwardMenu, false},
-        {"forwardMoreMenuItem", &AppController::clickForwardMoreMenu, false},
-        {"backwardMoreMenuItem", &AppController::clickBackwardMoreMenu, false},
-        {"screenshotMenuItem", &AppController::clickScreenshotMenu, false},
-        {"volumeUpMenuItem", &AppController::clickVolumeUpMenu, true},
-        {"volumeDownMenuItem", &AppController::clickVolumeDownMenu, true},
-        {"muteMenuItem", &AppController::clickMuteButton, true},
+        {"playPauseMenuItem", &AppController::clickPlayPauseMenu},
+        {"forwardMenuItem", &AppController::clickForwardMenu},
+        {"backwardMenuItem", &AppController::clickBackwardMenu},
+        {"skipForwardMenuItem", &AppController::clickSkipForwardMenu},
+        {"forwardMoreMenuItem", &AppController::clickForwardMoreMenu},
+        {"backwardMoreMenuItem", &AppController::clickBackwardMoreMenu},
+        {"screenshotMenuItem", &AppController::clickScreenshotMenu},
+        {"volumeUpMenuItem", &AppController::clickVolumeUpMenu},
+        {"volumeDownMenuItem", &AppController::clickVolumeDownMenu},
+        {"muteMenuItem", &AppController::clickMuteButton},
     };
-    for (const auto& item : items) {
-        QAction* action = menuAction(QString::fromLatin1(item.item));
-        if (!action) continue;
-        connect(action, &QAction::triggered, this, item.action);
-        if (item.alwaysEnabled) action->setEnabled(true);
-    }
+    for (const auto& item : items)
+        commands().setHandler(QString::fromLatin1(item.item), [this, action = item.action] { (this->*action)(); });
     // The bar's window buttons do what their menu items do.
     const std::pair<QAbstractButton*, const char*> windowButtons[] = {
         {bar->showInspectorButton, "showInspectorMenuItem"}, {bar->showPlaylistButton, "showPlaylistMenuItem"}};
     for (const auto& [button, item] : windowButtons)
         if (QAction* action = menuAction(QString::fromLatin1(item))) connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    if (QAction* change = menuAction(QStringLiteral("changeDecodingMenuItem"))) {
-        connect(change, &QAction::triggered, this, [this, change] { clickChangeDecoding(change); });
-        change->setEnabled(true);
-    }
+    commands().setHandler(QStringLiteral("changeDecodingMenuItem"), [this](QAction* change) { clickChangeDecoding(change); });
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("MYOpenGLLayerAudioCodecError"), nullptr,
         [this](const Notification& notification) { alertWhenAudioDecodingErrorInOpenGLLayer(notification); });

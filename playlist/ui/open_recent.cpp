@@ -7,6 +7,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
+#include "platform/ui/command_table.h"
 #include "playlist/opening_request.h"
 #include "playlist/recent_opened.h"
 #include "playlist/ui/open_commands.h"
@@ -48,10 +49,7 @@ void fillOpenRecentMenu(AppController& c, QMenu* menu) {
 }
 
 void installOpenCommands(AppController& c) {
-    if (QAction* openFolder = c.menuAction(QStringLiteral("openFolderMenuItem"))) {
-        QObject::connect(openFolder, &QAction::triggered, &c, [&c] { openFolderPanel(c); });
-        openFolder->setEnabled(true);
-    }
+    c.commands().setHandler(QStringLiteral("openFolderMenuItem"), [&c] { openFolderPanel(c); });
     if (!c.showWindow) return;
     if (auto* recent = c.showWindow->findChild<QMenu*>(kOpenRecentMenuName)) {
         QObject::connect(recent, &QMenu::aboutToShow, &c, [&c, recent] { fillOpenRecentMenu(c, recent); });

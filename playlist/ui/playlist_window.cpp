@@ -7,6 +7,7 @@
 #include "app/ui/layer_view.h"
 #include "controller/ui/icon_button.h"
 #include "platform/localized.h"
+#include "platform/ui/command_table.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_reorder.h"
 #include "playlist/playlist_row_layout.h"
@@ -133,8 +134,7 @@ void connectControls(AppController& c) {
     c.listWindow->addAction(remove);
     QObject::connect(remove, &QAction::triggered, &c, [&c] { removeSelectedEntriesFromPlaylist(c); });
     // Enabled by the concerns that mark entries played.
-    if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem")))
-        QObject::connect(trash, &QAction::triggered, &c, [&c] { c.clickMoveToTrashMenu(); });
+    c.commands().setHandler(QStringLiteral("moveToTrashMenuItem"), [&c] { c.clickMoveToTrashMenu(); });
 }
 
 void observeViews(AppController& c) {

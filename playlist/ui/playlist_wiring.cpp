@@ -9,6 +9,7 @@
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
 #include "platform/single_instance.h"
+#include "platform/ui/command_table.h"
 #include "playlist/duration_cache.h"
 #include "playlist/library_services.h"
 #include "playlist/playback_records.h"
@@ -55,12 +56,6 @@ QList<CaptionCandidate> captionCandidates(const QUrl& movie, const QString& type
     return found;
 }
 
-void connectAction(AppController* controller, QAction* action, std::function<void()> handler) {
-    if (!action) return;
-    action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, controller, std::move(handler));
-}
-
 }  // namespace
 
 void AppController::installPlaylistAndLibrary() {
@@ -70,11 +65,11 @@ void AppController::installPlaylistAndLibrary() {
     durations = std::make_shared<DurationCache>(&MyCAOpenGLLayer::durationSecOfMovieFile);
     durations->restore(Defaults::standard().dictionaryForKey(kDurationRecordKey));
 
-    connectAction(this, menuAction(QStringLiteral("openMenuItem")), [this] { openFile(); });
+    commands().setHandler(QStringLiteral("openMenuItem"), [this] { openFile(); });
     installOpenCommands(*this);
-    connectAction(this, menuAction(QStringLiteral("nextFileMenuItem")), [this] { clickNextFileButton(); });
-    connectAction(this, menuAction(QStringLiteral("prevFileMenuItem")), [this] { clickPrevFileButton(); });
-    connectAction(this, menuAction(QStringLiteral("autoPlayMenuItem")), [this] { clickAutoPlayMenu(); });
+    commands().setHandler(QStringLiteral("nextFileMenuItem"), [this] { clickNextFileButton(); });
+    commands().setHandler(QStringLiteral("prevFileMenuItem"), [this] { clickPrevFileButton(); });
+    commands().setHandler(QStringLiteral("autoPlayMenuItem"), [this] { clickAutoPlayMenu(); });
     if (MovieControlView* bar = movieControlBar()) {
         connect(bar->prevFileButton, &QAbstractButton::clicked, this, [this] { clickPrevFileButton(); });
         connect(bar->nextFileButton, &QAbstractButton::clicked, this, [this] { clickNextFileButton(); });

@@ -70,6 +70,8 @@ public:
         std::function<void()> setNeedsDisplay;
         // The main menu's item of that object name, or null.
         std::function<QAction*(const QString&)> menuAction;
+        // Makes the handler the one of the named command (its menu item and shortcut).
+        std::function<void(const QString&, std::function<void(QAction*)>)> setCommandHandler;
         // The overlay's message: shown, hidden after seconds unless a later
         // message asked for more time, and shown then hidden in one call.
         std::function<void(const QString&)> setStringAtMsgTextLayer;

@@ -32,11 +32,8 @@ void CaptionController::connectMenuItems() {
         {"hideCaptionMenuItem", &CaptionController::clickHideCaptionMenu},
         {"changeTextEncodingMenuItem", &CaptionController::clickChangeTextEncoding},
     };
-    for (const auto& [name, handler] : items) {
-        QAction* item = needs_.menuAction(QString::fromLatin1(name));
-        if (!item) continue;
-        connect(item, &QAction::triggered, this, [this, item, handler = handler] { (this->*handler)(item); });
-    }
+    for (const auto& [name, handler] : items)
+        needs_.setCommandHandler(QString::fromLatin1(name), [this, handler = handler](QAction* item) { (this->*handler)(item); });
     if (QAction* item = needs_.menuAction(QStringLiteral("changeTextEncodingMenuItem"))) item->setEnabled(true);
 }
 

@@ -5,9 +5,15 @@
 #include "platform/defaults.h"
 #include "window/ui/window_controller.h"
 #include "subtitles/ui/caption_controller.h"
+#include "platform/ui/command_table.h"
+#include "platform/ui/keymap.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QTimer>
 #include <functional>
 #include <QWidget>
@@ -55,6 +61,72 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_FALSE(controller.movieControlView->isVisible());
     EXPECT_TRUE(controller.menuAction(QStringLiteral("autoPlayMenuItem"))->isChecked());
     EXPECT_TRUE(controller.menuAction(QStringLiteral("sarMenuItem"))->isChecked());
+}
+
+TEST_F(AppControllerTest, EveryCommandHasAHandlerAndNoNameWasMisspelt) {
+    AppController controller;
+    controller.awakeFromNib();
+    const CommandTable& commands = controller.commands();
+    EXPECT_TRUE(commands.problems().isEmpty()) << commands.problems().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(commands.names().isEmpty());
+    for (const QString& name : commands.names()) EXPECT_TRUE(commands.hasHandler(name)) << name.toStdString();
+}
+
+TEST_F(AppControllerTest, TheKeymapFileRebindsTheShortcutsAtStartUp) {
+    const QString path = standardKeymapPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("enterFullScreenMenuItem = Ctrl+Shift+F\nscreenshotMenuItem = none\n");
+    file.close();
+    AppController controller;
+    controller.awakeFromNib();
+    QFile::remove(path);
+
+    const auto keys = [&controller](const char* name) {
+        return QKeySequence::listToString(controller.menuAction(QString::fromLatin1(name))->shortcuts(),
+                                          QKeySequence::PortableText);
+    };
+    EXPECT_EQ(keys("enterFullScreenMenuItem"), QStringLiteral("Ctrl+Shift+F"));
+    EXPECT_EQ(keys("screenshotMenuItem"), QString());
+    EXPECT_EQ(keys("quitMenuItem"), QStringLiteral("Ctrl+Q; Q")) << "a command the keymap leaves alone keeps its keys";
+}
+
+// Which items each state of the menus enables, from the start with nothing loaded.
+TEST_F(AppControllerTest, TheMenuStatesEnableTheirItems) {
+    AppController controller;
+    controller.awakeFromNib();
+    const auto enabled = [&controller](const char* name) {
+        return controller.menuAction(QString::fromLatin1(name))->isEnabled();
+    };
+    const char* const alwaysOn[] = {"openMenuItem", "quitMenuItem", "playPauseMenuItem", "volumeUpMenuItem",
+                                    "changeDecodingMenuItem", "changeTextEncodingMenuItem", "leaveFullScreenMenuItem",
+                                    "showPlaylistMenuItem", "shortcutsMenuItem"};
+    const char* const playItems[] = {"forwardMenuItem", "backwardMoreMenuItem", "screenshotMenuItem",
+                                     "enterFullScreenMenuItem", "sarMenuItem", "s240MenuItem", "increaseMenuItem"};
+    const char* const captionItems[] = {"showLaterMenuItem", "positionDownMenuItem", "anotherDefaultColorMenuItem",
+                                        "hideCaptionMenuItem"};
+    for (const char* name : alwaysOn) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : playItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("moveToTrashMenuItem")) << "nothing played yet";
+
+    controller.setEnableControlAboutPlay(true);
+    for (const char* name : playItems) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    controller.setEnableControlAboutCaption(true);
+    for (const char* name : captionItems) EXPECT_TRUE(enabled(name)) << name;
+
+    controller.setEnableMenuItemInFullScreen(false);
+    for (const char* name : {"increaseMenuItem", "decreaseMenuItem", "awesomeMenuItem", "minimizeMenuItem", "zoomMenuItem"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(enabled("enterFullScreenMenuItem"));
+
+    controller.setEnableControlAboutCaption(false);
+    controller.setEnableControlAboutPlay(false);
+    for (const char* name : playItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : captionItems) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : alwaysOn) EXPECT_TRUE(enabled(name)) << name;
 }
 
 TEST_F(AppControllerTest, OpensTheAuxiliaryWindowsTheStoreAsksFor) {

@@ -98,6 +98,11 @@ protected:
         n.captionViewSize = [this] { return root_->frame.size(); };
         n.setNeedsDisplay = [] {};
         n.menuAction = [this](const QString& name) { return menu_.findChild<QAction*>(name); };
+        n.setCommandHandler = [this](const QString& name, std::function<void(QAction*)> handler) {
+            QAction* item = menu_.findChild<QAction*>(name);
+            ASSERT_NE(item, nullptr) << name.toStdString();
+            QObject::connect(item, &QAction::triggered, &menu_, [item, handler] { handler(item); });
+        };
         n.setStringAtMsgTextLayer = [this](const QString& text) { calls_.messages.append(text); };
         n.hideMessageAfter = [this](double seconds) { calls_.messageHides.append(seconds); };
         n.showMessageThenHide = [this](const QString& text, double) { calls_.messages.append(text); };

@@ -76,6 +76,10 @@ void WindowComponentFixture::TearDown() {
 WindowController::Needs WindowComponentFixture::makeNeeds() {
     WindowController::Needs needs;
     needs.menuAction = [this](const QString& name) { return items_.value(name); };
+    needs.setCommandHandler = [this](const QString& name, std::function<void(QAction*)> handler) {
+        if (QAction* item = items_.value(name))
+            QObject::connect(item, &QAction::triggered, item, [item, handler] { handler(item); });
+    };
     needs.mainMenu = [this] { return menuOwner_.get(); };
     needs.isAnyMovieLoaded = [this] { return movieLoaded_; };
     needs.isAutoPlayed = [this] { return autoPlayed_; };

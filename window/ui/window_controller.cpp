@@ -25,7 +25,7 @@ const QString kWindowChangedScreen = QStringLiteral("NSWindowDidChangeScreenNoti
 const QString kEnterFullScreenItem = QStringLiteral("enterFullScreenMenuItem");
 
 bool hasEveryNeed(const WindowController::Needs& needs) {
-    return needs.menuAction && needs.mainMenu && needs.isAnyMovieLoaded && needs.isAutoPlayed &&
+    return needs.menuAction && needs.setCommandHandler && needs.mainMenu && needs.isAnyMovieLoaded && needs.isAutoPlayed &&
            needs.isFFDecodingMode &&
            needs.isOSVersionEqualToMajorDotMinorString && needs.showMessage && needs.hideMessageLayers &&
            needs.restoreHiddenMessagesAfter && needs.setFileNameLayersHidden && needs.clearCountDown &&
@@ -58,9 +58,7 @@ WindowController::~WindowController() {
 }
 
 void WindowController::connectMenuItem(const char* name, void (WindowController::*handler)(QAction*)) {
-    if (QAction* item = needs_.menuAction(QString::fromLatin1(name))) {
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
-    }
+    needs_.setCommandHandler(QString::fromLatin1(name), [this, handler](QAction* item) { (this->*handler)(item); });
 }
 
 void WindowController::connectViewMenu() {
@@ -76,22 +74,17 @@ void WindowController::connectViewMenu() {
     connectMenuItem("awesomeMenuItem", &WindowController::clickAwesomeMenu);
     for (const auto& [name, handler] : {std::pair{"minimizeMenuItem", &WindowController::clickMinButton},
                                         std::pair{"zoomMenuItem", &WindowController::clickZoomButton}}) {
-        if (QAction* item = needs_.menuAction(QString::fromLatin1(name))) {
-            connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
-        }
+        needs_.setCommandHandler(QString::fromLatin1(name), [this, handler = handler](QAction* item) { (this->*handler)(item); });
     }
 }
 
 // Esc leaves full screen; it does nothing in a window.
 void WindowController::connectFullScreenLeave() {
-    if (QAction* leave = needs_.menuAction(QStringLiteral("leaveFullScreenMenuItem"))) {
-        leave->setEnabled(true);
-        connect(leave, &QAction::triggered, this, [this] {
-            if (isContentViewInFullScreen()) {
-                clickEnterFullScreenMenu(needs_.menuAction(kEnterFullScreenItem));
-            }
-        });
-    }
+    needs_.setCommandHandler(QStringLiteral("leaveFullScreenMenuItem"), [this](QAction*) {
+        if (isContentViewInFullScreen()) {
+            clickEnterFullScreenMenu(needs_.menuAction(kEnterFullScreenItem));
+        }
+    });
 }
 
 void WindowController::windowDoubleClicked() {
@@ -120,10 +113,7 @@ void WindowController::installHintAndOverlay() {
         connect(idleHint_, &IdleHintView::recentVideoChosen, this, &WindowController::recentVideoChosen);
     }
     shortcutOverlay_ = new ShortcutOverlay(needs_.mainMenu(), views_.content);
-    if (QAction* shortcuts = needs_.menuAction(QStringLiteral("shortcutsMenuItem"))) {
-        shortcuts->setEnabled(true);
-        connect(shortcuts, &QAction::triggered, this, [this] { clickShortcutsMenu(); });
-    }
+    needs_.setCommandHandler(QStringLiteral("shortcutsMenuItem"), [this](QAction*) { clickShortcutsMenu(); });
     showIdleHint(!needs_.isAnyMovieLoaded());
 }
 

@@ -76,7 +76,9 @@ class WindowController : public QObject {
 
 public:
     struct Needs {
-        std::function<QAction*(const QString&)> menuAction;  // a menu item by object name, or null
+        std::function<QAction*(const QString&)> menuAction;
+        // Makes the handler the one of the named command (its menu item and shortcut).
+        std::function<void(const QString&, std::function<void(QAction*)>)> setCommandHandler;  // a menu item by object name, or null
         std::function<QMenu*()> mainMenu;                    // what the key overlay lists
         std::function<bool()> isAnyMovieLoaded;
         std::function<bool()> isAutoPlayed;                  // the loaded entry has started playing
