@@ -113,6 +113,7 @@ void AppController::awakeFromNib() {
     // 2. Main window, layer tree, loading indicator.
     buildMainWindow();
     setupLayers();
+    installTransport();
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();

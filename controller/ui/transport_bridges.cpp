@@ -142,3 +142,5 @@ QString AppController::displayNameOfEntry(const QUrl& url) { return realFileName
 void AppController::showFileNameOnOverlay(const QString& name) { setStringAtFileNameLayer(name); }
 
 void AppController::stopLoadingIndicator() { stopLoadingPI(); }
+
+bool AppController::isNativePlayerLoaded() const { return player != nullptr; }

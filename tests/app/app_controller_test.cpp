@@ -1,6 +1,7 @@
 // The controller's start-up state and shut-down, in Qt's offscreen platform.
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
+#include "controller/ui/transport.h"
 #include "platform/defaults.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_TRUE(controller.isAutomaticStartPlay);
     EXPECT_TRUE(controller.isInWindow);
     EXPECT_FALSE(controller.isAutoPlayed);
-    EXPECT_DOUBLE_EQ(controller.currentPlayPercentage, -100.0);
+    EXPECT_DOUBLE_EQ(controller.transport().currentPlayPercentage(), -100.0);
     EXPECT_EQ(controller.beforeCountScreen, 1);
     EXPECT_EQ(controller.beforeShowWindowSizeString, QStringLiteral(" "));
     EXPECT_EQ(controller.inspectorTitle, QStringLiteral("No video opened"));

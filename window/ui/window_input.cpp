@@ -167,9 +167,9 @@ void AppController::myRightMouseDown(const Notification&) {
     if (!isNativePlayerLoaded()) {
         return;
     }
-    const NativeRateStep step = nativeRightClickRate(leftHalf, rateForNT());
+    const NativeRateStep step = nativeRightClickRate(leftHalf, transportRate());
     // A refused rate (no backwards play on this back end) has said so already.
-    if (setRateForNT(step.rate, step.isMultiPlay)) {
+    if (setTransportRate(step.rate, step.isMultiPlay)) {
         showMessageThenHide(step.messageIsLocalizationKey ? localized(step.message) : step.message,
                             step.messageSeconds);
     }

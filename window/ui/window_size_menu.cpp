@@ -73,8 +73,8 @@ QSizeF normalWidthAtRatio(const AppController& controller) {
 // Full screen is for watching: a paused movie starts.
 void playIfPaused(AppController& controller) {
     if (currentDecodingMode() != kFFDecodingMode) {
-        if (controller.isNativePlayerLoaded() && controller.rateForNT() == 0.0f) {
-            controller.setRateForNT(1.0f, false);
+        if (controller.isNativePlayerLoaded() && controller.transportRate() == 0.0f) {
+            controller.setTransportRate(1.0f, false);
         }
         return;
     }
