@@ -72,6 +72,7 @@ private:
         needs.resetCaptionIndex = [] {};
         needs.isFileListShown = [] { return false; };
         needs.refreshCurrentRow = [](const QString&) {};
+        needs.isAnyMovieLoaded = [this] { return backend.isMovieLoaded(); };
         needs.reOpenCurrentEntry = [] {};
         needs.storedVolume = [this] { return storedVolumeValue; };
         needs.storeVolume = [this](float volume) { storedVolumeValue = volume; };

@@ -194,9 +194,9 @@ public:
     std::shared_ptr<class FfPlaybackBackend> ffBackend;
     std::shared_ptr<class NativePlaybackBackend> nativeBackend;
     std::shared_ptr<class Transport> transport_;
+    double finalCurrentTimeSecForFF();            // the engine's position; takes movieMutex
+    bool isAnyMovieLoaded();                      // a native player, or an engine with a movie
     // forwarders until the callers hold the component (app/ui/forward_transport.cpp)
-    double finalCurrentTimeSecForFF();            // the position of the current player
-    bool isAnyMovieLoaded();
     void updateCurrentTimeAndSliderBeforeShowMovieController();
     void clickPlayPauseButton();
     void clickPlayPauseMenu();

@@ -4,8 +4,6 @@
 #include "controller/ui/transport.h"
 #include "controller/ui/transport_bar_view.h"
 
-double AppController::finalCurrentTimeSecForFF() { return transport_->position(); }
-bool AppController::isAnyMovieLoaded() { return transport_->isMovieLoaded(); }
 void AppController::updateCurrentTimeAndSliderBeforeShowMovieController() { transport_->updateCurrentTimeAndSliderBeforeShowMovieController(); }
 void AppController::clickPlayPauseButton() { transport_->clickPlayPauseButton(); }
 void AppController::clickPlayPauseMenu() { transport_->clickPlayPauseMenu(); }

@@ -5,6 +5,8 @@
 
 #include "app/settings.h"
 #include "controller/decoding_mode_rules.h"
+#include "controller/playback_backend_ff.h"
+#include "controller/ui/playback_backend_native.h"
 #include "controller/ui/transport.h"
 #include "controller/load_alerts.h"
 #include "engine/my_caopengl_layer.h"
@@ -82,10 +84,13 @@ struct DecodingChange {
 // Leaving a mode: the player pauses and, once auto-played, its position
 // becomes the re-open time.
 void AppController::pauseKeepingPosition() {
-    if (!transport().isMovieLoaded()) return;
     std::lock_guard movie(movieMutex);
-    transport().pause();
-    if (isAutoPlayed) reOpenCTimeSec = transport().position();
+    PlaybackBackend* const players[] = {ffBackend.get(), nativeBackend.get()};
+    for (PlaybackBackend* backend : players) {
+        if (!backend->isMovieLoaded()) continue;
+        backend->setRate(0.0);
+        if (isAutoPlayed) reOpenCTimeSec = backend->position();
+    }
 }
 
 void AppController::clickChangeDecoding(QAction*) {

@@ -37,8 +37,6 @@ Transport::Transport(PlaybackBackend& backend, TransportView& view, NamedMutex& 
                      Needs needs)
     : backend_(&backend), view_(view), movieMutex_(movieMutex), seekingMutex_(seekingMutex), needs_(std::move(needs)) {}
 
-bool Transport::isMovieLoaded() const { return backend_->isMovieLoaded(); }
-
 double Transport::position() const { return backend_->position(); }
 
 double Transport::rate() const { return backend_->rate(); }
@@ -55,8 +53,6 @@ bool Transport::setRate(float rate, bool multiPlay) {
     return !applied.refusedBackwards;
 }
 
-void Transport::pause() { backend_->setRate(0.0); }
-
 void Transport::forgetEndOfMovie() {
     countFinalForFF_ = 0;
     cTimeSecForFF_ = 0.0;
@@ -66,14 +62,14 @@ void Transport::forgetEndOfMovie() {
 void Transport::forgetMovie() {
     isAlarmedSkippingOnFF_ = false;
     isMultiPlay_ = false;
-    currentPlayPercentage_ = -100.0;
+    currentPlayPercentage_ = kNoPlayedFraction;
 }
 
 // Play with nothing loaded reopens the current entry instead. Returns whether a movie is loaded.
 bool Transport::prepareToTogglePlay() {
     isMultiPlay_ = false;
     needs_.hideMessages();
-    if (backend_->isMovieLoaded()) return true;
+    if (needs_.isAnyMovieLoaded()) return true;
     view_.setPlayPauseButtonState(0);
     needs_.reOpenCurrentEntry();
     return false;

@@ -28,6 +28,8 @@ class TransportView;
 
 // A stored resume position of -100 means "none stored": the movie starts at 0.
 inline constexpr double kNoResumePosition = -100.0;
+// The played fraction before a movie's first tick: the playlist shows none.
+inline constexpr double kNoPlayedFraction = -100.0;
 
 class Transport : public QObject {
     Q_OBJECT
@@ -43,7 +45,9 @@ public:
         std::function<bool()> isFileListShown;
         std::function<void(const QString& tag)> refreshCurrentRow;
         std::function<void()> forgetReusedRow;
-        std::function<void()> reOpenCurrentEntry;  // play with nothing loaded
+        // A movie in either player; play with none reopens the current entry.
+        std::function<bool()> isAnyMovieLoaded;
+        std::function<void()> reOpenCurrentEntry;
         // The stored volume level, in range.
         std::function<float()> storedVolume;
         std::function<void(float volume)> storeVolume;
@@ -78,14 +82,12 @@ public:
 
     // The decoding mode's player, from its load on.
     void useBackend(PlaybackBackend& backend) { backend_ = &backend; }
-    bool isMovieLoaded() const;
     double position() const;  // the position in the file, never negative
     double rate() const;
     // The right-click step: a rate other than 0 and 1 is a multi-rate play.
     // Negative rates only where the player plays backwards: elsewhere it
     // pauses, says so and returns false.
     bool setRate(float rate, bool multiPlay);
-    void pause();
 
     void clickPlayPauseButton();  // the button has already toggled itself
     void clickPlayPauseMenu();
@@ -101,13 +103,13 @@ public:
     void clickVolumeDownMenu();
     void clickMuteButton();  // the stored level stays, so that unmuting returns to it
 
-    // The movie timer's tick, every kMovieTimerMs.
+    // The movie timer's tick, every 0.4 s.
     void updateDataAboutMovie();
     // The control bar's time display, just before the bar shows (the tick
     // only refreshes it while the bar is visible).
     void updateCurrentTimeAndSliderBeforeShowMovieController();
 
-    // The fraction played, for the playlist's progress column (-100: none).
+    // The fraction played, for the playlist's progress column.
     double currentPlayPercentage() const { return currentPlayPercentage_; }
     void setCurrentPlayPercentage(double fraction) { currentPlayPercentage_ = fraction; }
     bool isMultiPlay() const { return isMultiPlay_; }
@@ -161,7 +163,7 @@ private:
     bool isEndForFF_ = false;   // the transport stopped the movie at its end
     bool isAlarmedSkippingOnFF_ = false;
     bool isMultiPlay_ = false;  // a rate other than 0 and 1
-    double currentPlayPercentage_ = -100.0;
+    double currentPlayPercentage_ = kNoPlayedFraction;
     int countFinalForFF_ = 0;   // the end rule's stall count
     double cTimeSecForFF_ = 0.0;
     int countEnergy_ = 0;

@@ -41,6 +41,7 @@ Transport::Needs transportNeeds(AppController& c) {
     needs.forgetReusedRow = [&c] {
         if (c.countPercentageQuater == kReuseRowCache) c.countPercentageQuater = 0;
     };
+    needs.isAnyMovieLoaded = [&c] { return c.isAnyMovieLoaded(); };
     needs.reOpenCurrentEntry = [&c] { c.reOpenCurrentEntry(); };
     needs.storedVolume = [&c] { return c.storedVolume(); };
     needs.storeVolume = [&c](float volume) { c.storeVolume(volume); };

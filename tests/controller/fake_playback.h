@@ -173,6 +173,7 @@ struct TransportFixture {
         n.isFileListShown = [this] { return env.isFileListShown; };
         n.refreshCurrentRow = [this](const QString& tag) { env.rowUpdates << tag; };
         n.forgetReusedRow = [this] { ++env.reusedRowsForgotten; };
+        n.isAnyMovieLoaded = [this] { return player.hasMovie; };
         n.reOpenCurrentEntry = [this] { ++env.reOpens; };
         n.storedVolume = [this] { return env.storedVolumeValue; };
         n.storeVolume = [this](float v) { env.storedVolumeValue = v; };
