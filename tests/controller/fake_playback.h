@@ -4,6 +4,7 @@
 
 #include "controller/playback_backend.h"
 #include "controller/pointer_rules.h"
+#include "controller/transport_rules.h"
 #include "controller/ui/transport.h"
 #include "controller/ui/transport_view.h"
 #include "platform/named_mutex.h"
@@ -53,7 +54,7 @@ public:
         seeks.push_back({t, precision});
     }
     bool rewindIfAtEnd(double maximum, bool stoppedAtEnd) override {
-        if (maximum - clock >= kNearEndSeconds && !stoppedAtEnd) return false;
+        if (!shouldRestartFromZero(maximum, clock, stoppedAtEnd)) return false;
         clock = 0.0;
         ++rewinds;
         return true;
@@ -83,7 +84,6 @@ public:
         double target;
         SeekPrecision precision;
     };
-    static constexpr double kNearEndSeconds = 0.3;
     bool hasMovie = true;
     bool hasTracks = true;
     bool backwards = false;
