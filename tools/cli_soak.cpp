@@ -257,9 +257,9 @@ bool SoakRun::reopen() {
     threadLimit = threadCount() + kPlaybackThreads;
     duration = engine.fileDurationSec();
     audioTracks = engine.tracks().value(QStringLiteral("audiotrack")).toMap().keys();
-    if (!engine.setDefaultOutputAndTimersBeforeStartWithVolume(c.volumeSliderValue()))
+    if (!engine.setDefaultOutputAndTimersBeforeStartWithVolume(c.controls.volumeSliderValue()))
         return fail(QStringLiteral("no output unit"));
-    c.setTimeSliderMaxValue(duration);
+    c.controls.setTimeSliderMaxValue(duration);
     const double target = resumeTarget(duration, resume);
     {
         std::lock_guard movie(c.movieMutex);
@@ -311,7 +311,7 @@ bool SoakRun::seek(Op op) {
     const double sliderValue = std::uniform_real_distribution<double>(0.0, duration)(random);
     switch (op) {
     case Op::Slider:
-        c.setTimeSliderValue(sliderValue);
+        c.controls.setTimeSliderValue(sliderValue);
         c.transport.clickTimeSlider();
         break;
     case Op::Forward: c.transport.clickForwardMenu(); break;
@@ -319,7 +319,7 @@ bool SoakRun::seek(Op op) {
     default: c.transport.clickSkipForwardMenu(); break;
     }
     disturbed();
-    const double target = c.timeSliderValue();  // the transport shows the target it sought
+    const double target = c.controls.timeSliderValue();  // the transport shows the target it sought
     const PositionRange expected = positionAfterSeek(target, duration);
     if (!expected.contains(position()))
         return fail(QStringLiteral("seek to %1: position %2 outside %3").arg(target).arg(position()).arg(rangeText(expected)));
@@ -328,9 +328,9 @@ bool SoakRun::seek(Op op) {
 
 bool SoakRun::playPause() {
     const bool wasPlaying = engine.rate() == 1.0;
-    const bool fromZero = !wasPlaying && shouldRestartFromZero(c.timeSliderMaxValue(), position(), c.transport.hasStoppedAtEnd());
+    const bool fromZero = !wasPlaying && shouldRestartFromZero(c.controls.timeSliderMaxValue(), position(), c.transport.hasStoppedAtEnd());
     c.transport.clickPlayPauseMenu();
-    const bool playing = c.playPauseButtonState() == 1;
+    const bool playing = c.controls.playPauseButtonState() == 1;
     if (playing == wasPlaying) return fail(QStringLiteral("play/pause left the rate at %1").arg(engine.rate()));
     if (!fromZero) return true;
     disturbed();
@@ -375,18 +375,18 @@ bool SoakRun::volume(Op op) {
     const bool up = std::bernoulli_distribution(0.5)(random);
     float expected = 0.0f;
     if (op == Op::Volume) {
-        c.setVolumeSliderValue(sliderValue);
+        c.controls.setVolumeSliderValue(sliderValue);
         expected = roundedVolume(sliderValue);
         c.transport.clickVolumeSlider();
     } else if (op == Op::VolumeStep) {
-        expected = steppedVolume(c.volumeSliderValue(), up);
+        expected = steppedVolume(c.controls.volumeSliderValue(), up);
         if (up) {
             c.transport.clickVolumeUpMenu();
         } else {
             c.transport.clickVolumeDownMenu();
         }
     } else {
-        expected = mutedToggleVolume(c.volumeSliderValue(), c.storedVolume());
+        expected = mutedToggleVolume(c.controls.volumeSliderValue(), c.storedVolume());
         c.transport.clickMuteButton();
     }
     if (engine.volumeOfOutputUnit() != expected)

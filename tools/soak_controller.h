@@ -19,7 +19,7 @@
 
 class MyCAOpenGLLayer;
 
-class SoakController : public TransportView {
+class SoakController {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -28,25 +28,8 @@ public:
     NamedMutex movieMutex{"movieMutex", lock_rank::movie};
     NamedMutex seekingMutex{"seekingMutex", lock_rank::seeking};
     FfPlaybackBackend backend;
-    Transport transport{backend, *this, movieMutex, seekingMutex, needs()};
-
-    int playPauseButtonState() const override { return playPauseButton; }
-    void setPlayPauseButtonState(int state) override { playPauseButton = state; }
-    double timeSliderMaxValue() const override { return sliderMaximum; }
-    void setTimeSliderMaxValue(double value) override { sliderMaximum = value; }
-    double timeSliderValue() const override { return sliderValue; }
-    void setTimeSliderValue(double value) override { sliderValue = value; }
-    float volumeSliderValue() const override { return volumeSlider; }
-    void setVolumeSliderValue(float value) override { volumeSlider = value; }
-    QString decodingLabelText() const override { return decodingLabel; }
-    void setDecodingLabelText(const QString& text) override { decodingLabel = text; }
-    QString h264LabelText() const override { return h264Label; }
-    void setH264LabelText(const QString& text) override { h264Label = text; }
-    void setCurrentTimeLabelText(const QString&) override {}
-    void setDurationTimeLabelText(const QString&) override {}
-    bool isMovieControlViewShown() const override { return false; }
-    void setMovieControlViewShown(bool) override {}
-    bool isTitleBarViewShown() const override { return false; }
+    TransportValues controls;
+    Transport transport{backend, controls, movieMutex, seekingMutex, needs()};
 
     float storedVolume() const { return storedVolumeValue; }
 
@@ -83,12 +66,6 @@ private:
         return needs;
     }
 
-    int playPauseButton = 0;
-    double sliderMaximum = 0.0;
-    double sliderValue = 0.0;
-    float volumeSlider = 1.0f;
     float storedVolumeValue = 1.0f;
-    QString decodingLabel = QStringLiteral("FF");
-    QString h264Label = QStringLiteral(" ");
     std::multimap<Clock::time_point, std::function<void()>> tasks;
 };

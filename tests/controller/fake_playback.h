@@ -104,34 +104,6 @@ public:
     std::vector<Seek> seeks;
 };
 
-class FakeView : public TransportView {
-public:
-    int playPauseButtonState() const override { return playPauseButton; }
-    void setPlayPauseButtonState(int s) override { playPauseButton = s; }
-    double timeSliderMaxValue() const override { return sliderMax; }
-    void setTimeSliderMaxValue(double v) override { sliderMax = v; }
-    double timeSliderValue() const override { return sliderValue; }
-    void setTimeSliderValue(double v) override { sliderValue = v; }
-    void setCurrentTimeLabelText(const QString& t) override { currentLabel = t; }
-    void setDurationTimeLabelText(const QString& t) override { durationLabel = t; }
-    QString decodingLabelText() const override { return decodingLabel; }
-    void setDecodingLabelText(const QString& t) override { decodingLabel = t; }
-    QString h264LabelText() const override { return h264Label; }
-    void setH264LabelText(const QString& t) override { h264Label = t; }
-    float volumeSliderValue() const override { return volumeSlider; }
-    void setVolumeSliderValue(float v) override { volumeSlider = v; }
-    bool isMovieControlViewShown() const override { return controlBarShown; }
-    void setMovieControlViewShown(bool shown) override { controlBarShown = shown; }
-    bool isTitleBarViewShown() const override { return titleBarShown; }
-
-    int playPauseButton = 0;
-    double sliderMax = 0.0, sliderValue = 0.0;
-    QString currentLabel = "00:00:00", durationLabel = "00:00:00";
-    QString decodingLabel = "FF", h264Label = " ";
-    float volumeSlider = 1.0f;
-    bool controlBarShown = false, titleBarShown = false;
-};
-
 // The rest of the player, as values the tests set and counts they read.
 struct FakeSurroundings {
     bool isAutoPlayed = false;
@@ -207,7 +179,7 @@ struct TransportFixture {
     NamedMutex movieMutex{"movie", lock_rank::movie};
     NamedMutex seekingMutex{"seeking", lock_rank::seeking};
     FakeBackend player;
-    FakeView view;
+    TransportValues view;
     FakeSurroundings env;
     ManualClock clock;
     int playedMarks = 0, followingEntries = 0;
