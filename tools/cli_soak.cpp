@@ -3,7 +3,7 @@
 // operations are the user's: play and pause, the time slider, Forward,
 // Backward, Skip forward, sound-track changes, the volume slider, Volume
 // Up/Down, mute and re-opening the file; they go through the player's own FF
-// transport (controller/ff_transport.h), so the seek protocol and the deferred
+// transport (controller/ui/transport.h), so the seek protocol and the deferred
 // rate restoration are the ones that ship. After every operation the run checks
 // that the clock is where the operation put it, that it moves with the wall
 // clock while playing and stands still while paused; at every re-open, with the
@@ -12,8 +12,8 @@
 // one JSON line and exits 1 at the first failed check (the operation's number
 // and the seed reproduce it), 2 for a usage error. With --controller the run
 // drives the whole player instead (controller_soak.h).
-#include "controller/ff_transport.h"
 #include "controller/transport_rules.h"
+#include "controller/volume_rules.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/notification_center.h"
@@ -151,7 +151,7 @@ private:
     bool observe();
     bool pauseAndObserve(int milliseconds);
     bool fail(const QString& what);
-    double position() { return ff_transport::finalCurrentTimeSecForFF(c); }
+    double position() { return c.transport.position(); }
     // A seek moves the clock on purpose: its own check has placed it, and the
     // pace is measured from there, with room for the audio's re-base.
     void disturbed() {
@@ -166,7 +166,7 @@ private:
 
     SoakOptions options;
     MyCAOpenGLLayer engine;
-    SoakController c{&engine};
+    SoakController c{engine};
     std::optional<OffscreenPresenter> presenter;
     std::mt19937 random;
     std::discrete_distribution<int> pickOp;
@@ -257,9 +257,9 @@ bool SoakRun::reopen() {
     threadLimit = threadCount() + kPlaybackThreads;
     duration = engine.fileDurationSec();
     audioTracks = engine.tracks().value(QStringLiteral("audiotrack")).toMap().keys();
-    if (!engine.setDefaultOutputAndTimersBeforeStartWithVolume(c.volumeSliderValue()))
+    if (!engine.setDefaultOutputAndTimersBeforeStartWithVolume(c.controls.volumeSliderValue()))
         return fail(QStringLiteral("no output unit"));
-    c.setTimeSliderMaxValue(duration);
+    c.controls.setTimeSliderMaxValue(duration);
     const double target = resumeTarget(duration, resume);
     {
         std::lock_guard movie(c.movieMutex);
@@ -270,7 +270,7 @@ bool SoakRun::reopen() {
         engine.restartTimers();
         if (autoPlay) engine.setRate(1.0);
     }
-    c.isEndForFF = false;
+    c.transport.forgetEndOfMovie();
     disturbed();
     return true;
 }
@@ -311,15 +311,15 @@ bool SoakRun::seek(Op op) {
     const double sliderValue = std::uniform_real_distribution<double>(0.0, duration)(random);
     switch (op) {
     case Op::Slider:
-        c.setTimeSliderValue(sliderValue);
-        ff_transport::clickTimeSlider(c);
+        c.controls.setTimeSliderValue(sliderValue);
+        c.transport.clickTimeSlider();
         break;
-    case Op::Forward: ff_transport::clickForwardMenu(c); break;
-    case Op::Backward: ff_transport::clickBackwardMenu(c); break;
-    default: ff_transport::clickSkipForwardMenu(c); break;
+    case Op::Forward: c.transport.clickForwardMenu(); break;
+    case Op::Backward: c.transport.clickBackwardMenu(); break;
+    default: c.transport.clickSkipForwardMenu(); break;
     }
     disturbed();
-    const double target = c.timeSliderValue();  // the transport shows the target it sought
+    const double target = c.controls.timeSliderValue();  // the transport shows the target it sought
     const PositionRange expected = positionAfterSeek(target, duration);
     if (!expected.contains(position()))
         return fail(QStringLiteral("seek to %1: position %2 outside %3").arg(target).arg(position()).arg(rangeText(expected)));
@@ -328,9 +328,9 @@ bool SoakRun::seek(Op op) {
 
 bool SoakRun::playPause() {
     const bool wasPlaying = engine.rate() == 1.0;
-    const bool fromZero = !wasPlaying && shouldRestartFromZero(c.timeSliderMaxValue(), position(), c.isEndForFF);
-    const bool playing = ff_transport::togglePlayForFF(c);
-    c.setPlayPauseButtonState(playing ? 1 : 0);
+    const bool fromZero = !wasPlaying && shouldRestartFromZero(c.controls.timeSliderMaxValue(), position(), c.transport.hasStoppedAtEnd());
+    c.transport.clickPlayPauseMenu();
+    const bool playing = c.controls.playPauseButtonState() == 1;
     if (playing == wasPlaying) return fail(QStringLiteral("play/pause left the rate at %1").arg(engine.rate()));
     if (!fromZero) return true;
     disturbed();
@@ -375,15 +375,19 @@ bool SoakRun::volume(Op op) {
     const bool up = std::bernoulli_distribution(0.5)(random);
     float expected = 0.0f;
     if (op == Op::Volume) {
-        c.setVolumeSliderValue(sliderValue);
+        c.controls.setVolumeSliderValue(sliderValue);
         expected = roundedVolume(sliderValue);
-        ff_transport::clickVolumeSlider(c);
+        c.transport.clickVolumeSlider();
     } else if (op == Op::VolumeStep) {
-        expected = steppedVolume(c.volumeSliderValue(), up);
-        ff_transport::stepVolume(c, up);
+        expected = steppedVolume(c.controls.volumeSliderValue(), up);
+        if (up) {
+            c.transport.clickVolumeUpMenu();
+        } else {
+            c.transport.clickVolumeDownMenu();
+        }
     } else {
-        expected = mutedToggleVolume(c.volumeSliderValue(), c.storedVolume());
-        ff_transport::clickMuteButton(c);
+        expected = mutedToggleVolume(c.controls.volumeSliderValue(), c.storedVolume());
+        c.transport.clickMuteButton();
     }
     if (engine.volumeOfOutputUnit() != expected)
         return fail(QStringLiteral("volume %1 instead of %2").arg(engine.volumeOfOutputUnit()).arg(expected));
@@ -409,7 +413,7 @@ bool SoakRun::observe() {
         return fail(QStringLiteral("position %1 outside the movie").arg(now.position));
     const double wall = secondsBetween(last.at, now.at);
     const double moved = now.position - last.position;
-    const bool settled = secondsBetween(lastDisturbance, last.at) > kRebaseWindowSec && c.countPlay == 0;
+    const bool settled = secondsBetween(lastDisturbance, last.at) > kRebaseWindowSec && c.transport.pendingRestorations() == 0;
     PositionRange allowed{0.0, wall + kPaceSlackSec};
     if (!settled) allowed = rebased(allowed);
     else if (!last.playing && !now.playing) allowed = {-kPausedDriftSec, kPausedDriftSec};

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
 #include "controller/transport_rules.h"
+#include "controller/ui/transport.h"
 #include "controller/volume_rules.h"
 #include "engine/my_caopengl_layer.h"
 #include "playlist/playlist_model.h"
@@ -198,7 +199,7 @@ bool ControllerSoak::playPause() {
 // seek may set it back once.
 bool ControllerSoak::playStretch() {
     if (loaded() == Loaded::Nothing) return true;
-    runEventsUntil([&] { return c->countPlay == 0; }, kPlayToggleLimitMs);
+    runEventsUntil([&] { return c->transport().pendingRestorations() == 0; }, kPlayToggleLimitMs);
     if (!isPlaying()) {
         c->clickPlayPauseMenu();
         if (!runEventsUntil([&] { return isPlaying(); }, kPlayToggleLimitMs))

@@ -117,6 +117,7 @@ void AppController::awakeFromNib() {
     buildMainWindow();
     setupLayers();
     installOverlays();
+    installTransport();
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();

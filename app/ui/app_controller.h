@@ -100,11 +100,7 @@ public:
     int playlistMode = 1;
     int indexList = 0;
     int countDesktopDragFile = 0;
-    int countPlay = 0;
     int countPercentageQuater = 0;
-    int countEnergy = 0;
-    int countMouse = 0;
-    int countFinalForFF = 0;
     int countSoundCaption = 0;
     double reOpenCTimeSec = 0.0;
     int reOpenAudioIdx = -100;
@@ -117,16 +113,11 @@ public:
     bool isNoAudibleTracksInNativeMode = false;
     bool isPreventingSleep = false;
     bool isHiddenOfMousePointer = false;
-    bool isEndForFF = false;
-    bool isAlarmedSkippingOnFF = false;
     bool isProcessVideoFormat = false;
     bool isProcessSoundFormat = false;
     bool isAVForceCancel = false;
     bool isAutomaticStartPlay = true;
     bool isInWindow = true;
-    double currentPlayPercentage = -100.0;
-    QPointF oldPoint;
-    double cTimeSecForFF = 0.0;
     QStringList openedListTitles;
     QList<QUrl> openedSubtitleFileURLs;
     QList<QUrl> openedVideoFileURLs;
@@ -153,10 +144,10 @@ public:
     void loadMovieFile(const QUrl& url);
     void loadMovieFileForFF(const QUrl& url);
     void leaveUnplayableEntry();                  // the native-mode container alert cancelled
-    double finalCurrentTimeSecForFF();            // takes movieMutex
     void stopHandleAVStatusThread();
     std::shared_ptr<class StatusThread> handleAVStatusThread;  // native mode starts it
     void clickChangeDecoding(QAction* sender);
+    void pauseKeepingPosition();                  // leaving a mode: rate 0, reOpenCTimeSec once auto-played
     void clickDecodingPUBT(int indexOfSelectedItem);
     void clickIsGPUAccCheck(int state);
     void clickIs10bitModeCheck(int state);
@@ -165,35 +156,44 @@ public:
     QLabel* decodingLabel = nullptr;              // inspector lines; the inspector assigns them
     QLabel* h264Label = nullptr;
 
-    // The movie timer and the transport (controller/ui/movie_timer.cpp, transport_actions.cpp).
+    // The movie timer (controller/ui/movie_timer.cpp).
     QPointer<QTimer> movieTimer;                  // every 0.4 s between a load and the next clean-up
-    float prevRate = 0.0f;                        // rate before a burst of seeks (seekingMutex)
-    bool isMultiPlay = false;                     // native mode plays at a rate other than 0 and 1
     quint32 energyAssertionID = 0;                // the screen-saver inhibition's cookie
     // The last step of every caption load (encodingMutex held): the movie
     // timer; the caption load then starts its caption timer when it has captions.
     void startMovieTimerAndCaptionTimer();
-    void updateDataAboutMovieForFF();
-    void updateCurrentTimeAndSliderBeforeShowMovieController();
+    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
+    void clickScreenshotMenu();
+    QString saveScreenshotOfPicture();           // the path written, empty on failure
+    // The transport over the player of the decoding mode (controller/ui/transport.h),
+    // made by awakeFromNib once the engine exists (controller/ui/transport_wiring.cpp).
+    // Every load hands it the player of its mode.
+    void installTransport();
+    void useBackendOfDecodingMode(int mode);
+    class Transport& transport() { return *transport_; }
+    std::shared_ptr<class TransportBarView> transportView;
+    std::shared_ptr<class FfPlaybackBackend> ffBackend;
+    std::shared_ptr<class NativePlaybackBackend> nativeBackend;
+    std::shared_ptr<class Transport> transport_;
+    double finalCurrentTimeSecForFF();            // the engine's position; takes movieMutex
     bool isAnyMovieLoaded();                      // a native player, or an engine with a movie
+    // forwarders until the callers hold the component (app/ui/forward_transport.cpp)
+    void updateCurrentTimeAndSliderBeforeShowMovieController();
     void clickPlayPauseButton();
     void clickPlayPauseMenu();
     void clickTimeSlider();
     void clickForwardMenu();
     void clickBackwardMenu();
     void clickSkipForwardMenu();
-    void seekStepBy(double seconds);              // the swipe: the seek protocol, kept within the movie
-    void clickForwardMoreMenu();                  // Shift+Right: kLargeStepSeconds forward
-    void clickBackwardMoreMenu();
-    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
-    void clickScreenshotMenu();
-    QString saveScreenshotOfPicture();           // the path written, empty on failure
-    void restorePlayRate();
+    void seekStepBy(double seconds);
     void clickVolumeSlider();
     void clickVolumeUpMenu();
     void clickVolumeDownMenu();
     void clickMuteButton();
-    // What the transport reads and sets, one member each (controller/ui/transport_controls.cpp).
+    float transportRate();
+    bool setTransportRate(float rate, bool multiPlay);
+    // What the transport reads and sets: the controls are forwarders until the callers hold the
+    // component (app/ui/forward_transport.cpp), the services are in controller/ui/transport_controls.cpp.
     int playPauseButtonState() const;
     void setPlayPauseButtonState(int state);
     double timeSliderMaxValue() const;
@@ -249,7 +249,7 @@ public:
     // (controller/ui/native_inspector_preferences_wiring.cpp)
     void installNativeInspectorPreferences();
     // Native playback on the platform's media framework (controller/ui/native_loading.cpp,
-    // native_final_stage.cpp, native_movie_tick.cpp, native_transport.cpp).
+    // native_final_stage.cpp; its transport is the Transport over NativePlaybackBackend).
     // The load the native handlers belong to (its media and its watchdog's
     // cancel mark). Every native load replaces it and the clean-up drops it; a
     // handler or a count-down of an abandoned load finds it changed and ends silently.
@@ -269,30 +269,10 @@ public:
     void observePlayerLayerReadyForDisplay();                         // "playerLayer.readyForDisplay" = YES
     void finallyLoadMovieFileForNT();  // movieMutex for the tracks, size and picture, released before the caption load
     QString unSupportedAudioCodecsInVideoFileOnNativeMode() const;    // null when there are none
-    void updateDataAboutMovieForNT();
     // Clean-up before a load: the player paused, its picture hidden and
     // cleared, the player and the load released. Safe without a player.
     void releaseNativePlayer();
-    // What the transport, the decoding-mode switch and the window code need of
-    // the player (controller/ui/native_transport.cpp); each does nothing without one.
     bool isNativePlayerLoaded() const;
-    float rateForNT();                            // takes movieMutex
-    // The right-click step. Negative rates only where the back end plays
-    // backwards: elsewhere it pauses, says so on screen and returns false (the
-    // caller then shows no rate).
-    bool setRateForNT(float rate, bool multiPlay);
-    void pauseNativePlayerKeepingPosition();      // leaving native mode: rate 0, reOpenCTimeSec once auto-played
-    void setVolumeForNT(float volume);
-    void clickPlayPauseButtonForNT();
-    void clickPlayPauseMenuForNT();
-    void clickTimeSliderForNT();
-    void clickForwardMenuForNT();
-    void clickBackwardMenuForNT();
-    void clickSkipForwardMenuForNT();
-    void seekStepByForNT(double seconds);
-    void restorePlayRateForNT();
-    void updateCurrentTimeAndSliderBeforeShowMovieControllerForNT();
-    std::shared_ptr<struct NativeTransport> nativeTransport;  // the player in the transport's shape, made on first use
 
     // ==== inspector, overlays, preferences, menu state (controller/ui) ====
     // The overlays over the picture: messages, the file name, the count-down and

@@ -66,8 +66,8 @@ void AppController::createWindowController() {
     needs.updateControlBarBeforeShow = [this] { updateCurrentTimeAndSliderBeforeShowMovieController(); };
     needs.recentVideos = readRecentVideos;
     needs.isNativePlayerLoaded = [this] { return isNativePlayerLoaded(); };
-    needs.rateForNT = [this] { return rateForNT(); };
-    needs.setRateForNT = [this](float rate, bool multiPlay) { return setRateForNT(rate, multiPlay); };
+    needs.rateForNT = [this] { return transportRate(); };
+    needs.setRateForNT = [this](float rate, bool multiPlay) { return setTransportRate(rate, multiPlay); };
     const WindowViews views{showWindow, contentView, dragView, titleBarView, movieControlView, iWindow, listWindow};
     windowController_ = std::make_unique<WindowController>(views, *pictureSurface_, std::move(needs));
 

@@ -5,6 +5,9 @@
 
 #include "app/settings.h"
 #include "controller/decoding_mode_rules.h"
+#include "controller/playback_backend_ff.h"
+#include "controller/ui/playback_backend_native.h"
+#include "controller/ui/transport.h"
 #include "controller/load_alerts.h"
 #include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
@@ -39,9 +42,7 @@ struct DecodingChange {
     bool isRefused() const { return isDecodingChangeRefused(c.isAnyMovieLoaded(), c.isPlaylistEmpty()); }
 
     void resetEndDetection() const {
-        c.countFinalForFF = 0;
-        c.cTimeSecForFF = 0.0;
-        c.isEndForFF = false;
+        c.transport().forgetEndOfMovie();
     }
 
     DecodingControls showControlsFor(int mode) const {
@@ -74,17 +75,24 @@ struct DecodingChange {
     // the new configuration. Before the first tick no new position exists.
     void reopenKeepingPosition() const {
         if (c.reOpenURL.isEmpty()) return;
-        if (c.myGLLayer->isAlsoHaveMovie()) {
-            std::lock_guard movie(c.movieMutex);
-            c.myGLLayer->setRate(0.0);
-            if (c.isAutoPlayed) c.reOpenCTimeSec = c.finalCurrentTimeSecForFF();
-        }
-        c.pauseNativePlayerKeepingPosition();
+        c.pauseKeepingPosition();
         c.reOpenCurrentEntry();
     }
 };
 
 }  // namespace
+
+// Leaving a mode: the player pauses and, once auto-played, its position
+// becomes the re-open time.
+void AppController::pauseKeepingPosition() {
+    std::lock_guard movie(movieMutex);
+    PlaybackBackend* const players[] = {ffBackend.get(), nativeBackend.get()};
+    for (PlaybackBackend* backend : players) {
+        if (!backend->isMovieLoaded()) continue;
+        backend->setRate(0.0);
+        if (isAutoPlayed) reOpenCTimeSec = backend->position();
+    }
+}
 
 void AppController::clickChangeDecoding(QAction*) {
     const DecodingChange change{*this};

@@ -10,6 +10,7 @@
 #include "controller/ui/icon_button.h"
 #include "controller/ui/inspector_window.h"
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/transport.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/exception_log.h"
@@ -59,9 +60,7 @@ void AppController::cleanBeforeLoading() {
         // The captions of the movie that goes are freed, and a load of them still under way never shows.
         abandonCaptionFiles();
         stopAndDrop(movieTimer);
-        countFinalForFF = 0;
-        cTimeSecForFF = 0.0;
-        isEndForFF = false;
+        transport().forgetEndOfMovie();
         stopHandleAVStatusThread();
         performOnNextTurn([this] { removeCountDownTextLayer(); });
         QThread::msleep(kSettleBeforeTeardownMs);
@@ -79,8 +78,6 @@ void AppController::cleanBeforeLoading() {
         if (hadMovie) {
             setPlayPauseButtonState(0);
             if (isFFMode()) setDecodingLabelText(QStringLiteral("FF"));
-            // The skipping mark belongs to the movie that goes, whichever mode comes next.
-            isAlarmedSkippingOnFF = false;
         }
         // Whoever still holds the movie lock finishes before the next load.
         { std::lock_guard movie(movieMutex); }
@@ -94,9 +91,9 @@ void AppController::cleanBeforeLoading() {
         isProcessSoundFormat = false;
         isAutoPlayed = false;
         isNoAudibleTracksInNativeMode = false;
-        isMultiPlay = false;
+        // The skipping mark and the progress belong to the movie that goes, whichever mode comes next.
+        transport().forgetMovie();
         isAutomaticStartPlay = true;
-        currentPlayPercentage = -100.0;
         countSoundCaption = 0;
 
         hideMessageLayersIfShown();
@@ -167,6 +164,7 @@ void AppController::leaveUnplayableEntry() {
 }
 
 void AppController::loadMovieFileForFF(const QUrl& url) {
+    useBackendOfDecodingMode(kFFDecodingMode);
     isProcessSoundFormat = true;
     const QVariantMap tracks = myGLLayer->tracks();
     countSoundCaption = std::max<int>(1, static_cast<int>(tracks.value(QStringLiteral("audiotrack")).toMap().size()));

@@ -1,10 +1,8 @@
 // The movie timer: started as the last step of every caption load, it drives
-// everything that follows the playing position (ff_movie_tick.h).
+// everything that follows the playing position (Transport::updateDataAboutMovie).
 #include "app/ui/app_controller.h"
 
-#include "app/settings.h"
-#include "controller/ff_movie_tick.h"
-#include "engine/my_caopengl_layer.h"
+#include "controller/ui/transport.h"
 
 #include <QTimer>
 
@@ -23,25 +21,13 @@ QTimer* makeRepeatingTimer(QObject* owner, int intervalMs) {
 }  // namespace
 
 void AppController::startMovieTimerAndCaptionTimer() {
-    const bool ff = currentDecodingMode() == kFFDecodingMode;
-    void (AppController::*tick)() = ff ? &AppController::updateDataAboutMovieForFF : &AppController::updateDataAboutMovieForNT;
     movieTimer = makeRepeatingTimer(this, kMovieTimerMs);
-    connect(movieTimer, &QTimer::timeout, this, tick);
+    connect(movieTimer, &QTimer::timeout, transport_.get(), &Transport::updateDataAboutMovie);
     movieTimer->start();
     // The first tick starts playback; it runs at the next turn of the run loop
     // instead of a whole period later, so a movie starts as soon as it is open.
     QPointer<QTimer> started = movieTimer;
-    QTimer::singleShot(0, this, [this, started, tick] {
-        if (started && started == movieTimer) (this->*tick)();
+    QTimer::singleShot(0, this, [this, started] {
+        if (started && started == movieTimer) transport_->updateDataAboutMovie();
     });
-}
-
-void AppController::updateDataAboutMovieForFF() { ff_transport::updateDataAboutMovieForFF(*this); }
-
-void AppController::updateCurrentTimeAndSliderBeforeShowMovieController() {
-    if (currentDecodingMode() == kFFDecodingMode) {
-        ff_transport::updateCurrentTimeAndSliderBeforeShowMovieController(*this);
-    } else {
-        updateCurrentTimeAndSliderBeforeShowMovieControllerForNT();
-    }
 }

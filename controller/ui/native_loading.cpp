@@ -4,6 +4,7 @@
 // two observations of the player (its item failing, its first frame).
 #include "app/ui/app_controller.h"
 
+#include "app/settings.h"
 #include "controller/native_rules.h"
 #include "controller/native_watchdog.h"
 #include "controller/status_thread.h"
@@ -87,6 +88,7 @@ NativeWatchdogHooks watchdogHooks(AppController& c, const std::shared_ptr<Native
 }  // namespace
 
 void AppController::loadMovieFileForNT(const QUrl& url) {
+    useBackendOfDecodingMode(kNativeDecodingMode);
     auto load = std::make_shared<NativeLoad>();
     load->media = makeNativeMedia ? makeNativeMedia(url) : makeNativeMediaQt(url);
     nativeLoad = load;

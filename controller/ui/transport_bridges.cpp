@@ -6,9 +6,11 @@
 
 #include "app/ui/my_window.h"
 #include "controller/display_name.h"
+#include "controller/playback_backend_ff.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/value_slider.h"
+#include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
@@ -128,3 +130,9 @@ QString AppController::displayNameOfEntry(const QUrl& url) { return realFileName
 void AppController::showFileNameOnOverlay(const QString& name) { setStringAtFileNameLayer(name); }
 
 void AppController::stopLoadingIndicator() { stopLoadingPI(); }
+
+bool AppController::isNativePlayerLoaded() const { return player != nullptr; }
+
+bool AppController::isAnyMovieLoaded() { return isNativePlayerLoaded() || myGLLayer->isAlsoHaveMovie(); }
+
+double AppController::finalCurrentTimeSecForFF() { return ffBackend->position(); }

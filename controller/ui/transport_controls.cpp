@@ -1,14 +1,11 @@
-// What the transport reads and sets on the bars, the inspector's labels, the
-// settings, the pointer, the screen saver and the run loop: one member each,
-// so the transport templates read like the controller they run in.
+// What the transport needs of the settings, the pointer, the screen saver and
+// the run loop, one member each.
 #include "app/ui/app_controller.h"
 
 #include "controller/pointer_rules.h"
 #include "controller/scheduler.h"
-#include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
-#include "controller/ui/value_slider.h"
 #include "controller/volume_rules.h"
 #include "platform/defaults.h"
 #include "platform/screensaver_inhibitor.h"
@@ -17,44 +14,10 @@
 #include <QCursor>
 #include <algorithm>
 #include <QGuiApplication>
-#include <QLabel>
 
 MovieControlView* AppController::movieControlBar() const { return static_cast<MovieControlView*>(movieControlView); }
 
 TitleBarView* AppController::titleBar() const { return static_cast<TitleBarView*>(titleBarView); }
-
-int AppController::playPauseButtonState() const { return movieControlBar()->playPauseButton->isChecked() ? 1 : 0; }
-
-void AppController::setPlayPauseButtonState(int state) { movieControlBar()->playPauseButton->setChecked(state != 0); }
-
-double AppController::timeSliderMaxValue() const { return movieControlBar()->timeSlider->maxValue(); }
-
-void AppController::setTimeSliderMaxValue(double maximum) { movieControlBar()->timeSlider->setMaxValue(maximum); }
-
-double AppController::timeSliderValue() const { return movieControlBar()->timeSlider->doubleValue(); }
-
-void AppController::setTimeSliderValue(double value) { movieControlBar()->timeSlider->setDoubleValue(value); }
-
-void AppController::setCurrentTimeLabelText(const QString& text) { movieControlBar()->currentTimeLabel->setText(text); }
-
-void AppController::setDurationTimeLabelText(const QString& text) { movieControlBar()->durationTimeLabel->setText(text); }
-
-QString AppController::decodingLabelText() const { return decodingLabel->text(); }
-
-void AppController::setDecodingLabelText(const QString& text) { decodingLabel->setText(text); }
-
-QString AppController::h264LabelText() const { return h264Label->text(); }
-
-void AppController::setH264LabelText(const QString& text) { h264Label->setText(text); }
-
-float AppController::volumeSliderValue() const {
-    return static_cast<float>(movieControlBar()->volumeSlider->doubleValue());
-}
-
-void AppController::setVolumeSliderValue(float volume) {
-    movieControlBar()->volumeSlider->setDoubleValue(volume);
-    movieControlBar()->refreshMuteButton();
-}
 
 // A hand-edited store may hold any number; the slider and the engine see one in range.
 float AppController::storedVolume() const {
@@ -62,15 +25,6 @@ float AppController::storedVolume() const {
 }
 
 void AppController::storeVolume(float volume) { Defaults::standard().setObject(volume, QStringLiteral("Volume")); }
-
-bool AppController::isMovieControlViewShown() const { return !movieControlView->isHidden(); }
-
-void AppController::setMovieControlViewShown(bool shown) {
-    movieControlView->setVisible(shown);
-    if (shown) movieControlView->raise();
-}
-
-bool AppController::isTitleBarViewShown() const { return !titleBarView->isHidden(); }
 
 // The bar's widget spans the strip; its mask is the panel that takes the pointer.
 bool AppController::isPointerOverControlBar() const {

@@ -1,8 +1,13 @@
-// Connecting the bars, the transport's menu items and the engine's audio-codec
-// notification to the controller, once at start-up.
+// Making the transport over the players of both modes, and connecting the
+// bars, the transport's menu items and the engine's audio-codec notification,
+// once at start-up.
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
+#include "controller/playback_backend_ff.h"
+#include "controller/ui/playback_backend_native.h"
+#include "controller/ui/transport.h"
+#include "controller/ui/transport_bar_view.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
@@ -22,7 +27,73 @@ QLabel* makeInspectorLine(const QString& objectName, const QString& text, QWidge
     return label;
 }
 
+// The file list of the playlist window (as opposed to the group list).
+constexpr int kFileListMode = 1;
+// The playlist redraws the current row from its cache while this is set.
+constexpr int kReuseRowCache = 1;
+
+Transport::Needs transportNeeds(AppController& c) {
+    Transport::Needs needs;
+    needs.showMessage = [&c](const QString& text, double seconds) { c.showMessageThenHide(text, seconds); };
+    needs.hideMessages = [&c] { c.hideMessageLayersIfShown(); };
+    needs.resetCaptionIndex = [&c] { c.resetSortedIdxOfCaptions(); };
+    needs.isFileListShown = [&c] { return c.playlistMode == kFileListMode && c.isPlaylistOpened; };
+    needs.refreshCurrentRow = [&c](const QString& tag) { c.postUpdateCurrentRowOnly(tag); };
+    needs.forgetReusedRow = [&c] {
+        if (c.countPercentageQuater == kReuseRowCache) c.countPercentageQuater = 0;
+    };
+    needs.isAnyMovieLoaded = [&c] { return c.isAnyMovieLoaded(); };
+    needs.reOpenCurrentEntry = [&c] { c.reOpenCurrentEntry(); };
+    needs.storedVolume = [&c] { return c.storedVolume(); };
+    needs.storeVolume = [&c](float volume) { c.storeVolume(volume); };
+    needs.isAutoPlayed = [&c] { return c.isAutoPlayed; };
+    needs.setAutoPlayed = [&c] { c.isAutoPlayed = true; };
+    needs.hasEntryToResume = [&c] { return !c.reOpenURL.isEmpty(); };
+    needs.storedResumePosition = [&c] { return c.reOpenCTimeSec; };
+    needs.setStoredResumePosition = [&c](double seconds) { c.reOpenCTimeSec = seconds; };
+    needs.isAutomaticStartPlay = [&c] { return c.isAutomaticStartPlay; };
+    needs.isEntryMarkedPlayed = [&c] { return c.reOpenDone; };
+    needs.pointerLocation = [&c] { return c.pointerLocation(); };
+    needs.isAnyMouseButtonPressed = [&c] { return c.isAnyMouseButtonPressed(); };
+    needs.isPointerOverControlBar = [&c] { return c.isPointerOverControlBar(); };
+    needs.isPointerInWindow = [&c] { return c.isInWindow; };
+    needs.isKeyMessagePending = [&c] { return c.keyCountClick() != 0; };
+    needs.isPointerHidden = [&c] { return c.isHiddenOfMousePointer; };
+    needs.setPointerHidden = [&c](bool hidden) {
+        if (hidden) c.hidePointerUntilMouseMoves();
+        c.isHiddenOfMousePointer = hidden;
+    };
+    needs.revealStripOfControlBar = [&c] { return c.revealStripOfControlBar(); };
+    needs.isPreventingSleep = [&c] { return c.isPreventingSleep; };
+    needs.preventSleep = [&c](bool prevent) {
+        if (prevent ? c.createDisplaySleepAssertion() : c.releaseDisplaySleepAssertion()) c.isPreventingSleep = prevent;
+    };
+    needs.scheduleAfter = [&c](double seconds, std::function<void()> task) { c.scheduleAfter(seconds, std::move(task)); };
+    return needs;
+}
+
 }  // namespace
+
+void AppController::installTransport() {
+    transportView = std::make_shared<TransportBarView>(
+        TransportBarView::Widgets{movieControlView, titleBarView, decodingLabel, h264Label});
+    ffBackend = std::make_shared<FfPlaybackBackend>(*myGLLayer, movieMutex);
+    nativeBackend = std::make_shared<NativePlaybackBackend>(player, movieMutex);
+    transport_ = std::make_shared<Transport>(*ffBackend, *transportView, movieMutex, seekingMutex, transportNeeds(*this));
+    connect(transport_.get(), &Transport::entryPlayed, this, [this] {
+        reOpenDone = true;
+        markCurrentEntryPlayed();
+    });
+    connect(transport_.get(), &Transport::movieEnded, this, &AppController::startFollowingEntryAfterEnd);
+}
+
+void AppController::useBackendOfDecodingMode(int mode) {
+    if (mode == kFFDecodingMode) {
+        transport_->useBackend(*ffBackend);
+    } else {
+        transport_->useBackend(*nativeBackend);
+    }
+}
 
 void AppController::installLoadingAndTransport() {
     MovieControlView* bar = movieControlBar();
@@ -36,28 +107,29 @@ void AppController::installLoadingAndTransport() {
     setDecodingLabelText(currentDecodingMode() == kFFDecodingMode ? QStringLiteral("FF") : QStringLiteral("NT"));
     setVolumeSliderValue(storedVolume());
 
-    connect(bar->playPauseButton, &QAbstractButton::clicked, this, &AppController::clickPlayPauseButton);
-    connect(bar->muteButton, &QAbstractButton::clicked, this, &AppController::clickMuteButton);
-    connect(bar->timeSlider, &ValueSlider::moved, this, &AppController::clickTimeSlider);
-    connect(bar->volumeSlider, &ValueSlider::moved, this, &AppController::clickVolumeSlider);
+    Transport* transport = transport_.get();
+    connect(bar->playPauseButton, &QAbstractButton::clicked, transport, &Transport::clickPlayPauseButton);
+    connect(bar->muteButton, &QAbstractButton::clicked, transport, &Transport::clickMuteButton);
+    connect(bar->timeSlider, &ValueSlider::moved, transport, &Transport::clickTimeSlider);
+    connect(bar->volumeSlider, &ValueSlider::moved, transport, &Transport::clickVolumeSlider);
 
     const struct {
         const char* item;
-        void (AppController::*action)();
+        void (Transport::*action)();
     } items[] = {
-        {"playPauseMenuItem", &AppController::clickPlayPauseMenu},
-        {"forwardMenuItem", &AppController::clickForwardMenu},
-        {"backwardMenuItem", &AppController::clickBackwardMenu},
-        {"skipForwardMenuItem", &AppController::clickSkipForwardMenu},
-        {"forwardMoreMenuItem", &AppController::clickForwardMoreMenu},
-        {"backwardMoreMenuItem", &AppController::clickBackwardMoreMenu},
-        {"screenshotMenuItem", &AppController::clickScreenshotMenu},
-        {"volumeUpMenuItem", &AppController::clickVolumeUpMenu},
-        {"volumeDownMenuItem", &AppController::clickVolumeDownMenu},
-        {"muteMenuItem", &AppController::clickMuteButton},
+        {"playPauseMenuItem", &Transport::clickPlayPauseMenu},
+        {"forwardMenuItem", &Transport::clickForwardMenu},
+        {"backwardMenuItem", &Transport::clickBackwardMenu},
+        {"skipForwardMenuItem", &Transport::clickSkipForwardMenu},
+        {"forwardMoreMenuItem", &Transport::clickForwardMoreMenu},
+        {"backwardMoreMenuItem", &Transport::clickBackwardMoreMenu},
+        {"volumeUpMenuItem", &Transport::clickVolumeUpMenu},
+        {"volumeDownMenuItem", &Transport::clickVolumeDownMenu},
+        {"muteMenuItem", &Transport::clickMuteButton},
     };
     for (const auto& item : items)
-        commands().setHandler(QString::fromLatin1(item.item), [this, action = item.action] { (this->*action)(); });
+        commands().setHandler(QString::fromLatin1(item.item), [transport, action = item.action] { (transport->*action)(); });
+    commands().setHandler(QStringLiteral("screenshotMenuItem"), [this] { clickScreenshotMenu(); });
     // The bar's window buttons do what their menu items do.
     const std::pair<QAbstractButton*, const char*> windowButtons[] = {
         {bar->showInspectorButton, "showInspectorMenuItem"}, {bar->showPlaylistButton, "showPlaylistMenuItem"}};

@@ -3,6 +3,7 @@
 // when it is reset.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/transport.h"
 #include "platform/exception_log.h"
 #include "platform/main_thread.h"
 #include "playlist/playback_records.h"
@@ -34,7 +35,7 @@ void AppController::resetPlayedState() {
             std::unique_lock movie(movieMutex);
             if (outcome.resetCurrent) {
                 pauseAndRewindLoadedMovie();
-                currentPlayPercentage = kNoPlayPercentage;
+                transport().setCurrentPlayPercentage(kNoPlayPercentage);
                 plist->currentPlayPercentage = kNoPlayPercentage;
             }
         }

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "controller/ui/native_media.h"
+#include "controller/ui/transport.h"
 #include "engine/my_caopengl_layer.h"
 #include "subtitles/my_subtitle.h"
 
@@ -18,7 +19,7 @@ void AppController::pauseAndRewindLoadedMovie() {
         if (player->rate() != 0.0) {
             player->setRate(0.0);
             setPlayPauseButtonState(0);
-            isMultiPlay = false;
+            transport().endMultiPlay();
         }
         player->seekToTime(0.0, false);
         // A seek with tolerance may land on a key frame after the start.
@@ -29,7 +30,7 @@ void AppController::pauseAndRewindLoadedMovie() {
     if (myGLLayer->rate() != 0.0) {
         myGLLayer->setRate(0.0);
         setPlayPauseButtonState(0);
-        isMultiPlay = false;
+        transport().endMultiPlay();
     }
     myGLLayer->setCurrentTimeSec(0.0, true);
     myGLLayer->restartTimers();

@@ -3,6 +3,7 @@
 #include "app/ui/app_controller.h"
 
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/transport.h"
 #include "platform/exception_log.h"
 #include "playlist/playlist_reorder.h"
 #include "playlist/playlist_row_content.h"
@@ -48,7 +49,7 @@ void AppController::tableViewWillDisplayCell(PlaylistCellFields& cell, int row, 
         if (isGroupMode(*this)) {
             filled = groupRowFields(plist->groups, row, selected);
         } else if (isFileMode(*this)) {
-            FileRowSources sources{*plist, currentPlayPercentage, countPercentageQuater == kReuseRowCache, {}, {}, {}};
+            FileRowSources sources{*plist, transport().currentPlayPercentage(), countPercentageQuater == kReuseRowCache, {}, {}, {}};
             const WhereFolder& whereFolder = *where;
             sources.captionFiles = [&whereFolder](const QUrl& movie, const QString& type) {
                 return captionFilesOf(whereFolder, movie, type);

@@ -5,6 +5,7 @@
 
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
+#include "controller/ui/transport.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
@@ -127,7 +128,7 @@ void AppController::adoptCurrentEntry() {
     // The played mark of the movie timer reaches the entry's element too.
     if (reOpenDone && !current.reOpenDone) ::markCurrentEntryPlayed(*plist);
     current.reOpenDone = reOpenDone;
-    plist->currentPlayPercentage = currentPlayPercentage;
+    plist->currentPlayPercentage = transport().currentPlayPercentage();
 }
 
 void AppController::storePlaybackRecordsAtQuit() {

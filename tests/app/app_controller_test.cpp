@@ -2,6 +2,7 @@
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "controller/ui/preferences.h"
+#include "controller/ui/transport.h"
 #include "platform/defaults.h"
 #include "window/ui/window_controller.h"
 #include "subtitles/ui/caption_controller.h"
@@ -47,7 +48,7 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_TRUE(controller.isAutomaticStartPlay);
     EXPECT_TRUE(controller.isInWindow);
     EXPECT_FALSE(controller.isAutoPlayed);
-    EXPECT_DOUBLE_EQ(controller.currentPlayPercentage, -100.0);
+    EXPECT_DOUBLE_EQ(controller.transport().currentPlayPercentage(), -100.0);
     EXPECT_EQ(controller.windowController().keptFrames.beforeCountScreen, 1);
     EXPECT_EQ(controller.windowController().keptFrames.beforeShowWindowSizeString, QStringLiteral(" "));
     EXPECT_EQ(controller.inspectorTitle, QStringLiteral("No video opened"));

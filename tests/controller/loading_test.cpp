@@ -6,6 +6,7 @@
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/title_bar_view.h"
+#include "controller/ui/transport.h"
 #include "controller/ui/value_slider.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
@@ -106,7 +107,7 @@ TEST_F(LoadingTest, AMovieLoadsStartsItsTimerAndIsCleanedAway) {
     EXPECT_EQ(controller_.playPauseButtonState(), 0);
     EXPECT_EQ(controller_.movieControlBar()->durationTimeLabel->text(), QStringLiteral("00:00:00"));
     EXPECT_EQ(controller_.movieControlBar()->currentTimeLabel->text(), QStringLiteral("00:00:00"));
-    EXPECT_DOUBLE_EQ(controller_.currentPlayPercentage, -100.0);
+    EXPECT_DOUBLE_EQ(controller_.transport().currentPlayPercentage(), -100.0);
     EXPECT_FALSE(controller_.menuAction(QStringLiteral("forwardMenuItem"))->isEnabled());
     EXPECT_FALSE(controller_.movieControlBar()->timeSlider->isEnabled());
 }

@@ -8,6 +8,7 @@
 #include "window/ui/overlays.h"
 #include "controller/ui/native_load.h"
 #include "controller/ui/native_video_view.h"
+#include "controller/ui/transport.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
@@ -240,7 +241,7 @@ TEST_F(NativeControllerTest, FirstTickResumesExactlyAtTheStartAndPlays) {
     media().seeks.clear();
     media().landShortOfZeroBy = 0.48;  // the framework's rough seek stops at a key frame
     c_.reOpenCTimeSec = 0.0;
-    c_.updateDataAboutMovieForNT();
+    c_.transport().updateDataAboutMovie();
     EXPECT_TRUE(c_.isAutoPlayed);
     ASSERT_EQ(media().seeks.size(), 2u);
     EXPECT_FALSE(media().seeks[0].exact);
@@ -253,7 +254,7 @@ TEST_F(NativeControllerTest, FirstTickResumesExactlyAtTheStartAndPlays) {
     // At the end the player pauses by itself; the button follows.
     media().position_ = 60.0;
     media().rate_ = 0.0;
-    c_.updateDataAboutMovieForNT();
+    c_.transport().updateDataAboutMovie();
     EXPECT_EQ(c_.playPauseButtonState(), 0);
     EXPECT_TRUE(c_.reOpenDone);
 }
@@ -262,49 +263,49 @@ TEST_F(NativeControllerTest, TransportDrivesThePlayer) {
     load(QStringLiteral("transport.mp4"));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
     c_.movieTimer->stop();
-    c_.updateDataAboutMovieForNT();  // starts playing from the stored position
+    c_.transport().updateDataAboutMovie();  // starts playing from the stored position
     media().position_ = 10.0;
     media().seeks.clear();
 
-    c_.clickForwardMenuForNT();
+    c_.transport().clickForwardMenu();
     ASSERT_EQ(media().seeks.size(), 1u);
     EXPECT_DOUBLE_EQ(media().seeks[0].seconds, 13.0);
     EXPECT_TRUE(media().seeks[0].exact);
     EXPECT_DOUBLE_EQ(media().rate_, 0.0);  // paused while the seek settles
-    ASSERT_TRUE(test_support::waitUntil([&] { return c_.countPlay == 0; }, 2000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return c_.transport().pendingRestorations() == 0; }, 2000));
     EXPECT_DOUBLE_EQ(media().rate_, 1.0);
 
-    c_.clickPlayPauseMenuForNT();
+    c_.transport().clickPlayPauseMenu();
     EXPECT_DOUBLE_EQ(media().rate_, 0.0);
     EXPECT_EQ(c_.playPauseButtonState(), 0);
     media().position_ = 60.0;  // at the end: play starts over
-    c_.clickPlayPauseMenuForNT();
+    c_.transport().clickPlayPauseMenu();
     EXPECT_DOUBLE_EQ(media().position_, 0.0);
     EXPECT_DOUBLE_EQ(media().rate_, 1.0);
 
     c_.setVolumeSliderValue(0.5f);
-    c_.setVolumeForNT(0.5f);
+    c_.transport().clickVolumeSlider();
     EXPECT_FLOAT_EQ(media().volume_, 0.5f);
 }
 
 TEST_F(NativeControllerTest, RightClickRatesAndTheHonestBackwardsRefusal) {
     load(QStringLiteral("rates.mp4"));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
-    EXPECT_TRUE(c_.setRateForNT(2.5f, true));
+    EXPECT_TRUE(c_.transport().setRate(2.5f, true));
     EXPECT_DOUBLE_EQ(media().rate_, 2.5);
-    EXPECT_TRUE(c_.isMultiPlay);
+    EXPECT_TRUE(c_.transport().isMultiPlay());
     EXPECT_EQ(c_.playPauseButtonState(), 1);
 
-    EXPECT_FALSE(c_.setRateForNT(-0.5f, true));  // this back end cannot play backwards
+    EXPECT_FALSE(c_.transport().setRate(-0.5f, true));  // this back end cannot play backwards
     EXPECT_DOUBLE_EQ(media().rate_, 0.0);
-    EXPECT_FALSE(c_.isMultiPlay);
+    EXPECT_FALSE(c_.transport().isMultiPlay());
     EXPECT_EQ(c_.playPauseButtonState(), 0);
     EXPECT_FALSE(messageText().trimmed().isEmpty());
 
     fakes_.script.playsBackwards = true;
     load(QStringLiteral("backwards.mp4"));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
-    EXPECT_TRUE(c_.setRateForNT(-0.5f, true));
+    EXPECT_TRUE(c_.transport().setRate(-0.5f, true));
     EXPECT_DOUBLE_EQ(media().rate_, -0.5);
 }
 
@@ -312,9 +313,9 @@ TEST_F(NativeControllerTest, LeavingNativeModeKeepsThePosition) {
     load(QStringLiteral("leave.mp4"));
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.isProcessSoundFormat; }, 2000));
     c_.movieTimer->stop();
-    c_.updateDataAboutMovieForNT();
+    c_.transport().updateDataAboutMovie();
     media().position_ = 750.0;
-    c_.pauseNativePlayerKeepingPosition();
+    c_.pauseKeepingPosition();
     EXPECT_DOUBLE_EQ(media().rate_, 0.0);
     EXPECT_DOUBLE_EQ(c_.reOpenCTimeSec, 750.0);
     c_.releaseNativePlayer();

@@ -3,6 +3,7 @@
 // some episodes and one very long name. The picture is written to
 // playlist_window.png in the build tree for a person to look at; the test
 // checks that the rows it expects are where the cell draws them.
+#include "controller/ui/transport.h"
 #include "playlist/playlist_model.h"
 #include "playlist/ui/my_table_view.h"
 #include "playlist/ui/playlist_view_model.h"
@@ -32,7 +33,7 @@ TEST_F(PlaylistScreenshot, SeriesWithAPlayedAndAHalfPlayedEpisode) {
     setPlaylist(urls, sizes, {true, false, false, false, false, false, false, false}, 2);
     PlaylistModel& model = *controller_->plist;
     model.plist1.setRecordAt(3, EntryRecord{0.25 * 43.5 * 60, kNoAudioTrack, {}, {}, false});
-    controller_->currentPlayPercentage = 0.5;
+    controller_->transport().setCurrentPlayPercentage(0.5);
     controller_->listWindow->resize(420, 420);
     controller_->reloadListTV(true);
     controller_->selectRowsOfListTV({5});

@@ -2,6 +2,7 @@
 // the modes on selected rows, the playing entry rewound, the files and their
 // caption files in the test's own freedesktop Trash, the next entry loaded,
 // and nothing moved when the user cancels or the player may not touch them.
+#include "controller/ui/transport.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
 #include "playlist/playback_records.h"
@@ -76,13 +77,13 @@ TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
     setPlaylist(makeFiles({"Show.E01.mkv", "Show.E02.mkv"}, clip()), {"0:03", "0:03"}, {true, false}, 0);
     loadAndPlay();
     ASSERT_EQ(controller_->myGLLayer->rate(), 1.0);
-    controller_->currentPlayPercentage = 0.4;
+    controller_->transport().setCurrentPlayPercentage(0.4);
     reset({0});
     EXPECT_FALSE(controller_->plist->current.reOpenDone);
     EXPECT_FALSE(controller_->reOpenDone);
     EXPECT_DOUBLE_EQ(controller_->reOpenCTimeSec, 0.0);
     // No fraction, or the next tick's fraction of the rewound position: never the old 0.4.
-    EXPECT_LT(controller_->currentPlayPercentage, 0.05);
+    EXPECT_LT(controller_->transport().currentPlayPercentage(), 0.05);
     EXPECT_EQ(controller_->myGLLayer->rate(), 0.0);
     EXPECT_EQ(controller_->playPauseButtonState(), 0);
     EXPECT_LT(controller_->finalCurrentTimeSecForFF(), 0.2);
