@@ -21,10 +21,6 @@ namespace {
 constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
 // ... looking this often.
 constexpr auto kCallbackWaitPoll = std::chrono::milliseconds(1);
-// Passes (0.25 s) with every packet read before the held pictures are given
-// out: only the end of the container, or a stall of the reading, leaves
-// nothing unread that long.
-constexpr int kIdlePassesBeforeRelease = 25;
 
 }  // namespace
 
@@ -40,14 +36,13 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
     // sized by the picture budget at open
     const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || pixelBufferQueue.count() >= wanted) return WorkerPass::Idle;
-    const bool nothingQueued = pixelBufferQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
     SharedPacket packet;
-    if (nothingQueued || !getVideoPacket(packet)) return releaseHeldPicturesAtEnd();
-    hardwarePassesWithoutPackets = 0;
+    if (!getVideoPacket(packet)) return releaseHeldPicturesAtEnd(worker);
+    videoStarvedSince.reset();
     if (isLatePacketToDrop(*packet)) {
         nextPictureOrder(*packet);  // the count of the pictures after it depends on it
         removeVideoPacket();
-        return WorkerPass::Idle;
+        return WorkerPass::Again;
     }
     const QVariantMap frameInfo = frameInformation(*packet);
     const std::vector<std::uint8_t> sample = sampleDataForDecoder(*packet);
@@ -96,9 +91,8 @@ bool MyCAOpenGLLayer::submitFrameAndWait(EngineWorker& worker, const std::vector
     });
 }
 
-WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd() {
-    if (isHeldPicturesReleasedAtEnd || ++hardwarePassesWithoutPackets < kIdlePassesBeforeRelease)
-        return WorkerPass::Idle;
+WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd(EngineWorker& worker) {
+    if (isHeldPicturesReleasedAtEnd || !isVideoReadingOver(worker)) return WorkerPass::Idle;
     releaseEverythingHeld();
     isHeldPicturesReleasedAtEnd = true;
     return WorkerPass::Idle;

@@ -34,7 +34,13 @@ public:
     bool hasWorkers() const { return engine_.packetThread || engine_.pixelThread || engine_.sampleThread; }
     bool hasHoldingArrays() const;
     AVFormatContext* formatContext() const { return engine_.pFormatCtx.get(); }
-    void setRateValue(double rate) { engine_.rate_.store(rate); }
+    // The rate without the output unit, waking the workers as a rate change does.
+    void setRateValue(double rate) {
+        engine_.rate_.store(rate);
+        engine_.packetWakeUp->notify();
+        engine_.pixelWakeUp->notify();
+        engine_.sampleWakeUp->notify();
+    }
     void setSampleCounts(std::int64_t count);
     // The first packet of the video stream from the container's current position.
     SharedPacket readVideoPacket() const;
@@ -49,6 +55,10 @@ public:
     void disposeOutputUnit() { engine_.disposeOutputUnit(); }
     double videoFrameRate() const { return engine_.videoFrameRate(); }
     double clockSampleRate() const { return engine_.clockSampleRate(); }
+    // How often the three workers woke from a sleep, all told.
+    std::uint64_t workerWakeUps() const {
+        return engine_.packetWakeUp->wakeUps() + engine_.pixelWakeUp->wakeUps() + engine_.sampleWakeUp->wakeUps();
+    }
 
     // The queue operations the workers use.
     void addVideoPacket(AVPacket* packet) { engine_.addVideoPacket(packet); }
