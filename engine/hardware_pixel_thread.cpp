@@ -13,14 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
-// A submitted frame's callback is awaited this long ...
+// A submitted frame's callback is awaited this long.
 constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
-// ... looking this often.
-constexpr auto kCallbackWaitPoll = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -84,11 +81,21 @@ bool MyCAOpenGLLayer::submitFrameAndWait(EngineWorker& worker, const std::vector
     }
     isHeldPicturesReleasedAtEnd = false;
     return worker.unleased([this, &worker] {
-        const auto started = std::chrono::steady_clock::now();
-        while (countVDA.load() != 0 && !worker.isCancelled() &&
-               std::chrono::steady_clock::now() - started < kCallbackWaitBound)
-            std::this_thread::sleep_for(kCallbackWaitPoll);
+        waitForDecoderAnswer([this] { return countVDA.load() == 0; }, [&worker] { return worker.isCancelled(); },
+                             kCallbackWaitBound);
     });
+}
+
+bool MyCAOpenGLLayer::waitForDecoderAnswer(const std::function<bool()>& answered, const std::function<bool()>& stop,
+                                           std::chrono::steady_clock::duration bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const WorkerWakeUp::Generation seen = pixelWakeUp->generation();
+        if (answered()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (stop() || now >= deadline) return false;
+        pixelWakeUp->waitPast(seen, stop, deadline - now);
+    }
 }
 
 WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd(EngineWorker& worker) {

@@ -455,8 +455,8 @@ private:
     // thread notifies.
     // packet: a packet queue freed a slot; the rate changed.
     const std::shared_ptr<WorkerWakeUp> packetWakeUp = std::make_shared<WorkerWakeUp>();
-    // pixel: a video packet arrived; a picture was shown or converted; the rate
-    // changed; the container ran out.
+    // pixel: a video packet arrived; a picture was shown or converted; the
+    // hardware decoder answered; the rate changed; the container ran out.
     const std::shared_ptr<WorkerWakeUp> pixelWakeUp = std::make_shared<WorkerWakeUp>();
     // sample: an audio packet arrived; a block was played; the rate changed; the
     // container ran out.
@@ -579,6 +579,13 @@ private:
     WorkerPass releaseHeldPicturesAtEnd(EngineWorker& worker);
     bool submitFrameAndWait(EngineWorker& worker, const std::vector<std::uint8_t>& sample,
                             const QVariantMap& frameInfo);
+    // The decoder's answer to a submitted frame (hw): the pixel thread, or the
+    // one-frame display, waits for it on the pixel wake-up.
+    void answerSubmittedFrame();
+    // Sleeps on the pixel wake-up until answered() or stop() holds or the bound
+    // passes; answers answered() (pixel thread unleased, or main with it stopped).
+    bool waitForDecoderAnswer(const std::function<bool()>& answered, const std::function<bool()>& stop,
+                              std::chrono::steady_clock::duration bound);
     // The packet as the decoder takes it (4-byte lengths); empty when it has no data.
     std::vector<std::uint8_t> sampleDataForDecoder(const AVPacket& packet) const;
     QVariantMap frameInformation(const AVPacket& packet);
