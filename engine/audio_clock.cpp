@@ -49,7 +49,13 @@ void MyCAOpenGLLayer::setRate(double newRate) {
         rate_.store(0.0);
         stopOutputUnit();
         setAsynchronous(false);
+    } else {
+        return;
     }
+    // A paused worker sleeps until this; one that runs finds the pause at its next pass.
+    packetWakeUp->notify();
+    pixelWakeUp->notify();
+    sampleWakeUp->notify();
 }
 
 double MyCAOpenGLLayer::rate() {

@@ -1,5 +1,7 @@
 // The engine's queue operations: the shared queue shape of media_queue.h plus
-// what each queue does beside it under the same lock.
+// what each queue does beside it under the same lock. A queue that gains an
+// item wakes the worker that reads it; one that frees slots, one or all, wakes
+// the worker that fills it.
 #include "engine/my_caopengl_layer.h"
 
 #include <mutex>
@@ -16,20 +18,40 @@ double ptsOf(const TimedPicture& node) { return node.pts; }
 
 }  // namespace
 
-void MyCAOpenGLLayer::addVideoPacket(AVPacket* packet) { videoPacketQueue.add(takeOver(packet)); }
+void MyCAOpenGLLayer::addVideoPacket(AVPacket* packet) {
+    videoPacketQueue.add(takeOver(packet));
+    pixelWakeUp->notify();
+}
+
 bool MyCAOpenGLLayer::getVideoPacket(SharedPacket& packet) { return videoPacketQueue.get(packet); }
-void MyCAOpenGLLayer::removeVideoPacket() { videoPacketQueue.remove(); }
+
+void MyCAOpenGLLayer::removeVideoPacket() {
+    videoPacketQueue.remove();
+    packetWakeUp->notify();
+}
 
 void MyCAOpenGLLayer::removeAllVideoPackets() {
     std::lock_guard lock(videoPacketQueueMutex);
     videoPacketQueue.removeAll();
     gNextVideoFramePtsSec.store(0.0);
+    packetWakeUp->notify();
 }
 
-void MyCAOpenGLLayer::addAudioPacket(AVPacket* packet) { audioPacketQueue.add(takeOver(packet)); }
+void MyCAOpenGLLayer::addAudioPacket(AVPacket* packet) {
+    audioPacketQueue.add(takeOver(packet));
+    sampleWakeUp->notify();
+}
+
 bool MyCAOpenGLLayer::getAudioPacket(SharedPacket& packet) { return audioPacketQueue.get(packet); }
-void MyCAOpenGLLayer::removeAudioPacket() { audioPacketQueue.remove(); }
-void MyCAOpenGLLayer::removeAllAudioPackets() { audioPacketQueue.removeAll(); }
+
+void MyCAOpenGLLayer::removeAudioPacket() {
+    audioPacketQueue.remove();
+    packetWakeUp->notify();
+}
+void MyCAOpenGLLayer::removeAllAudioPackets() {
+    audioPacketQueue.removeAll();
+    packetWakeUp->notify();
+}
 
 void MyCAOpenGLLayer::addPixelBuffer(Picture picture, double ptsSecBuffer) {
     pixelBufferQueue.add({std::move(picture), ptsSecBuffer});
@@ -43,8 +65,14 @@ bool MyCAOpenGLLayer::getPixelBuffer(Picture& picture, double& ptsSecBuffer) {
     return true;
 }
 
-void MyCAOpenGLLayer::removePixelBuffer() { pixelBufferQueue.remove(); }
-void MyCAOpenGLLayer::removeAllPixelBuffers() { pixelBufferQueue.removeAll(); }
+void MyCAOpenGLLayer::removePixelBuffer() {
+    pixelBufferQueue.remove();
+    pixelWakeUp->notify();
+}
+void MyCAOpenGLLayer::removeAllPixelBuffers() {
+    pixelBufferQueue.removeAll();
+    pixelWakeUp->notify();
+}
 
 void MyCAOpenGLLayer::addHoldingPixelBuffer(Picture picture, double hPTSBuffer) {
     holdingPixelBufferQueue.add({std::move(picture), hPTSBuffer});
@@ -106,8 +134,14 @@ bool MyCAOpenGLLayer::getBitmapData(SharedBytes& data, double& ptsSecData, std::
     return true;
 }
 
-void MyCAOpenGLLayer::removeBitmapData() { bitmapDataQueue.remove(); }
-void MyCAOpenGLLayer::removeAllBitmapDatas() { bitmapDataQueue.removeAll(); }
+void MyCAOpenGLLayer::removeBitmapData() {
+    bitmapDataQueue.remove();
+    pixelWakeUp->notify();
+}
+void MyCAOpenGLLayer::removeAllBitmapDatas() {
+    bitmapDataQueue.removeAll();
+    pixelWakeUp->notify();
+}
 
 void MyCAOpenGLLayer::addSampleData(SharedBytes data, std::int32_t bytesData, double ptsSecData, int forChannel) {
     sampleDataQueue.at(static_cast<std::size_t>(forChannel)).add({std::move(data), bytesData, ptsSecData});
@@ -125,6 +159,7 @@ bool MyCAOpenGLLayer::getSampleData(SharedBytes& data, std::int32_t& bytesData, 
 
 void MyCAOpenGLLayer::removeSampleDataForChannel(int channel) {
     sampleDataQueue.at(static_cast<std::size_t>(channel)).remove();
+    sampleWakeUp->notify();
 }
 
 void MyCAOpenGLLayer::removeAllSampleDatasForChannel(int channel) {
@@ -136,6 +171,9 @@ void MyCAOpenGLLayer::removeAllSampleDatasForChannel(int channel) {
         gReadedSampleCount = 0;
     }
     // enoughMutex ranks before the queue lock, so it is taken after releasing it.
-    std::lock_guard enoughLock(enoughMutex);
-    isEnoughSample = false;
+    {
+        std::lock_guard enoughLock(enoughMutex);
+        isEnoughSample = false;
+    }
+    sampleWakeUp->notify();
 }

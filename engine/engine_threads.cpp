@@ -24,25 +24,26 @@ constexpr std::int32_t kVideoPacketHardLimit = 500;
 void MyCAOpenGLLayer::startPacketThread() {
     if (packetThread) return;
     packetThread = std::make_unique<WorkerThread>(
-        packetThreadMutex, [this](EngineWorker& worker) { addPacketOnThreadOnlyOne(worker); });
+        packetThreadMutex, packetWakeUp, [this](EngineWorker& worker) { addPacketOnThreadOnlyOne(worker); });
 }
 
 void MyCAOpenGLLayer::startPixelThread() {
     if (pixelThread) return;
     if (isMacSupportH264Acc()) {
-        pixelThread = std::make_unique<WorkerThread>(bitmapDataThreadMutex, [this](EngineWorker& worker) {
+        pixelThread = std::make_unique<WorkerThread>(bitmapDataThreadMutex, pixelWakeUp, [this](EngineWorker& worker) {
             addBitmapDataToQueueUsingVDADecoderOnThreadOnlyOne(worker);
         });
     } else {
-        pixelThread = std::make_unique<WorkerThread>(
-            bitmapDataThreadMutex, [this](EngineWorker& worker) { addBitmapDataToQueueOnThreadOnlyOne(worker); });
+        pixelThread = std::make_unique<WorkerThread>(bitmapDataThreadMutex, pixelWakeUp, [this](EngineWorker& worker) {
+            addBitmapDataToQueueOnThreadOnlyOne(worker);
+        });
     }
 }
 
 void MyCAOpenGLLayer::startSampleThread() {
     if (sampleThread) return;
     sampleThread = std::make_unique<WorkerThread>(
-        sampleDataThreadMutex, [this](EngineWorker& worker) { addSampleToQueueOnThreadOnlyOne(worker); });
+        sampleDataThreadMutex, sampleWakeUp, [this](EngineWorker& worker) { addSampleToQueueOnThreadOnlyOne(worker); });
 }
 
 void MyCAOpenGLLayer::stopWorker(std::unique_ptr<WorkerThread>& thread, const std::function<void()>& onCancel) {
@@ -104,9 +105,9 @@ WorkerPass MyCAOpenGLLayer::packetThreadPass(EngineWorker& worker) {
     if (!worker.unleased([&] { result = av_read_frame(container.get(), packet.get()); }))
         return WorkerPass::Idle;  // given up: touch nothing more
     if (result < 0) {
-        // End of file, or the end of what a cut-short file holds: poll again
-        // (a seek makes the container readable again).
-        isContainerExhausted.store(true);
+        // End of file, or the end of what a cut-short file holds: read again
+        // when woken (a seek makes the container readable again).
+        noteContainerExhausted();
         return WorkerPass::Idle;
     }
     routePacket(packet.get());
@@ -118,6 +119,12 @@ void MyCAOpenGLLayer::routePacket(AVPacket* packet) {
     noteReadTime(*packet);
     if (packet->stream_index == videoStreamIdx) addVideoPacket(packet);
     else if (packet->stream_index == audioStreamIdx) addAudioPacket(packet);
+}
+
+void MyCAOpenGLLayer::noteContainerExhausted() {
+    if (isContainerExhausted.exchange(true)) return;
+    pixelWakeUp->notify();
+    sampleWakeUp->notify();
 }
 
 bool MyCAOpenGLLayer::hasPlayedEverything() const {

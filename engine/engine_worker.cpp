@@ -1,11 +1,14 @@
 #include "engine/engine_worker.h"
 
+#include <utility>
+
 struct EngineWorker::Control {
+    std::shared_ptr<WorkerWakeUp> wakeUp;  // what idle passes sleep on
     std::atomic<bool> cancelled{false};
     std::atomic<bool> finished{false};
     std::mutex lease;                 // held by the worker while it touches the engine
-    std::mutex signalMutex;           // with wakeUp: cancel and finish signals
-    std::condition_variable wakeUp;
+    std::mutex signalMutex;           // with stopped: cancel and finish signals
+    std::condition_variable stopped;  // the body has ended
 };
 
 EngineWorker::EngineWorker(std::shared_ptr<Control> control, NamedMutex& threadMutex)
@@ -21,11 +24,13 @@ void EngineWorker::runLoop(const std::function<WorkerPass()>& pass) {
             return;
         }
         threadMutex_.lock();
+        const WorkerWakeUp::Generation seen = control_->wakeUp->generation();
         const WorkerPass next = pass();
         if (givenUp_) return;  // unleased() let go of both and found the worker cancelled
         threadMutex_.unlock();
         control_->lease.unlock();
-        if (next == WorkerPass::Idle && !idleUnleased()) return;
+        const WorkerWakeUp::Bound bound = std::exchange(nextSleepBound_, std::nullopt);
+        if (next == WorkerPass::Idle && !sleepUnleased(seen, bound)) return;
     }
 }
 
@@ -43,18 +48,14 @@ bool EngineWorker::unleased(const std::function<void()>& call) {
     return true;
 }
 
-bool EngineWorker::idle() {
-    return unleased([this] { idleUnleased(); });
-}
-
-bool EngineWorker::idleUnleased() {
-    std::unique_lock lock(control_->signalMutex);
-    control_->wakeUp.wait_for(lock, kWorkerIdlePause, [this] { return isCancelled(); });
+bool EngineWorker::sleepUnleased(WorkerWakeUp::Generation seen, WorkerWakeUp::Bound bound) {
+    control_->wakeUp->waitPast(seen, [this] { return isCancelled(); }, bound);
     return !isCancelled();
 }
 
-WorkerThread::WorkerThread(NamedMutex& threadMutex, Body body)
+WorkerThread::WorkerThread(NamedMutex& threadMutex, std::shared_ptr<WorkerWakeUp> wakeUp, Body body)
     : control_(std::make_shared<EngineWorker::Control>()) {
+    control_->wakeUp = std::move(wakeUp);
     // The thread owns its control block and its body; once given up it reaches
     // the engine only through the body, which stops at its next lease.
     thread_ = std::thread([control = control_, &threadMutex, body = std::move(body)] {
@@ -62,7 +63,7 @@ WorkerThread::WorkerThread(NamedMutex& threadMutex, Body body)
         body(worker);
         std::lock_guard lock(control->signalMutex);
         control->finished.store(true);
-        control->wakeUp.notify_all();
+        control->stopped.notify_all();
     });
 }
 
@@ -77,13 +78,13 @@ WorkerThread::StopOutcome WorkerThread::stop(const std::function<void()>& onCanc
     {
         std::lock_guard lock(control_->signalMutex);
         control_->cancelled.store(true);
-        control_->wakeUp.notify_all();
     }
+    control_->wakeUp->notify();
     if (onCancel) onCancel();
     bool finished = false;
     {
         std::unique_lock lock(control_->signalMutex);
-        finished = control_->wakeUp.wait_for(lock, kStopWaitBound, [this] { return hasFinished(); });
+        finished = control_->stopped.wait_for(lock, kStopWaitBound, [this] { return hasFinished(); });
     }
     if (finished) {
         thread_.join();

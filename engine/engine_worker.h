@@ -8,7 +8,7 @@
 // - The worker holds its lease (and the engine's lock for its kind of thread)
 //   whenever it touches engine state: one pass of its loop runs leased.
 // - Calls that can block for long (reading the container, decoding, the idle
-//   pause) run through unleased(), which lets go of both, runs the call on
+//   sleep) run through unleased(), which lets go of both, runs the call on
 //   objects the worker holds its own reference to (format and codec context,
 //   packet, frame), takes the lease back and answers false when the worker was
 //   cancelled meanwhile. The body must then return at once.
@@ -19,8 +19,12 @@
 //
 // What a given-up worker still holds (its references to FFmpeg contexts) is freed
 // by the worker when its call returns; the engine stops using those contexts.
+//
+// A worker with nothing to do sleeps on its WorkerWakeUp (worker_wake_up.h)
+// until the engine notifies it or stops it; it never polls.
 #pragma once
 
+#include "engine/worker_wake_up.h"
 #include "platform/named_mutex.h"
 
 #include <atomic>
@@ -34,7 +38,7 @@
 // What one pass of a worker loop asks for next.
 enum class WorkerPass {
     Again,  // run the next pass at once
-    Idle,   // nothing to do: pause 0.01 s, then run the next pass
+    Idle,   // nothing to do: sleep until the wake-up is notified, then run the next pass
 };
 
 // The worker's side: handed to the thread body, used only on the worker thread.
@@ -45,7 +49,8 @@ public:
     EngineWorker(std::shared_ptr<Control> control, NamedMutex& threadMutex);
 
     // The loop of every worker body: until cancelled (tested at the top of every
-    // pass, with the lease and threadMutex held), runs pass leased.
+    // pass, with the lease and threadMutex held), runs pass leased; after an
+    // Idle pass it sleeps, unleased, until a notify that came after the pass began.
     void runLoop(const std::function<WorkerPass()>& pass);
 
     // Runs call without the lease and without the thread lock. Answers false when
@@ -53,17 +58,20 @@ public:
     // nothing of the engine (not even to free what it took from it).
     bool unleased(const std::function<void()>& call);
 
-    // Pauses the idle time (0.01 s, cut short by a cancel), unleased; false when cancelled.
-    bool idle();
-
     bool isCancelled() const;
 
+    // The sleep after this pass ends after `bound` even when nothing notifies:
+    // for a pass that waits for time to pass rather than for another thread.
+    void limitNextSleep(std::chrono::steady_clock::duration bound) { nextSleepBound_ = bound; }
+
 private:
-    bool idleUnleased();
+    // Sleeps until a notify after `seen`, a cancel or the bound; false when cancelled.
+    bool sleepUnleased(WorkerWakeUp::Generation seen, WorkerWakeUp::Bound bound);
 
     std::shared_ptr<Control> control_;
     NamedMutex& threadMutex_;
     bool givenUp_ = false;  // unleased() found the worker cancelled: lease and lock not held
+    WorkerWakeUp::Bound nextSleepBound_;
 };
 
 // The engine's side of one worker thread. Main thread only.
@@ -71,16 +79,18 @@ class WorkerThread {
 public:
     using Body = std::function<void(EngineWorker&)>;
 
-    // Starts body on a new thread; threadMutex is the engine's lock for this kind of worker.
-    WorkerThread(NamedMutex& threadMutex, Body body);
+    // Starts body on a new thread; threadMutex is the engine's lock for this kind
+    // of worker, wakeUp what its idle passes sleep on (the thread keeps a share).
+    WorkerThread(NamedMutex& threadMutex, std::shared_ptr<WorkerWakeUp> wakeUp, Body body);
     ~WorkerThread();  // stops the thread if still running
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
     enum class StopOutcome { Finished, GivenUp };
 
-    // Cancels and waits at most kStopWaitBound for the body to end. onCancel runs
-    // right after the cancel flag is set (to interrupt a blocked read).
+    // Cancels, wakes a sleeping worker and waits at most kStopWaitBound for the
+    // body to end. onCancel runs right after the cancel flag is set (to interrupt
+    // a blocked read).
     StopOutcome stop(const std::function<void()>& onCancel = {});
 
     bool hasFinished() const;
@@ -93,5 +103,3 @@ private:
 
 // How long a stop waits for a worker before it gives the worker up.
 inline constexpr std::chrono::seconds kStopWaitBound{5};
-// The pause of a worker that has nothing to do.
-inline constexpr std::chrono::milliseconds kWorkerIdlePause{10};

@@ -10,14 +10,11 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace {
 
-// The one-frame display waits this long for the decoder's picture ...
+// The one-frame display waits this long for the decoder's picture.
 constexpr auto kOneFrameWaitBound = std::chrono::seconds(5);
-// ... looking this often.
-constexpr auto kOneFrameWaitPoll = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -105,13 +102,9 @@ bool MyCAOpenGLLayer::decodingJustOneVideoFrameForVDADecoder(AVPacket* packet) {
         pixelBufferForTemp.reset();
     }
     if (!decoder->decode(sample.data(), sample.size(), {})) return false;
-    const auto started = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - started < kOneFrameWaitBound) {
-        {
-            std::lock_guard lock(bitmapDataQueueMutex);
-            if (pixelBufferForTemp) return true;
-        }
-        std::this_thread::sleep_for(kOneFrameWaitPoll);
-    }
-    return false;
+    const auto hasPicture = [this] {
+        std::lock_guard lock(bitmapDataQueueMutex);
+        return pixelBufferForTemp != nullptr;
+    };
+    return waitForDecoderAnswer(hasPicture, [] { return false; }, kOneFrameWaitBound);
 }

@@ -13,18 +13,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
-// A submitted frame's callback is awaited this long ...
+// A submitted frame's callback is awaited this long.
 constexpr auto kCallbackWaitBound = std::chrono::seconds(1);
-// ... looking this often.
-constexpr auto kCallbackWaitPoll = std::chrono::milliseconds(1);
-// Passes (0.25 s) with every packet read before the held pictures are given
-// out: only the end of the container, or a stall of the reading, leaves
-// nothing unread that long.
-constexpr int kIdlePassesBeforeRelease = 25;
 
 }  // namespace
 
@@ -40,14 +33,13 @@ WorkerPass MyCAOpenGLLayer::hardwarePixelPass(EngineWorker& worker) {
     // sized by the picture budget at open
     const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || pixelBufferQueue.count() >= wanted) return WorkerPass::Idle;
-    const bool nothingQueued = pixelBufferQueue.isEmpty() && videoPacketQueue.isEmpty() && audioPacketQueue.isEmpty();
     SharedPacket packet;
-    if (nothingQueued || !getVideoPacket(packet)) return releaseHeldPicturesAtEnd();
-    hardwarePassesWithoutPackets = 0;
+    if (!getVideoPacket(packet)) return releaseHeldPicturesAtEnd(worker);
+    videoStarvedSince.reset();
     if (isLatePacketToDrop(*packet)) {
         nextPictureOrder(*packet);  // the count of the pictures after it depends on it
         removeVideoPacket();
-        return WorkerPass::Idle;
+        return WorkerPass::Again;
     }
     const QVariantMap frameInfo = frameInformation(*packet);
     const std::vector<std::uint8_t> sample = sampleDataForDecoder(*packet);
@@ -89,16 +81,25 @@ bool MyCAOpenGLLayer::submitFrameAndWait(EngineWorker& worker, const std::vector
     }
     isHeldPicturesReleasedAtEnd = false;
     return worker.unleased([this, &worker] {
-        const auto started = std::chrono::steady_clock::now();
-        while (countVDA.load() != 0 && !worker.isCancelled() &&
-               std::chrono::steady_clock::now() - started < kCallbackWaitBound)
-            std::this_thread::sleep_for(kCallbackWaitPoll);
+        waitForDecoderAnswer([this] { return countVDA.load() == 0; }, [&worker] { return worker.isCancelled(); },
+                             kCallbackWaitBound);
     });
 }
 
-WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd() {
-    if (isHeldPicturesReleasedAtEnd || ++hardwarePassesWithoutPackets < kIdlePassesBeforeRelease)
-        return WorkerPass::Idle;
+bool MyCAOpenGLLayer::waitForDecoderAnswer(const std::function<bool()>& answered, const std::function<bool()>& stop,
+                                           std::chrono::steady_clock::duration bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const WorkerWakeUp::Generation seen = pixelWakeUp->generation();
+        if (answered()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (stop() || now >= deadline) return false;
+        pixelWakeUp->waitPast(seen, stop, deadline - now);
+    }
+}
+
+WorkerPass MyCAOpenGLLayer::releaseHeldPicturesAtEnd(EngineWorker& worker) {
+    if (isHeldPicturesReleasedAtEnd || !isVideoReadingOver(worker)) return WorkerPass::Idle;
     releaseEverythingHeld();
     isHeldPicturesReleasedAtEnd = true;
     return WorkerPass::Idle;

@@ -37,7 +37,7 @@ void MyCAOpenGLLayer::callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture i
     // A frame that gave no picture is answered all the same, so the pixel
     // thread goes on at once instead of waiting out its bound.
     if (!imageBuffer) {
-        countVDA.store(0);
+        answerSubmittedFrame();
         return;
     }
     // Only the one-frame display submits without frame information. Frames of
@@ -46,7 +46,7 @@ void MyCAOpenGLLayer::callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture i
     if (isSeekingVideo.load() && frameInfo.isEmpty()) {
         std::lock_guard lock(bitmapDataQueueMutex);
         pixelBufferForTemp = std::move(imageBuffer);
-        countVDA.store(0);
+        answerSubmittedFrame();
         return;
     }
     const QString pic = frameInfo.value(kMyPICKey).toString();
@@ -64,7 +64,12 @@ void MyCAOpenGLLayer::callbackAddBitmapDataToQueueWithCVImageBufferRef(Picture i
     } else {
         properImageBuffer(std::move(imageBuffer), pts, dts, pic);
     }
+    answerSubmittedFrame();
+}
+
+void MyCAOpenGLLayer::answerSubmittedFrame() {
     countVDA.store(0);
+    pixelWakeUp->notify();
 }
 
 void MyCAOpenGLLayer::properImageBufferAndPTS(Picture picture, std::int64_t pts, std::int64_t dts) {

@@ -8,7 +8,8 @@
 //
 // Threads. "main" is the GUI thread (controller, opening, seeking, clean-up).
 // "packet", "pixel" and "sample" are the workers (engine_worker.h: they touch
-// engine state only while leased). "render" is the audio output's callback
+// engine state only while leased; with nothing to do they sleep until a queue,
+// the rate or a stop wakes them). "render" is the audio output's callback
 // thread, "draw" the presenter's, "hw" the hardware decoder's output callback.
 // Every field says who writes it and which lock guards it. Fields written only
 // while the workers are stopped (open, seek, clean-up) and read by the workers
@@ -22,7 +23,8 @@
 // drawVideoMutex before sampleCountMutex and bitmapDataQueueMutex. Never two of
 // the queue locks (packet, picture, holding, sample) at once. A worker holds its
 // thread lock (packetThreadMutex, bitmapDataThreadMutex, sampleDataThreadMutex)
-// whenever it runs, except inside EngineWorker::unleased.
+// whenever it runs, except inside EngineWorker::unleased. The workers'
+// wake-ups (worker_wake_up.h) lock only themselves, under any of these.
 //
 // Names. Fields and operations carry the names the rest of the player uses. A
 // field behind a property accessor of the same name carries a trailing
@@ -47,6 +49,7 @@
 #include <QVariantMap>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -447,6 +450,19 @@ private:
     std::unique_ptr<WorkerThread> packetThread;       // main
     std::unique_ptr<WorkerThread> pixelThread;        // main
     std::unique_ptr<WorkerThread> sampleThread;       // main
+    // What each worker sleeps on when it has nothing to do; made once, and every
+    // worker thread keeps a share (a given-up one may still sleep on it). Any
+    // thread notifies.
+    // packet: a packet queue freed a slot; the rate changed.
+    const std::shared_ptr<WorkerWakeUp> packetWakeUp = std::make_shared<WorkerWakeUp>();
+    // pixel: a video packet arrived; a picture was shown or converted; the
+    // hardware decoder answered; the rate changed; the container ran out.
+    const std::shared_ptr<WorkerWakeUp> pixelWakeUp = std::make_shared<WorkerWakeUp>();
+    // sample: an audio packet arrived; a block was played; the rate changed; the
+    // container ran out.
+    const std::shared_ptr<WorkerWakeUp> sampleWakeUp = std::make_shared<WorkerWakeUp>();
+    // The packet thread's read found the end: the decoders drain what they hold.
+    void noteContainerExhausted();
 
     // ---- queues ----
     MediaQueue<SharedPacket> videoPacketQueue{videoPacketQueueMutex};
@@ -503,10 +519,15 @@ private:
     SharedBytes bitmapOfDecodedFrame(AVFrame* frame);
     bool decodeVideoPacket(EngineWorker& worker, VideoConversionStage& stage, const SharedPacket& packet);
     WorkerPass drainVideoDecoderAtEnd(EngineWorker& worker, VideoConversionStage& stage);
+    // Whether no more video packets are coming (both paths); bounds the next
+    // sleep while it cannot tell yet.
+    bool isVideoReadingOver(EngineWorker& worker);
+    // Since when the pixel thread has found no packet to read; none while it
+    // finds packets. Pixel thread; main with workers stopped.
+    std::optional<std::chrono::steady_clock::time_point> videoStarvedSince;
     // What pictures become in the current pixel format mode and 10-bit setting.
     PictureConversion pictureConversionForMode() const;
     Yuv420pNormalizer yuv420pNormalizer;             // pixel thread (and one-frame display)
-    int passesWithoutPackets = 0;                    // pixel thread
     int maxQueuedPictures = kMaxQueuedPictures;      // main at open; pixel thread (both paths)
     std::atomic<bool> isVideoDecoderDrained{false};  // pixel thread; main with workers stopped; render reads
     // sample thread
@@ -555,9 +576,16 @@ private:
     enum class HoldingRelease { One, UntilEmpty, Everything };
     // pixel thread
     WorkerPass hardwarePixelPass(EngineWorker& worker);
-    WorkerPass releaseHeldPicturesAtEnd();
+    WorkerPass releaseHeldPicturesAtEnd(EngineWorker& worker);
     bool submitFrameAndWait(EngineWorker& worker, const std::vector<std::uint8_t>& sample,
                             const QVariantMap& frameInfo);
+    // The decoder's answer to a submitted frame (hw): the pixel thread, or the
+    // one-frame display, waits for it on the pixel wake-up.
+    void answerSubmittedFrame();
+    // Sleeps on the pixel wake-up until answered() or stop() holds or the bound
+    // passes; answers answered() (pixel thread unleased, or main with it stopped).
+    bool waitForDecoderAnswer(const std::function<bool()>& answered, const std::function<bool()>& stop,
+                              std::chrono::steady_clock::duration bound);
     // The packet as the decoder takes it (4-byte lengths); empty when it has no data.
     std::vector<std::uint8_t> sampleDataForDecoder(const AVPacket& packet) const;
     QVariantMap frameInformation(const AVPacket& packet);
@@ -573,7 +601,6 @@ private:
     // Copied at decoder creation (main), read by hw: the callback touches no FFmpeg context.
     std::atomic<int> hardwareReorderDepth{0};
     AVRational hardwareVideoTimeBase{1, 1};
-    int hardwarePassesWithoutPackets = 0;            // pixel thread
     PictureOrderCounter pictureOrderCounter;         // pixel thread; main at open and seek
     std::optional<std::int64_t> lastReleasedPictureOrder;  // hw; main at seek (no callback runs)
     std::atomic<bool> isHeldPicturesReleasedAtEnd{false};  // pixel thread; main with workers stopped; render reads

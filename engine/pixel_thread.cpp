@@ -20,22 +20,24 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
 
 constexpr double kHopelesslyLateSec = 2.5;   // a packet this far behind the clock may be dropped
 constexpr int kLateDropQueueLength = 200;    // ... but only with this many video packets queued
-// The decoder is drained after this many passes (0.25 s) with every packet
-// read: the packet thread keeps about 100 packets ahead, so only the end of the
-// container (or a reading stall of seconds) leaves nothing unread that long.
-// A drained decoder that gets packets again is flushed and goes on.
-constexpr int kIdlePassesBeforeDrain = 25;
+// The packet thread keeps about 100 packets ahead, so only the end of the
+// video stream (the container's, or a video that ends long before its sound)
+// or a reading stall of seconds leaves nothing unread this long.
+constexpr std::chrono::milliseconds kVideoStarvedBeforeEnd{250};
 
 }  // namespace
 
 void MyCAOpenGLLayer::addBitmapDataToQueueOnThreadOnlyOne(EngineWorker& worker) {
-    VideoConversionStage stage;  // lives as long as the thread body: a stopped thread's pictures go with it
+    // Lives as long as the thread body: a stopped thread's pictures go with it.
+    // A converted picture wakes the thread to queue it.
+    VideoConversionStage stage([wakeUp = pixelWakeUp] { wakeUp->notify(); });
     worker.runLoop([this, &worker, &stage] { return softwarePixelPass(worker, stage); });
 }
 
@@ -47,16 +49,14 @@ WorkerPass MyCAOpenGLLayer::softwarePixelPass(EngineWorker& worker, VideoConvers
     const std::int64_t framesLeft = unitsLeftBeforeEnd(fps, std::trunc(now * fps));
     const int wanted = static_cast<int>(std::min<std::int64_t>(framesLeft, maxQueuedPictures));
     if (wanted <= 0 || bitmapDataQueue.count() + stage.pending() >= wanted) return WorkerPass::Idle;
-    // Nothing queued, or nothing unread: wait for the packet thread instead of
-    // spinning, and drain the decoder once the container is exhausted.
-    const bool nothingQueued = bitmapDataQueue.isEmpty() && stage.pending() == 0 && videoPacketQueue.isEmpty() &&
-                               audioPacketQueue.isEmpty();
+    // Nothing unread: sleep until the packet thread queues more, and drain the
+    // decoder once the container is exhausted.
     SharedPacket packet;
-    if (nothingQueued || !getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, stage);
-    passesWithoutPackets = 0;
+    if (!getVideoPacket(packet)) return drainVideoDecoderAtEnd(worker, stage);
+    videoStarvedSince.reset();
     if (isLatePacketToDrop(*packet)) {
         removeVideoPacket();
-        return WorkerPass::Idle;
+        return WorkerPass::Again;
     }
     if (!decodeVideoPacket(worker, stage, packet)) return WorkerPass::Idle;  // cancelled: touch nothing
     queueConvertedPictures(stage);
@@ -144,9 +144,22 @@ bool MyCAOpenGLLayer::decodeVideoPacket(EngineWorker& worker, VideoConversionSta
     return true;
 }
 
+// The packet thread queues every packet before it notes the end, so nothing
+// more comes once the container is exhausted and the queue is empty; else the
+// thread checks again when the starving has lasted kVideoStarvedBeforeEnd.
+bool MyCAOpenGLLayer::isVideoReadingOver(EngineWorker& worker) {
+    if (isContainerExhausted.load() && videoPacketQueue.isEmpty()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!videoStarvedSince) videoStarvedSince = now;
+    const auto starved = now - *videoStarvedSince;
+    if (starved >= kVideoStarvedBeforeEnd) return true;
+    worker.limitNextSleep(kVideoStarvedBeforeEnd - starved);
+    return false;
+}
+
+// A drained decoder that gets packets again is flushed and goes on.
 WorkerPass MyCAOpenGLLayer::drainVideoDecoderAtEnd(EngineWorker& worker, VideoConversionStage& stage) {
-    if (isVideoDecoderDrained || ++passesWithoutPackets < kIdlePassesBeforeDrain)
-        return WorkerPass::Idle;
+    if (isVideoDecoderDrained || !isVideoReadingOver(worker)) return WorkerPass::Idle;
     CodecContextRef context = vCodecCtx;
     SharedFrame frame = makeSharedFrame();
     int received = 0;

@@ -70,6 +70,7 @@ void MyCAOpenGLLayer::setCurrentTimeSec(double t, bool isOneFrame) {
     isSeekingAudio.store(true);
     isVideoDecoderDrained.store(false);
     isHeldPicturesReleasedAtEnd.store(false);
+    videoStarvedSince.reset();
     emptyEverythingForSeek();
     {
         std::lock_guard countLock(sampleCountMutex);

@@ -3,7 +3,8 @@
 #include "engine/pixel_conversion.h"
 #include "engine/video_conversion_bitmaps.h"
 
-VideoConversionStage::VideoConversionStage() : converter_([this] { convertUntilStopped(); }) {}
+VideoConversionStage::VideoConversionStage(std::function<void()> onConverted)
+    : onConverted_(std::move(onConverted)), converter_([this] { convertUntilStopped(); }) {}
 
 VideoConversionStage::~VideoConversionStage() {
     {
@@ -60,5 +61,10 @@ void VideoConversionStage::convertUntilStopped() {
         isConverting_ = false;
         converted_.push_back(std::move(done));
         changed_.notify_all();
+        if (onConverted_) {
+            lock.unlock();
+            onConverted_();
+            lock.lock();
+        }
     }
 }

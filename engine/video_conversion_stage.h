@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -37,7 +38,9 @@ public:
         std::int32_t height = 0;
     };
 
-    VideoConversionStage();
+    // onConverted runs on the converter thread, with no lock held, after each
+    // picture is converted (the feeder sleeps until it can take it back).
+    explicit VideoConversionStage(std::function<void()> onConverted = {});
     ~VideoConversionStage();
     VideoConversionStage(const VideoConversionStage&) = delete;
     VideoConversionStage& operator=(const VideoConversionStage&) = delete;
@@ -61,6 +64,7 @@ private:
     };
     void convertUntilStopped();
 
+    const std::function<void()> onConverted_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;  // a job arrived, a job was converted, or stop
     std::deque<Job> jobs_;             // mutex_

@@ -1,5 +1,6 @@
 #include "tests/engine/engine_test_peer.h"
 
+#include <cstring>
 #include <mutex>
 
 std::int64_t EngineTestPeer::outputtedSampleCount() const {
@@ -10,6 +11,11 @@ std::int64_t EngineTestPeer::outputtedSampleCount() const {
 std::int64_t EngineTestPeer::readedSampleCount() const {
     std::lock_guard lock(engine_.sampleCountMutex);
     return engine_.gReadedSampleCount;
+}
+
+void EngineTestPeer::setOutputtedSampleCount(std::int64_t count) {
+    std::lock_guard lock(engine_.sampleCountMutex);
+    engine_.gOutputtedSampleCount = count;
 }
 
 void EngineTestPeer::setSampleCounts(std::int64_t count) {
@@ -62,4 +68,39 @@ double EngineTestPeer::keptBitmapMeanByte() const {
     double sum = 0.0;
     for (std::size_t i = 0; i < bitmap->size(); ++i) sum += bitmap->data()[i];
     return sum / static_cast<double>(bitmap->size());
+}
+
+void EngineTestPeer::queueVideoPackets(int count) {
+    for (int i = 0; i < count; ++i) {
+        SharedPacket packet = makeSharedPacket();
+        engine_.addVideoPacket(packet.get());
+    }
+}
+
+bool EngineTestPeer::hasKeptBitmap() const {
+    std::lock_guard lock(engine_.bitmapDataQueueMutex);
+    return engine_.bitmapDataForTemp != nullptr;
+}
+
+void EngineTestPeer::describeAudio(int sampleRate) {
+    engine_.audioStreamIdx = 1;
+    engine_.tracks_ = {
+        {"audiotrack", QVariantMap{{"1", QVariantMap{{"samplerate", sampleRate}, {"starttimesec", 0.0}}}}}};
+}
+
+void EngineTestPeer::prepareOutput(int channels, int deviceChannels, const std::vector<std::vector<float>>& planes) {
+    constexpr int kPoolBytes = 384000;
+    engine_.outputFormat = {48000, channels, 4, true};
+    engine_.outputIsPlanar = true;
+    engine_.audioOutputChannels = deviceChannels;
+    engine_.poolCapacity = kPoolBytes;
+    for (int c = 0; c < channels; ++c) {
+        engine_.samplePool[c] = makeBytes(kPoolBytes);
+        const int bytes = int(planes[c].size() * sizeof(float));
+        SharedBytes block = makeBytes(size_t(bytes));
+        std::memcpy(block->data(), planes[c].data(), size_t(bytes));
+        engine_.addSampleData(block, bytes, 0.0, c);
+    }
+    std::lock_guard lock(engine_.enoughMutex);
+    engine_.isEnoughSample = true;
 }

@@ -9,6 +9,7 @@ public:
 
     std::int64_t outputtedSampleCount() const;
     std::int64_t readedSampleCount() const;
+    void setOutputtedSampleCount(std::int64_t count);
     double seekingMovieTimeSec() const { return engine_.seekingMovieTimeSec.load(); }
     bool isSeekingVideo() const { return engine_.isSeekingVideo.load(); }
     bool isSeekingAudio() const { return engine_.isSeekingAudio.load(); }
@@ -34,7 +35,13 @@ public:
     bool hasWorkers() const { return engine_.packetThread || engine_.pixelThread || engine_.sampleThread; }
     bool hasHoldingArrays() const;
     AVFormatContext* formatContext() const { return engine_.pFormatCtx.get(); }
-    void setRateValue(double rate) { engine_.rate_.store(rate); }
+    // The rate without the output unit, waking the workers as a rate change does.
+    void setRateValue(double rate) {
+        engine_.rate_.store(rate);
+        engine_.packetWakeUp->notify();
+        engine_.pixelWakeUp->notify();
+        engine_.sampleWakeUp->notify();
+    }
     void setSampleCounts(std::int64_t count);
     // The first packet of the video stream from the container's current position.
     SharedPacket readVideoPacket() const;
@@ -49,6 +56,10 @@ public:
     void disposeOutputUnit() { engine_.disposeOutputUnit(); }
     double videoFrameRate() const { return engine_.videoFrameRate(); }
     double clockSampleRate() const { return engine_.clockSampleRate(); }
+    // How often the three workers woke from a sleep, all told.
+    std::uint64_t workerWakeUps() const {
+        return engine_.packetWakeUp->wakeUps() + engine_.pixelWakeUp->wakeUps() + engine_.sampleWakeUp->wakeUps();
+    }
 
     // The queue operations the workers use.
     void addVideoPacket(AVPacket* packet) { engine_.addVideoPacket(packet); }
@@ -65,6 +76,24 @@ public:
         return engine_.getSampleData(data, bytes, ptsSec, channel);
     }
     void removeAllSampleDatasForChannel(int channel) { engine_.removeAllSampleDatasForChannel(channel); }
+    void queueVideoPackets(int count);
+    // A 16 x 16 bitmap due at `time`.
+    void queueBitmap(double time) { engine_.addBitmapData(makeBytes(16 * 16 * 2), time, 16, 16); }
+    bool hasKeptBitmap() const;
+
+    // The presentation's and the render callback's inputs without a movie.
+    // An audio stream 1 of this rate, starting at 0.
+    void describeAudio(int sampleRate);
+    // A planar float source of `channels` channels, one block queued per
+    // channel, for an output of deviceChannels.
+    void prepareOutput(int channels, int deviceChannels, const std::vector<std::vector<float>>& planes);
+    int render(int frames, AudioBufferList& list) { return engine_.callbackUpdateAudioFrameInNumberFrames(frames, list); }
+
+    // The pixel thread's timing rules.
+    double pictureTimeOf(std::int64_t dts, std::int64_t pts) { return engine_.pictureTimeOf(dts, pts); }
+    void setNextVideoFramePtsSec(double sec) { engine_.gNextVideoFramePtsSec.store(sec); }
+    double videoTick() const { return av_q2d(engine_.pFormatCtx->streams[engine_.videoStreamIdx]->time_base); }
+    bool isLate(const AVPacket& packet) { return engine_.isLatePacketToDrop(packet); }
 
 private:
     MyCAOpenGLLayer& engine_;

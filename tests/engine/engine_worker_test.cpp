@@ -1,5 +1,6 @@
-// Worker threads: cooperative cancel, the bounded stop, and a worker that is
-// given up never touching what it shares with the engine afterwards.
+// Worker threads: sleeping until notified, cooperative cancel, the bounded
+// stop, and a worker that is given up never touching what it shares with the
+// engine afterwards.
 #include "engine/engine_worker.h"
 #include "engine/ffmpeg_handles.h"
 #include "tests/test_support.h"
@@ -16,28 +17,66 @@ struct EngineSide {
     NamedMutex threadMutex{"testThread", lock_rank::threadLifetime};
     std::atomic<int> passes{0};
     std::atomic<bool> touchedAfterGivingUp{false};
+    std::shared_ptr<WorkerWakeUp> wakeUp = std::make_shared<WorkerWakeUp>();
 };
 
-TEST(WorkerThread, RunsPassesUntilStopped) {
+constexpr int kWaitMs = 20000;
+// Long enough for a polling worker to have run many passes.
+constexpr int kQuietMs = 300;
+
+// An idle worker runs no pass until it is notified, and one more for each
+// notify; a stop wakes it and ends the thread.
+TEST(WorkerThread, AnIdleWorkerSleepsUntilNotifiedOrStopped) {
     EngineSide side;
-    WorkerThread thread(side.threadMutex, [&side](EngineWorker& worker) {
+    WorkerThread thread(side.threadMutex, side.wakeUp, [&side](EngineWorker& worker) {
         worker.runLoop([&side] {
             ++side.passes;
             return WorkerPass::Idle;
         });
     });
-    ASSERT_TRUE(test_support::waitUntil([&] { return side.passes.load() >= 3; }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return side.passes.load() == 1; }, kWaitMs));
+    EXPECT_TRUE(test_support::holdsFor([&] { return side.passes.load() == 1; }, kQuietMs));
+    for (int notified = 1; notified <= 3; ++notified) {
+        side.wakeUp->notify();
+        ASSERT_TRUE(test_support::waitUntil([&] { return side.passes.load() == 1 + notified; }, kWaitMs));
+    }
     EXPECT_EQ(thread.stop(), WorkerThread::StopOutcome::Finished);
-    const int passes = side.passes.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(side.passes.load(), passes);
     EXPECT_TRUE(thread.hasFinished());
+    EXPECT_EQ(side.passes.load(), 4);  // the stop woke it to end, not to run a pass
+}
+
+// A notify that lands while the pass runs, after its look, is not lost: the
+// sleep after that pass ends at once.
+TEST(WorkerThread, ANotifyDuringThePassEndsTheSleepAfterIt) {
+    EngineSide side;
+    WorkerThread thread(side.threadMutex, side.wakeUp, [&side](EngineWorker& worker) {
+        worker.runLoop([&side] {
+            if (++side.passes == 1) side.wakeUp->notify();
+            return WorkerPass::Idle;
+        });
+    });
+    EXPECT_TRUE(test_support::waitUntil([&] { return side.passes.load() == 2; }, kWaitMs));
+    thread.stop();
+}
+
+// A pass that waits for time rather than for another thread bounds its sleep.
+TEST(WorkerThread, ABoundedSleepEndsWithoutANotify) {
+    EngineSide side;
+    WorkerThread thread(side.threadMutex, side.wakeUp, [&side](EngineWorker& worker) {
+        worker.runLoop([&] {
+            if (++side.passes == 1) worker.limitNextSleep(std::chrono::milliseconds(1));
+            return WorkerPass::Idle;
+        });
+    });
+    EXPECT_TRUE(test_support::waitUntil([&] { return side.passes.load() == 2; }, kWaitMs));
+    EXPECT_TRUE(test_support::holdsFor([&] { return side.passes.load() == 2; }, kQuietMs));  // the bound held once
+    thread.stop();
 }
 
 TEST(WorkerThread, PassesRunHoldingTheThreadLock) {
     EngineSide side;
     std::atomic<bool> lockWasFree{false};
-    WorkerThread thread(side.threadMutex, [&](EngineWorker& worker) {
+    WorkerThread thread(side.threadMutex, side.wakeUp, [&](EngineWorker& worker) {
         worker.runLoop([&] {
             std::thread other([&] {
                 if (side.threadMutex.try_lock()) {
@@ -47,10 +86,10 @@ TEST(WorkerThread, PassesRunHoldingTheThreadLock) {
             });
             other.join();
             ++side.passes;
-            return WorkerPass::Idle;
+            return side.passes.load() < 2 ? WorkerPass::Again : WorkerPass::Idle;
         });
     });
-    ASSERT_TRUE(test_support::waitUntil([&] { return side.passes.load() >= 2; }, 5000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return side.passes.load() >= 2; }, kWaitMs));
     thread.stop();
     EXPECT_FALSE(lockWasFree.load());
 }
@@ -58,7 +97,7 @@ TEST(WorkerThread, PassesRunHoldingTheThreadLock) {
 TEST(WorkerThread, AWorkerBusyPastTheBoundIsGivenUpAndTouchesNothingAfter) {
     auto side = std::make_shared<EngineSide>();
     std::atomic<bool> inBlockingCall{false};
-    auto thread = std::make_unique<WorkerThread>(side->threadMutex, [side, &inBlockingCall](EngineWorker& worker) {
+    auto thread = std::make_unique<WorkerThread>(side->threadMutex, side->wakeUp, [side, &inBlockingCall](EngineWorker& worker) {
         worker.runLoop([&] {
             const bool resumed = worker.unleased([&] {
                 inBlockingCall.store(true);

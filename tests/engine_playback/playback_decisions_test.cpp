@@ -2,67 +2,10 @@
 // answers against the clock, the clock itself, the render callback's stereo
 // downmix and copy, the picture-time rule and the late-packet drop.
 #include "engine/my_caopengl_layer.h"
+#include "tests/engine/engine_test_peer.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <mutex>
-
-class EngineTestPeer {
-public:
-    explicit EngineTestPeer(MyCAOpenGLLayer& engine) : e(engine) {}
-
-    void describeAudio(int sampleRate) {
-        e.audioStreamIdx = 1;
-        e.tracks_ = {{"audiotrack", QVariantMap{{"1", QVariantMap{{"samplerate", sampleRate}, {"starttimesec", 0.0}}}}}};
-    }
-    void setClockFrames(std::int64_t frames) {
-        std::lock_guard lock(e.sampleCountMutex);
-        e.gOutputtedSampleCount = frames;
-    }
-    void queueBitmap(double time) { e.addBitmapData(makeBytes(16 * 16 * 2), time, 16, 16); }
-    int queuedBitmaps() const { return e.bitmapDataQueue.count(); }
-    bool hasKeptBitmap() const { return e.bitmapDataForTemp != nullptr; }
-
-    // A planar float source of `channels` channels, one block queued per channel.
-    void prepareOutput(int channels, int deviceChannels, const std::vector<std::vector<float>>& planes) {
-        e.outputFormat = {48000, channels, 4, true};
-        e.outputIsPlanar = true;
-        e.audioOutputChannels = deviceChannels;
-        e.poolCapacity = 384000;
-        for (int c = 0; c < channels; ++c) {
-            e.samplePool[c] = makeBytes(384000);
-            const int bytes = int(planes[c].size() * sizeof(float));
-            SharedBytes block = makeBytes(size_t(bytes));
-            std::memcpy(block->data(), planes[c].data(), size_t(bytes));
-            e.addSampleData(block, bytes, 0.0, c);
-        }
-        std::lock_guard lock(e.enoughMutex);
-        e.isEnoughSample = true;
-    }
-    int render(int frames, AudioBufferList& list) { return e.callbackUpdateAudioFrameInNumberFrames(frames, list); }
-    double clockSampleRate() const { return e.clockSampleRate(); }
-    std::int64_t clockFrames() {
-        std::lock_guard lock(e.sampleCountMutex);
-        return e.gOutputtedSampleCount;
-    }
-
-    double pictureTimeOf(std::int64_t dts, std::int64_t pts) { return e.pictureTimeOf(dts, pts); }
-    double nextPictureTime() const { return e.gNextVideoFramePtsSec.load(); }
-    void setNextPictureTime(double t) { e.gNextVideoFramePtsSec.store(t); }
-    double videoTick() const { return av_q2d(e.pFormatCtx->streams[e.videoStreamIdx]->time_base); }
-    bool isLate(const AVPacket& packet) { return e.isLatePacketToDrop(packet); }
-    void queueVideoPackets(int count) {
-        for (int i = 0; i < count; ++i) {
-            SharedPacket packet = makeSharedPacket();
-            e.addVideoPacket(packet.get());
-        }
-    }
-
-private:
-    MyCAOpenGLLayer& e;
-};
 
 namespace {
 
@@ -74,10 +17,10 @@ TEST(Presentation, DrawDecisionsAgainstTheClock) {
     peer.describeAudio(kRate);
     engine.setIsResized(false);
     peer.queueBitmap(10.00);
-    peer.setClockFrames(std::int64_t(9.99 * kRate));
+    peer.setOutputtedSampleCount(std::int64_t(9.99 * kRate));
     EXPECT_FALSE(engine.canDrawInCGLContext(nullptr, QSize(640, 360)));
     EXPECT_EQ(peer.queuedBitmaps(), 1);  // not due: read again next time
-    peer.setClockFrames(std::int64_t(10.10 * kRate));
+    peer.setOutputtedSampleCount(std::int64_t(10.10 * kRate));
     EXPECT_TRUE(engine.canDrawInCGLContext(nullptr, QSize(640, 360)));
     EXPECT_EQ(peer.queuedBitmaps(), 0);
     EXPECT_TRUE(peer.hasKeptBitmap());
@@ -85,7 +28,7 @@ TEST(Presentation, DrawDecisionsAgainstTheClock) {
 
     peer.queueBitmap(10.00);
     peer.queueBitmap(10.04);
-    peer.setClockFrames(std::int64_t(10.17 * kRate));
+    peer.setOutputtedSampleCount(std::int64_t(10.17 * kRate));
     EXPECT_FALSE(engine.canDrawInCGLContext(nullptr, QSize(640, 360)));  // 0.17 s late: dropped
     EXPECT_TRUE(engine.isSkipping());
     EXPECT_TRUE(engine.canDrawInCGLContext(nullptr, QSize(640, 360)));  // the next one is within 0.16 s
@@ -102,7 +45,7 @@ TEST(Presentation, ResizeRedrawsTheKeptPictureThenSelectsAgain) {
     peer.describeAudio(kRate);
     engine.setIsResized(false);
     peer.queueBitmap(1.0);
-    peer.setClockFrames(kRate);
+    peer.setOutputtedSampleCount(kRate);
     ASSERT_TRUE(engine.canDrawInCGLContext(nullptr, QSize(640, 360)));
     engine.setIsResized(true);
     EXPECT_TRUE(engine.canDrawInCGLContext(nullptr, QSize(800, 450)));  // the kept picture again
@@ -114,11 +57,11 @@ TEST(AudioClock, CountsFramesAtTheStreamRateAtEveryRate) {
     MyCAOpenGLLayer engine;
     EngineTestPeer peer(engine);
     peer.describeAudio(48000);
-    peer.setClockFrames(480000);
+    peer.setOutputtedSampleCount(480000);
     EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 10.0);
     // A slow stream counts at its own rate, as the seek re-bases it: no floor.
     peer.describeAudio(4000);
-    peer.setClockFrames(8000);
+    peer.setOutputtedSampleCount(8000);
     EXPECT_DOUBLE_EQ(engine.currentTimeSec(), 2.0);
     EXPECT_DOUBLE_EQ(peer.clockSampleRate(), 4000.0);
 }
@@ -152,11 +95,11 @@ TEST(RenderCallback, FivePointOneOnAStereoDeviceIsMixedDown) {
     EXPECT_FLOAT_EQ(out.buffers[0][0], 0.3f / 3 + 0.15f / 3 + 0.9f / 3);
     EXPECT_FLOAT_EQ(out.buffers[1][kFrames - 1], 0.6f / 3 + 0.45f / 3 + 0.9f / 3);
     for (int c = 2; c < 6; ++c) EXPECT_EQ(out.buffers[c][0], -7.0f) << c;  // not written
-    EXPECT_EQ(peer.clockFrames(), kFrames);
+    EXPECT_EQ(peer.outputtedSampleCount(), kFrames);
     // The rest of the block is in the pool: the next call needs no new block.
     Output again(kFrames);
     EXPECT_EQ(peer.render(kFrames, again.list), 0);
-    EXPECT_EQ(peer.clockFrames(), 2 * kFrames);
+    EXPECT_EQ(peer.outputtedSampleCount(), 2 * kFrames);
 }
 
 TEST(RenderCallback, SixChannelDeviceGetsThePlanesUnchanged) {
@@ -178,7 +121,7 @@ TEST(RenderCallback, RunningDryPlaysSilenceAndHoldsTheClock) {
     Output out(512);
     peer.render(512, out.list);  // 512 frames wanted, 100 queued
     EXPECT_EQ(out.list.buffers[0].data, nullptr);
-    EXPECT_EQ(peer.clockFrames(), 0);
+    EXPECT_EQ(peer.outputtedSampleCount(), 0);
 }
 
 class OpenedEngine : public testing::Test {
@@ -193,16 +136,16 @@ protected:
 TEST_F(OpenedEngine, PictureTimeRule) {
     const double tick = peer.videoTick();
     EXPECT_DOUBLE_EQ(peer.pictureTimeOf(250, 300), 250 * tick);  // the decoding time stamp wins
-    EXPECT_DOUBLE_EQ(peer.nextPictureTime(), 250 * tick + tick);
+    EXPECT_DOUBLE_EQ(peer.nextVideoFramePtsSec(), 250 * tick + tick);
     EXPECT_DOUBLE_EQ(peer.pictureTimeOf(AV_NOPTS_VALUE, 400), 400 * tick);  // no DTS: the PTS
-    peer.setNextPictureTime(3.0);
+    peer.setNextVideoFramePtsSec(3.0);
     EXPECT_DOUBLE_EQ(peer.pictureTimeOf(AV_NOPTS_VALUE, AV_NOPTS_VALUE), 3.0);  // neither: the running time
-    EXPECT_DOUBLE_EQ(peer.nextPictureTime(), 3.0 + tick);
+    EXPECT_DOUBLE_EQ(peer.nextVideoFramePtsSec(), 3.0 + tick);
 }
 
 TEST_F(OpenedEngine, HopelesslyLatePacketsAreDroppedOnlyWithALongQueue) {
     EngineTestPeer(engine).describeAudio(kRate);
-    peer.setClockFrames(4 * kRate);  // clock at 4 s, packet at 1 s: 3 s late
+    peer.setOutputtedSampleCount(4 * kRate);  // clock at 4 s, packet at 1 s: 3 s late
     SharedPacket packet = makeSharedPacket();
     packet->dts = static_cast<std::int64_t>(1.0 / peer.videoTick());
     peer.queueVideoPackets(199);
