@@ -6,14 +6,14 @@
 //
 // A template over the controller like ff_transport.h; besides what that
 // header lists, C provides the fields isMultiPlay, keyCountClick,
-// isAutomaticStartPlay, reOpenURL,
-// reOpenCTimeSec, reOpenDone, countPercentageQuater, countEnergy,
+// isAutomaticStartPlay, countPercentageQuater, countEnergy,
 // isPreventingSleep, countMouse, oldPoint, isHiddenOfMousePointer, isInWindow,
 // countFinalForFF, cTimeSecForFF, and the members isMovieControlViewShown(),
 // setMovieControlViewShown(bool), isTitleBarViewShown(), isPointerOverControlBar(), pointerLocation()
 // (screen, y up), isAnyMouseButtonPressed(), hidePointerUntilMouseMoves(),
 // revealStripOfControlBar(), createDisplaySleepAssertion(),
-// releaseDisplaySleepAssertion(), markCurrentEntryPlayed(),
+// releaseDisplaySleepAssertion(), currentEntry() (the playlist's
+// CurrentEntry), markCurrentEntryPlayed(),
 // startFollowingEntryAfterEnd().
 //
 // Thread: main thread; only the movie lock, in short sections, never the
@@ -23,6 +23,7 @@
 #include "controller/end_detection.h"
 #include "controller/ff_transport.h"
 #include "controller/pointer_rules.h"
+#include "playlist/playlist_model.h"
 
 namespace ff_transport {
 
@@ -49,9 +50,10 @@ double applyFirstTick(C& c, double duration, double position) {
         std::lock_guard movie(c.movieMutex);
         c.setTimeSliderMaxValue(duration);
     }
-    if (c.reOpenCTimeSec == kNoResumePosition) c.reOpenCTimeSec = 0.0;
-    if (!c.reOpenURL.isEmpty() && c.reOpenCTimeSec >= 0.0) {
-        const double target = resumeTarget(duration, c.reOpenCTimeSec);
+    CurrentEntry& entry = c.currentEntry();
+    if (entry.reOpenCTimeSec == kNoResumePosition) entry.reOpenCTimeSec = 0.0;
+    if (!entry.url().isEmpty() && entry.reOpenCTimeSec >= 0.0) {
+        const double target = resumeTarget(duration, entry.reOpenCTimeSec);
         {
             std::lock_guard movie(c.movieMutex);
             c.myGLLayer->setCurrentTimeSec(target, true);
@@ -139,8 +141,8 @@ void followPointer(C& c) {
 
 template <typename C>
 void markPlayedOnce(C& c) {
-    if (c.reOpenDone) return;
-    c.reOpenDone = true;
+    if (c.currentEntry().reOpenDone) return;
+    c.currentEntry().reOpenDone = true;
     c.markCurrentEntryPlayed();
 }
 

@@ -7,7 +7,7 @@
 // clock. The controller type C provides:
 //   fields   movieMutex, seekingMutex, myGLLayer (engine), countPlay, prevRate,
 //            isAutoPlayed, isEndForFF, isAlarmedSkippingOnFF,
-//            currentPlayPercentage, playlistMode, isPlaylistOpened
+//            currentPlayPercentage, playlistMode(), isPlaylistOpened
 //   controls playPauseButtonState(), setPlayPauseButtonState(int),
 //            timeSliderMaxValue(), setTimeSliderMaxValue(double),
 //            timeSliderValue(), setTimeSliderValue(double),
@@ -53,7 +53,7 @@ inline constexpr int kFileListMode = 1;
 
 template <typename C>
 bool isFileListShownInOpenPlaylist(const C& c) {
-    return c.playlistMode == kFileListMode && c.isPlaylistOpened;
+    return c.playlistMode() == kFileListMode && c.isPlaylistOpened;
 }
 
 // The position in the file: the clock minus the stream's start, never negative.

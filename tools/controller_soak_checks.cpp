@@ -109,12 +109,9 @@ bool ControllerSoak::checkEntry() {
     const int index = currentIndex();
     if (index < 0 || index >= playlist.size()) return fail(QStringLiteral("indexPlay %1 outside the playlist").arg(index));
     const QUrl& entry = playlist.at(index);
-    if (c->reOpenURL != entry)
-        return fail(QStringLiteral("the controller loads %1, the playlist's entry %2 is %3")
-                        .arg(c->reOpenURL.fileName()).arg(index).arg(entry.fileName()));
-    if (c->plist->current.reOpenURL != entry)
+    if (c->currentEntry().url() != entry)
         return fail(QStringLiteral("the playlist's current entry is %1, its entry %2 is %3")
-                        .arg(c->plist->current.reOpenURL.value_or(QUrl()).fileName()).arg(index).arg(entry.fileName()));
+                        .arg(c->currentEntry().url().fileName()).arg(index).arg(entry.fileName()));
     return true;
 }
 
@@ -257,6 +254,6 @@ bool ControllerSoak::isPlaying() const {
     }
 }
 
-QUrl ControllerSoak::currentEntry() const { return c->reOpenURL; }
+QUrl ControllerSoak::currentEntry() const { return c->currentEntry().url(); }
 
-int ControllerSoak::currentIndex() const { return c->plist->current.indexPlay; }
+int ControllerSoak::currentIndex() const { return c->currentEntry().indexPlay; }

@@ -31,8 +31,8 @@ struct SoakController {
     bool isEndForFF = false;
     bool isAlarmedSkippingOnFF = false;
     double currentPlayPercentage = -100.0;
-    int playlistMode = 1;
     bool isPlaylistOpened = false;
+    int playlistMode() const { return 1; }  // the soak has no playlist window: the file list
 
     // Controls, as values.
     int playPauseButtonState() const { return playPauseButton; }

@@ -320,11 +320,11 @@ void AppController::appWillTerminate() {
             std::lock_guard movie(movieMutex);
             if (player) {
                 player->setRate(0.0);
-                if (isAutoPlayed) reOpenCTimeSec = player->currentTime();
+                if (isAutoPlayed) currentEntry().reOpenCTimeSec = player->currentTime();
             }
             if (myGLLayer->isAlsoHaveMovie()) {
                 myGLLayer->setRate(0.0);
-                if (isAutoPlayed) reOpenCTimeSec = finalCurrentTimeSecForFF();
+                if (isAutoPlayed) currentEntry().reOpenCTimeSec = finalCurrentTimeSecForFF();
                 if (pictureView) pictureView->hide();
             }
         }

@@ -102,9 +102,6 @@ public:
     bool isPreferencesOpened = false;
     bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
-    int indexPlay = 0;
-    int playlistMode = 1;
-    int indexList = 0;
     int countDesktopDragFile = 0;
     int keyCountClick = 0;
     int countPlay = 0;
@@ -113,14 +110,7 @@ public:
     int countMouse = 0;
     int countFinalForFF = 0;
     int countSoundCaption = 0;
-    double reOpenCTimeSec = 0.0;
-    int reOpenAudioIdx = -100;
-    QVariantList reOpenSubtitleIdxs;
-    QVariantMap reOpenDelayDic;
-    QUrl reOpenURL;
-    bool reOpenDone = false;
     bool isAutoPlayed = false;
-    bool isDoubleClickedPlayList = false;
     bool isNoAudibleTracksInNativeMode = false;
     bool isPreventingSleep = false;
     bool isHiddenOfMousePointer = false;
@@ -141,12 +131,6 @@ public:
     QString beforeMainWindowSizeStringInDual = QStringLiteral(" ");
     QString beforeInspectorWindowSizeStringInDual = QStringLiteral(" ");
     QString beforePlaylistWindowSizeStringInDual = QStringLiteral(" ");
-    QStringList openedListTitles;
-    QList<QUrl> openedSubtitleFileURLs;
-    QList<QUrl> openedVideoFileURLs;
-    QList<QUrl> openedFolderURLs;
-    QList<QUrl> mustStopSecurityAccessQ;
-    QVariantList playSize;
     QVariantMap recentStoredItemsInPlaylist;
     double cRatio = 0.0;  // chosen aspect ratio; 0 = the movie's own
     // The inspector's title line (the name of the movie, or "NOTOPENEDVIDEO").
@@ -535,11 +519,12 @@ public:
     // cleanBeforeLoading, the durations, the auto-start choice, loadMovieFile
     // with reOpenURL: the end of every change of entry.
     void loadReOpenURL(bool automaticStartPlay);
-    // The current entry as the other concerns read and write it today, in the
-    // fields of the initial-values table: published before every load, adopted
-    // back before the entry is left or saved. (playlist/ui/playlist_wiring.cpp)
-    void publishCurrentEntry();
-    void adoptCurrentEntry();
+    // The entry that is loaded or about to be loaded. The playlist owns it;
+    // loading, the transport, captions and the inspector read and write it
+    // here. (playlist/ui/playlist_wiring.cpp)
+    struct CurrentEntry& currentEntry();
+    const struct CurrentEntry& currentEntry() const;
+    int playlistMode() const;  // 1: the playlist window shows the files, 0: the groups
     // Calls into the concerns that are not declared yet, one member each
     // (playlist/ui/playlist_bridges.cpp).
     bool isMovieLoaded();                          // the platform player exists or the engine holds a movie

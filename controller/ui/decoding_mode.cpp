@@ -9,6 +9,7 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,11 +73,11 @@ struct DecodingChange {
     // Stops the mode that plays, keeps its position and re-opens the entry in
     // the new configuration. Before the first tick no new position exists.
     void reopenKeepingPosition() const {
-        if (c.reOpenURL.isEmpty()) return;
+        if (c.currentEntry().url().isEmpty()) return;
         if (c.myGLLayer->isAlsoHaveMovie()) {
             std::lock_guard movie(c.movieMutex);
             c.myGLLayer->setRate(0.0);
-            if (c.isAutoPlayed) c.reOpenCTimeSec = c.finalCurrentTimeSecForFF();
+            if (c.isAutoPlayed) c.currentEntry().reOpenCTimeSec = c.finalCurrentTimeSecForFF();
         }
         c.pauseNativePlayerKeepingPosition();
         c.reOpenCurrentEntry();

@@ -62,8 +62,8 @@ void AppController::setEnableControlAboutPlay(bool flag) {
 void AppController::setEnableControlAboutPlayList(bool flag) {
     const int last = playlistEntryCount() - 1;
     if (MovieControlView* bar = movieControlBar()) {
-        setEnabled(bar->prevFileButton, flag && indexPlay != 0);
-        setEnabled(bar->nextFileButton, flag && indexPlay != last);
+        setEnabled(bar->prevFileButton, flag && currentEntry().indexPlay != 0);
+        setEnabled(bar->nextFileButton, flag && currentEntry().indexPlay != last);
     }
 }
 

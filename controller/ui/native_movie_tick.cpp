@@ -14,7 +14,7 @@
 namespace {
 
 bool isFileListShownInOpenPlaylist(const AppController& c) {
-    return c.playlistMode == ff_transport::kFileListMode && c.isPlaylistOpened;
+    return c.playlistMode() == ff_transport::kFileListMode && c.isPlaylistOpened;
 }
 
 // First tick of a load: duration, resume seek, auto start. Returns the position.
@@ -25,15 +25,16 @@ double applyFirstTickForNT(AppController& c, double duration, double position) {
         std::lock_guard movie(c.movieMutex);
         c.setTimeSliderMaxValue(duration);
     }
-    if (c.reOpenCTimeSec == ff_transport::kNoResumePosition) c.reOpenCTimeSec = 0.0;
-    if (!c.reOpenURL.isEmpty() && c.reOpenCTimeSec >= 0.0) {
+    CurrentEntry& entry = c.currentEntry();
+    if (entry.reOpenCTimeSec == ff_transport::kNoResumePosition) entry.reOpenCTimeSec = 0.0;
+    if (!entry.url().isEmpty() && entry.reOpenCTimeSec >= 0.0) {
         {
             std::lock_guard movie(c.movieMutex);
-            c.player->seekToTime(c.reOpenCTimeSec, false);
+            c.player->seekToTime(entry.reOpenCTimeSec, false);
             // A rough seek may stop short of the start, which must be exact.
-            if (c.reOpenCTimeSec == 0.0 && c.player->currentTime() != 0.0) c.player->seekToTime(0.0, true);
+            if (entry.reOpenCTimeSec == 0.0 && c.player->currentTime() != 0.0) c.player->seekToTime(0.0, true);
         }
-        position = c.reOpenCTimeSec;
+        position = entry.reOpenCTimeSec;
         c.currentPlayPercentage = playedFraction(position, duration);
         if (isFileListShownInOpenPlaylist(c)) c.postUpdateCurrentRowOnly(QStringLiteral("reuse"));
     }

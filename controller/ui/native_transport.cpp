@@ -6,6 +6,7 @@
 #include "controller/ff_transport.h"
 #include "controller/native_rules.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 
 #include <mutex>
 
@@ -38,7 +39,6 @@ NativeTransport::NativeTransport(AppController& controller)
       isEndForFF(controller.isEndForFF),
       isMultiPlay(controller.isMultiPlay),
       currentPlayPercentage(controller.currentPlayPercentage),
-      playlistMode(controller.playlistMode),
       isPlaylistOpened(controller.isPlaylistOpened),
       keyCountClick(controller.keyCountClick),
       isAlarmedSkippingOnFF(controller.isAlarmedSkippingOnFF),
@@ -48,8 +48,7 @@ NativeTransport::NativeTransport(AppController& controller)
       countMouse(controller.countMouse),
       oldPoint(controller.oldPoint),
       isHiddenOfMousePointer(controller.isHiddenOfMousePointer),
-      isInWindow(controller.isInWindow),
-      reOpenDone(controller.reOpenDone) {}
+      isInWindow(controller.isInWindow) {}
 
 NativeTransport& nativeTransportOf(AppController& c) {
     if (!c.nativeTransport) c.nativeTransport = std::make_shared<NativeTransport>(c);
@@ -82,7 +81,7 @@ void AppController::pauseNativePlayerKeepingPosition() {
     if (!player) return;
     std::lock_guard movie(movieMutex);
     player->setRate(0.0);
-    if (isAutoPlayed) reOpenCTimeSec = player->currentTime();
+    if (isAutoPlayed) currentEntry().reOpenCTimeSec = player->currentTime();
 }
 
 void AppController::setVolumeForNT(float volume) {

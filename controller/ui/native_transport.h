@@ -62,7 +62,6 @@ struct NativeTransport {
     bool& isEndForFF;
     bool& isMultiPlay;
     double& currentPlayPercentage;
-    int& playlistMode;
     bool& isPlaylistOpened;
     int& keyCountClick;
     bool& isAlarmedSkippingOnFF;
@@ -73,7 +72,6 @@ struct NativeTransport {
     QPointF& oldPoint;
     bool& isHiddenOfMousePointer;
     bool& isInWindow;
-    bool& reOpenDone;
 
     int playPauseButtonState() const { return c.playPauseButtonState(); }
     void setPlayPauseButtonState(int state) { c.setPlayPauseButtonState(state); }
@@ -107,6 +105,8 @@ struct NativeTransport {
     bool createDisplaySleepAssertion() { return c.createDisplaySleepAssertion(); }
     bool releaseDisplaySleepAssertion() { return c.releaseDisplaySleepAssertion(); }
     void markCurrentEntryPlayed() { c.markCurrentEntryPlayed(); }
+    CurrentEntry& currentEntry() { return c.currentEntry(); }
+    int playlistMode() const { return c.playlistMode(); }
 };
 
 // The one face of the controller, made on first use.

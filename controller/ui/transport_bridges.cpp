@@ -12,6 +12,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
+#include "playlist/play_sequencing.h"
 #include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
 
@@ -42,11 +43,10 @@ void AppController::postUpdateCurrentRowOnly(const QString& tag) {
     performOnNextTurn([this, tag] { updateCurrentRowOnly(tag); });
 }
 
-// The played flag reaches the playlist's element at once (adopting the
-// current entry marks it), the Move to Trash item follows, the playlist
+// The played flag reaches the playlist's element at once, the Move to Trash item follows, the playlist
 // layer returns to the file list and the row is redrawn.
 void AppController::markCurrentEntryPlayed() {
-    if (plist) adoptCurrentEntry();
+    if (plist) ::markCurrentEntryPlayed(*plist);
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(true);
     returnPlaylistToFileList();
     postUpdateCurrentRowOnly(QStringLiteral("new"));
@@ -88,11 +88,11 @@ void AppController::showLoadedEntryInPlaylist(bool loaded) {
     const int count = playlistEntryCount();
     if (countPercentageQuater == 1) countPercentageQuater = 0;
     reloadListTV(true);
-    scrollRowIntoViewWithNeighbours(indexPlay);
-    if (count > 0) setStringAtItemCountField(QString::asprintf("%d/%d", indexPlay + 1, count));
+    scrollRowIntoViewWithNeighbours(currentEntry().indexPlay);
+    if (count > 0) setStringAtItemCountField(QString::asprintf("%d/%d", currentEntry().indexPlay + 1, count));
     movieControlBar()->playlistPositionLabel->setText(QStringLiteral(" "));
     if (!loaded) {
-        inspectorTitle = displayNameOfEntry(reOpenURL);
+        inspectorTitle = displayNameOfEntry(currentEntry().url());
         if (count >= 2 && !isPlaylistOpened) showPlaylistWindowAfterFailure();
         return;
     }

@@ -96,7 +96,6 @@ QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
 void AppController::clickMoveToTrashMenu() {
     performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
     if (!plist || plist->plist1.isEmpty()) return;
-    adoptCurrentEntry();
     const TrashPlan plan = planTrashMove(*plist, trashAccess(*this));
     if (plan.movies.isEmpty()) {
         Alerts::show({localized(QStringLiteral("NOTMOVEDSDBOX")), nothingMovableText(plan.refused), {}});

@@ -198,7 +198,6 @@ static void alertEmptyFolders(const SortedOpeningRequest& request) {
 
 void AppController::finallyOpenFilesFolders(const QList<QUrl>& urls) {
     beginPlaylistActivity();
-    adoptCurrentEntry();
     const SortedOpeningRequest request = sortOpeningRequest(urls, *plist);
     rememberInOpenRecent(request);
     if (!request.hasGroups()) {
@@ -208,7 +207,6 @@ void AppController::finallyOpenFilesFolders(const QList<QUrl>& urls) {
             returnPlaylistToFileList();
             reloadPlaylistTable(true);
         }
-        publishCurrentEntry();
         stopLoadingIndicator();
         return;
     }
@@ -228,7 +226,6 @@ void AppController::finallyOpenFilesFolders(const QList<QUrl>& urls) {
     } else {
         makePListWithFolderFromAlwaysallowedSandbox();
     }
-    publishCurrentEntry();
     if (plist->plist1.isEmpty()) {
         showNothingPlayable();
         alertEmptyFolders(request);

@@ -25,12 +25,7 @@ CarryOverForms captionCarryOverForms() {
         return MySubtitle::cofIdxsFromReOpenSubtitleIdxs(choice);
     };
     forms.cofDicFromReOpenDelayDic = [](const CaptionDelays& delays) {
-        QVariantMap saved;
-        for (auto it = delays.cbegin(); it != delays.cend(); ++it) saved.insert(it.key(), it.value());
-        CaptionDelays carried;
-        const QVariantMap form = MySubtitle::cofDicFromReOpenDelayDic(saved);
-        for (auto it = form.cbegin(); it != form.cend(); ++it) carried.insert(it.key(), it.value().toInt());
-        return carried;
+        return delaysOfVariantMap(MySubtitle::cofDicFromReOpenDelayDic(variantMapOfDelays(delays)));
     };
     return forms;
 }
@@ -40,11 +35,7 @@ CarryOverForms captionCarryOverForms() {
 void AppController::continueOpenFile() {
     std::unique_lock entryChange(continueOpenMutex);
     guardBody(QStringLiteral("continueOpenFile"), [&] {
-        adoptCurrentEntry();
-        if (!clampIndexPlayBeforeEntering(*plist)) {
-            publishCurrentEntry();
-            return;
-        }
+        if (!clampIndexPlayBeforeEntering(*plist)) return;
         beginPlaylistActivity();
         closeEntryBeingLeft(*plist, loadedMoviePosition());
         saveTotalFdFlsData(QStringLiteral("auto"));
@@ -68,7 +59,6 @@ void AppController::continueOpenPlaylist() {
         if (groups.indexList < 0 || groups.indexList >= groups.openedListTitles.size()) return;
         beginPlaylistActivity();
         returnPlaylistToFileList();
-        adoptCurrentEntry();
         showFileListMode();
         if (!plist->plist1.isEmpty()) {
             if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
@@ -82,7 +72,6 @@ void AppController::continueOpenPlaylist() {
             saveTotalFdFlsData(QStringLiteral("auto"));
         }
         saveRecentFdFlsData(QStringLiteral("all"));
-        publishCurrentEntry();
         if (plist->plist1.isEmpty()) {
             showNothingPlayable();
             return;
@@ -144,8 +133,6 @@ static void showRememberedDurations(AppController& c) {
     ::updateSizeOfFileInPlayList(*c.plist, [&durations](const QString& path) {
         return durations.rememberedDurationSecOfMovieFile(path);
     });
-    c.playSize.clear();
-    for (const QString& size : c.plist->plist1.playSize()) c.playSize.append(size);
 }
 
 void AppController::updateSizeOfFileInPlayList() {

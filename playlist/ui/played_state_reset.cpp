@@ -16,7 +16,6 @@ void AppController::clickResetPlayedStateButton() {
     if (plist && plist->playlistMode == 0)
         performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
     if (!plist || plist->plist1.isEmpty()) return;
-    adoptCurrentEntry();
     saveTotalFdFlsData(QStringLiteral("auto"));
     performOnNextTurn([this] { resetPlayedState(); });
 }
@@ -26,7 +25,6 @@ void AppController::resetPlayedState() {
     guardBody(QStringLiteral("r...p...s"), [&] {
         const QList<int> rows = selectedRowsOfListTV();
         if (rows.isEmpty() || !plist) return;
-        adoptCurrentEntry();
         const ResetMode mode = chooseResetMode(plist->plist1, rows);
         const ResetOutcome outcome =
             resetPlayedStateOfRows(*plist, rows, mode, records->totalFdFlsDic(), records->now());
@@ -35,10 +33,8 @@ void AppController::resetPlayedState() {
             if (outcome.resetCurrent) {
                 pauseAndRewindLoadedMovie();
                 currentPlayPercentage = kNoPlayPercentage;
-                plist->currentPlayPercentage = kNoPlayPercentage;
             }
         }
-        publishCurrentEntry();
         records->writeTotalFdFlsDic(outcome.totalFdFlsDic);
         if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem")))
             trash->setEnabled(plist->plist1.playDone().contains(true));

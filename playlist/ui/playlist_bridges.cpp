@@ -67,7 +67,6 @@ void AppController::showPlaylistItemCount(qsizetype count) {
 
 void AppController::showFileListMode() {
     plist->playlistMode = 1;
-    playlistMode = 1;
     setChangePlaylistButtonState(1);
     setListTVRowHeight(kFileListRowHeight);
     reloadPlaylistTable(true);

@@ -14,7 +14,6 @@
 namespace {
 
 void showEmptiedPlaylist(AppController& c) {
-    c.publishCurrentEntry();
     if (MovieControlView* bar = c.movieControlBar()) {
         bar->prevFileButton->setEnabled(false);
         bar->nextFileButton->setEnabled(false);
@@ -39,7 +38,6 @@ void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
 void showRemainingPlaylist(AppController& c) {
     PlaylistModel& model = *c.plist;
     if (model.current.reOpenURL) model.current.indexPlay = static_cast<qint32>(model.plist1.indexOf(*model.current.reOpenURL));
-    c.publishCurrentEntry();
     c.reloadListTV(true);
     c.showPositionOfCurrentEntry();
     c.scrollRowIntoViewWithNeighbours(model.current.indexPlay);
@@ -67,7 +65,6 @@ void removeSelectedEntriesFromPlaylist(AppController& c) {
     if (!c.plist || c.plist->playlistMode != 1 || c.plist->plist1.isEmpty()) return;
     const QList<int> rows = c.selectedRowsOfListTV();
     if (rows.isEmpty()) return;
-    c.adoptCurrentEntry();
     if (const std::optional<double> position = c.loadedMoviePosition()) c.plist->current.reOpenCTimeSec = *position;
     // The entries that stay keep their records; the playing one keeps its position.
     c.saveTotalFdFlsData(QStringLiteral("auto"));

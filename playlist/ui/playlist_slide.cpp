@@ -22,10 +22,7 @@ namespace {
 constexpr int kFileListMode = 1;
 constexpr int kGroupListMode = 0;
 
-void setPlaylistMode(AppController& c, int mode) {
-    c.plist->playlistMode = mode;
-    c.playlistMode = mode;
-}
+void setPlaylistMode(AppController& c, int mode) { c.plist->playlistMode = mode; }
 
 // The list area's size as the layer tree over it has it.
 QRectF listAreaBounds(const AppController& c) {

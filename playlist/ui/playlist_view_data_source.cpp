@@ -79,22 +79,17 @@ bool AppController::tableViewAcceptDrop(const QMimeData* pasteboard, int row) {
     const std::optional<QList<int>> dragged = unarchivedRowIndexes(pasteboard->data(kPrivateListType));
     if (!dragged) return false;
     if (dragged->isEmpty()) return true;
-    adoptCurrentEntry();
     PlayListArrays& plist1 = plist->plist1;
     const qint32 indexPlay = plist->current.indexPlay;
     const std::optional<QUrl> playing =
         indexPlay >= 0 && indexPlay < plist1.count() ? std::optional(plist1.playList().at(indexPlay)) : std::nullopt;
     const QList<int> moved = moveDraggedEntries(plist1, *dragged, row);
     if (playing) plist->current.indexPlay = static_cast<qint32>(plist1.indexOf(*playing));
-    publishCurrentEntry();
     selectRowsOfListTV({});
     reloadListTV(false);
     selectRowsOfListTV(moved);
     showPositionOfCurrentEntry();
-    if (!records->getSavedRecentIsFolder()) {
-        refreshFirstTitleInCurrentPList0UsingPList1();
-        publishCurrentEntry();
-    }
+    if (!records->getSavedRecentIsFolder()) refreshFirstTitleInCurrentPList0UsingPList1();
     return true;
 }
 

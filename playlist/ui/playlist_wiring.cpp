@@ -1,6 +1,6 @@
 // Wiring of the playlist concern into the controller: its model and services,
-// its menu items, buttons and notifications, and the current entry shared
-// with the concerns that still keep it in the initial-values fields.
+// its menu items, buttons and notifications, and the current entry the other
+// concerns read and write.
 #include "app/ui/app_controller.h"
 
 #include "controller/ui/icon_button.h"
@@ -22,30 +22,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-QVariantList variantList(const QStringList& texts) {
-    QVariantList list;
-    for (const QString& text : texts) list.append(text);
-    return list;
-}
-
-QStringList textList(const QVariantList& list) {
-    QStringList texts;
-    for (const QVariant& value : list) texts.append(value.toString());
-    return texts;
-}
-
-QVariantMap variantDelays(const CaptionDelays& delays) {
-    QVariantMap map;
-    for (auto it = delays.cbegin(); it != delays.cend(); ++it) map.insert(it.key(), it.value());
-    return map;
-}
-
-CaptionDelays captionDelays(const QVariantMap& map) {
-    CaptionDelays delays;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) delays.insert(it.key(), it.value().toInt());
-    return delays;
-}
 
 QList<CaptionCandidate> captionCandidates(const QUrl& movie, const QString& type, bool bdmv,
                                           const std::optional<QUrl>& whereURL) {
@@ -102,42 +78,14 @@ LibraryServices AppController::libraryServices() {
     return services;
 }
 
-void AppController::publishCurrentEntry() {
-    const CurrentEntry& current = plist->current;
-    indexPlay = current.indexPlay;
-    reOpenURL = current.reOpenURL.value_or(QUrl());
-    reOpenCTimeSec = current.reOpenCTimeSec;
-    reOpenAudioIdx = current.reOpenAudioIdx;
-    reOpenSubtitleIdxs = variantList(current.reOpenSubtitleIdxs);
-    reOpenDelayDic = variantDelays(current.reOpenDelayDic);
-    reOpenDone = current.reOpenDone;
-    indexList = plist->groups.indexList;
-    playlistMode = plist->playlistMode;
-    openedListTitles = plist->groups.openedListTitles;
-    openedSubtitleFileURLs = plist->groups.openedSubtitleFileURLs;
-    openedVideoFileURLs = plist->groups.openedVideoFileURLs;
-    openedFolderURLs = plist->groups.openedFolderURLs;
-    mustStopSecurityAccessQ = plist->groups.mustStopSecurityAccessQ;
-    playSize = variantList(plist->plist1.playSize());
-    isDoubleClickedPlayList = plist->isDoubleClickedPlayList;
-}
+CurrentEntry& AppController::currentEntry() { return plist->current; }
 
-void AppController::adoptCurrentEntry() {
-    CurrentEntry& current = plist->current;
-    if (!current.reOpenURL || reOpenURL != *current.reOpenURL) return;  // not the entry we published
-    current.reOpenCTimeSec = reOpenCTimeSec;
-    current.reOpenAudioIdx = reOpenAudioIdx;
-    current.reOpenSubtitleIdxs = textList(reOpenSubtitleIdxs);
-    current.reOpenDelayDic = captionDelays(reOpenDelayDic);
-    // The played mark of the movie timer reaches the entry's element too.
-    if (reOpenDone && !current.reOpenDone) ::markCurrentEntryPlayed(*plist);
-    current.reOpenDone = reOpenDone;
-    plist->currentPlayPercentage = currentPlayPercentage;
-}
+const CurrentEntry& AppController::currentEntry() const { return plist->current; }
+
+int AppController::playlistMode() const { return plist->playlistMode; }
 
 void AppController::storePlaybackRecordsAtQuit() {
     if (!plist) return;
-    adoptCurrentEntry();
     if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
     if (!plist->plist1.isEmpty()) saveTotalFdFlsData(QStringLiteral("auto"));
 }
@@ -145,6 +93,5 @@ void AppController::storePlaybackRecordsAtQuit() {
 void AppController::loadReOpenURL(bool automaticStartPlay) {
     cleanBeforeLoading();  // also rebuilds the durations
     isAutomaticStartPlay = automaticStartPlay;
-    publishCurrentEntry();
     loadMovieFile(*plist->current.reOpenURL);
 }

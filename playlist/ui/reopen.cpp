@@ -49,7 +49,6 @@ void AppController::alertWhenRecentOpenFileFromNotWritableDisk(const QString& me
 void AppController::reOpenFile() {
     guardBody(QStringLiteral("reOpenFile"), [&] {
         beginPlaylistActivity();
-        adoptCurrentEntry();
         const bool movieLoaded = isMovieLoaded();
         const bool isFolder = records->getSavedRecentIsFolder();
         std::optional<QString> readOnly;
@@ -85,7 +84,6 @@ void AppController::reOpenFile() {
             }
             plist->groups.indexList = g0;
         }
-        publishCurrentEntry();
         if (plist->plist1.isEmpty()) {
             showNothingPlayable();
             openFile();

@@ -58,7 +58,6 @@ void AppController::setStringAtWhereButton(const QString& path) {
 
 void AppController::clickWhereButton() {
     const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
-    adoptCurrentEntry();
     if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
     QFileDialog panel(pWindow ? pWindow : static_cast<QWidget*>(showWindow), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
@@ -100,6 +99,5 @@ void AppController::clickWhereButton() {
     if (readOnly && !groups.openedVideoFileURLs.isEmpty() && groups.mustStopSecurityAccessQ.isEmpty() &&
         !isAllowedFolderURLInSandbox(groups.openedVideoFileURLs.first()))
         performOnNextTurn([this, message = *readOnly] { alertWhenRecentOpenFileFromNotWritableDisk(message); });
-    publishCurrentEntry();
     performOnNextTurn([this] { reOpenFile(); });
 }

@@ -8,6 +8,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/ui/caption_control_rules.h"
@@ -60,7 +61,7 @@ void AppController::clickEarlyCaptionButton() {
 void AppController::doCaptionDelayPlus(qint32 milliseconds) {
     if (!iSubtitle) return;
     iSubtitle->delayPlus(milliseconds);
-    reOpenDelayDic = iSubtitle->reOpenDelayDic();
+    currentEntry().reOpenDelayDic = delaysOfVariantMap(iSubtitle->reOpenDelayDic());
     iSubtitle->resetSortedIdx();
 }
 

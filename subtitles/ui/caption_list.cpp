@@ -6,6 +6,7 @@
 
 #include "controller/ui/inspector_window.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
 #include "subtitles/ui/caption_control_rules.h"
 
@@ -86,8 +87,7 @@ void AppController::captionMatrixAction(int row) {
             if (iSubtitle) captionMatrixSelectRows(iSubtitle->matrixSelecteds(true));
         });
     }
-    reOpenSubtitleIdxs.clear();
-    for (const QString& key : iSubtitle->reOpenSubtitleIdxs()) reOpenSubtitleIdxs.append(key);
+    currentEntry().reOpenSubtitleIdxs = iSubtitle->reOpenSubtitleIdxs();
     removeAllTextLayer();
     iSubtitle->resetSortedIdx();
     refreshSubSecondLabelMsgTextLayer(false);

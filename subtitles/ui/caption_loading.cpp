@@ -28,12 +28,6 @@
 
 namespace {
 
-QStringList textsOf(const QVariantList& values) {
-    QStringList texts;
-    for (const QVariant& value : values) texts.append(value.toString());
-    return texts;
-}
-
 // The sound list goes with the caption list; both are shown again after the load.
 void removeSoundList(AppController& c) {
     for (QWidget* list : {static_cast<QWidget*>(c.soundLabelMatrix), c.soundMatrix})
@@ -93,10 +87,11 @@ std::shared_ptr<MySubtitle> newSubtitleSet(AppController& c) {
 bool isDiscLookup(const AppController& c) {
     if (!c.plist || !c.plist->stringMaxPlaySize) return true;
     const QStringList& sizes = c.plist->plist1.playSize();
-    if (c.indexPlay < 0 || c.indexPlay >= sizes.size()) return true;
+    const qint32 indexPlay = c.currentEntry().indexPlay;
+    if (indexPlay < 0 || indexPlay >= sizes.size()) return true;
     const qsizetype largest = sizes.indexOf(*c.plist->stringMaxPlaySize);
     if (largest < 0) return true;
-    return largest == c.indexPlay;
+    return largest == indexPlay;
 }
 
 // Step 6: caption files the user may read join the opened ones; a new one
@@ -106,9 +101,7 @@ void rememberReadableCaptionFiles(AppController& c) {
     for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) {
         const bool readable = c.isAllowedFolderURLInSandbox(url) ||
                               (c.plist && isCanGetAccessToSubtitleFileURL(c.plist->groups, url));
-        if (!readable || thisURLsHaveURL(c.openedSubtitleFileURLs, url)) continue;
-        c.openedSubtitleFileURLs.append(url);
-        if (c.plist) appendUniqueByPath(c.plist->groups.openedSubtitleFileURLs, url);
+        if (!readable || !c.plist || !appendUniqueByPath(c.plist->groups.openedSubtitleFileURLs, url)) continue;
         added = true;
     }
     if (added && c.plist && c.records) c.saveRecentFdFlsData(QStringLiteral("subtitle"));
@@ -122,8 +115,8 @@ void showLoadedCaptions(AppController& c) {
         if (QAction* item = c.menuAction(QStringLiteral("hideCaptionMenuItem")))
             item->setText(localized(QStringLiteral("HIDE_CAPTION")));
     }
-    c.iSubtitle->setOrders(textsOf(c.reOpenSubtitleIdxs));
-    c.iSubtitle->setDelays(c.reOpenDelayDic);
+    c.iSubtitle->setOrders(c.currentEntry().reOpenSubtitleIdxs);
+    c.iSubtitle->setDelays(variantMapOfDelays(c.currentEntry().reOpenDelayDic));
     c.refreshSubSecondLabelMsgTextLayer(false);
     c.setEnableControlAboutCaption(true);
 }
@@ -196,7 +189,7 @@ void AppController::changeAndApplyTextEncoding() {
         setEnableControlAboutCaption(false);
         // The sound rows are counted again by the redisplay below.
         countSoundCaption = std::max<int>(1, int(soundTracks.size()));
-        loadCaptionFiles(reOpenURL);
+        loadCaptionFiles(currentEntry().url());
         if (currentDecodingMode() == kFFDecodingMode) {
             displaySoundTracksForFF();
         } else {

@@ -2,6 +2,7 @@
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "platform/defaults.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,12 +29,12 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_FALSE(controller.isPreferencesOpened);
     EXPECT_FALSE(controller.isInspectorOpened);
     EXPECT_FALSE(controller.isPlaylistOpened);
-    EXPECT_EQ(controller.indexPlay, 0);
-    EXPECT_EQ(controller.playlistMode, 1);
-    EXPECT_EQ(controller.reOpenAudioIdx, -100);
-    EXPECT_DOUBLE_EQ(controller.reOpenCTimeSec, 0.0);
-    EXPECT_TRUE(controller.reOpenSubtitleIdxs.isEmpty());
-    EXPECT_TRUE(controller.reOpenDelayDic.isEmpty());
+    EXPECT_EQ(controller.currentEntry().indexPlay, 0);
+    EXPECT_EQ(controller.playlistMode(), 1);
+    EXPECT_EQ(controller.currentEntry().reOpenAudioIdx, -100);
+    EXPECT_DOUBLE_EQ(controller.currentEntry().reOpenCTimeSec, 0.0);
+    EXPECT_TRUE(controller.currentEntry().reOpenSubtitleIdxs.isEmpty());
+    EXPECT_TRUE(controller.currentEntry().reOpenDelayDic.isEmpty());
     EXPECT_TRUE(controller.isCaptionON);
     EXPECT_TRUE(controller.isAutomaticStartPlay);
     EXPECT_TRUE(controller.isInWindow);

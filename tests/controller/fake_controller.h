@@ -4,6 +4,7 @@
 
 #include "controller/pointer_rules.h"
 #include "platform/named_mutex.h"
+#include "playlist/playlist_model.h"
 
 #include <QPointF>
 #include <QString>
@@ -99,12 +100,12 @@ struct FakeController {
     bool isMultiPlay = false;
     bool isAlarmedSkippingOnFF = false;
     double currentPlayPercentage = -100.0;
-    int playlistMode = 1;
+    int shownPlaylistMode = 1;
+    int playlistMode() const { return shownPlaylistMode; }
     bool isPlaylistOpened = false;
     int keyCountClick = 0;
-    QUrl reOpenURL;
-    double reOpenCTimeSec = 0.0;
-    bool reOpenDone = false;
+    CurrentEntry entry;
+    CurrentEntry& currentEntry() { return entry; }
     int countPercentageQuater = 0;
     int countEnergy = 0;
     bool isPreventingSleep = false;

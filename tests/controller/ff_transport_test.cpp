@@ -137,8 +137,8 @@ TEST(FirstTick, ResumePositionRules) {
     };
     for (const auto& row : rows) {
         FakeController c;
-        c.reOpenCTimeSec = row.stored;
-        if (row.hasEntry) c.reOpenURL = QUrl::fromLocalFile("/movies/a.mkv");
+        c.entry.reOpenCTimeSec = row.stored;
+        if (row.hasEntry) c.entry.reOpenURL = QUrl::fromLocalFile("/movies/a.mkv");
         updateDataAboutMovieForFF(c);
         EXPECT_TRUE(c.isAutoPlayed);
         EXPECT_EQ(c.durationLabel, "00:01:40");
@@ -171,7 +171,7 @@ TEST(PlayedMark, SetOnceAtNinetySixPercent) {
     EXPECT_EQ(c.playedMarks, 0);
     runTicks(c, 3);  // 97.0
     EXPECT_EQ(c.playedMarks, 1);
-    EXPECT_TRUE(c.reOpenDone);
+    EXPECT_TRUE(c.entry.reOpenDone);
     runTicks(c, 2);
     EXPECT_EQ(c.playedMarks, 1);
 }

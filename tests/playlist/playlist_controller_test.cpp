@@ -67,14 +67,14 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
         drop(c, {episode(3)});
         EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
         EXPECT_EQ(c.plist->current.indexPlay, 2);
-        EXPECT_EQ(c.reOpenURL.path(), episode(3));
+        EXPECT_EQ(c.currentEntry().url().path(), episode(3));
         // The durations fill in after the first picture.
         EXPECT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
         ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
-        c.reOpenAudioIdx = 1;
-        c.reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
+        c.currentEntry().reOpenAudioIdx = 1;
+        c.currentEntry().reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
         c.seekStepBy(39.8);
         ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 10000));
         quitAt = c.finalCurrentTimeSecForFF();
@@ -86,11 +86,11 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     c.clickPlayPauseButton();  // Play with nothing loaded reopens what was opened last
     ASSERT_TRUE(alerts->shown.empty());
     EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.reOpenURL.path(), episode(3));
+    EXPECT_EQ(c.currentEntry().url().path(), episode(3));
     // Three seconds before where it was when the user quit; a slow machine plays on a little past 0:40.
-    EXPECT_NEAR(c.reOpenCTimeSec, quitAt - 3.0, 0.5);
-    EXPECT_EQ(c.reOpenAudioIdx, 1);
-    EXPECT_EQ(c.reOpenSubtitleIdxs, QVariantList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
+    EXPECT_NEAR(c.currentEntry().reOpenCTimeSec, quitAt - 3.0, 0.5);
+    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);
+    EXPECT_EQ(c.currentEntry().reOpenSubtitleIdxs, QStringList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
     ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     EXPECT_NEAR(c.finalCurrentTimeSecForFF(), quitAt - 3.0, 1.5);
@@ -133,18 +133,18 @@ TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
     drop(c, {episode(1)});
     ASSERT_EQ(c.plist->plist1.count(), 3);
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.reOpenAudioIdx = 1;
+    c.currentEntry().reOpenAudioIdx = 1;
     c.clickNextFileButton();
-    EXPECT_EQ(c.reOpenURL.path(), episode(2));
-    EXPECT_EQ(c.reOpenAudioIdx, 1);
+    EXPECT_EQ(c.currentEntry().url().path(), episode(2));
+    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);
     EXPECT_EQ(c.plist->plist1.playAudio().value(0), 1);
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.reOpenAudioIdx = kNoAudioTrack;
+    c.currentEntry().reOpenAudioIdx = kNoAudioTrack;
     c.clickPrevFileButton();
-    EXPECT_EQ(c.reOpenURL.path(), episode(1));
-    EXPECT_EQ(c.reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
+    EXPECT_EQ(c.currentEntry().url().path(), episode(1));
+    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
     c.clickPrevFileButton();         // the first entry: nothing happens
-    EXPECT_EQ(c.reOpenURL.path(), episode(1));
+    EXPECT_EQ(c.currentEntry().url().path(), episode(1));
     c.cleanBeforeLoading();
 }
 
@@ -160,7 +160,7 @@ TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
         c.awakeFromNib();
         drop(c, {two, one});
         EXPECT_EQ(c.plist->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
-        EXPECT_EQ(c.reOpenURL.path(), one + "/Ep 1.mkv");
+        EXPECT_EQ(c.currentEntry().url().path(), one + "/Ep 1.mkv");
         NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
         c.cleanBeforeLoading();
     }
@@ -170,7 +170,7 @@ TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
     c.clickPlayPauseButton();
     ASSERT_TRUE(alerts->shown.empty());
     EXPECT_EQ(c.plist->groups.indexList, 1);
-    EXPECT_EQ(c.reOpenURL.path(), two + "/Ep 1.mkv");
+    EXPECT_EQ(c.currentEntry().url().path(), two + "/Ep 1.mkv");
     EXPECT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     c.cleanBeforeLoading();
 }
@@ -189,7 +189,7 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     QMetaObject::invokeMethod(panel, "accept");
     EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(c.reOpenURL.path(), episode(2));
+    EXPECT_EQ(c.currentEntry().url().path(), episode(2));
     // No where folder is needed for the series beside the opened episode.
     EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     EXPECT_EQ(c.plist->current.indexPlay, 1);

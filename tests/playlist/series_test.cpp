@@ -59,7 +59,7 @@ TEST(Series, OneEpisodeOpenedPlaysTheFolderInOrderWithTheCaptionsBesideEach) {
     // Each entry the player moves to, with the caption files loaded for it.
     QList<Played> played;
     const bool reachedTheEnd = test_support::waitUntil([&] {
-        const QString entry = c.reOpenURL.fileName();
+        const QString entry = c.currentEntry().url().fileName();
         if (c.isAutoPlayed && c.iSubtitle && (played.isEmpty() || played.last().entry != entry)) {
             QStringList files;
             for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) files.append(url.fileName());

@@ -62,7 +62,7 @@ TEST_F(PlaylistSlide, SwipeBeyond22TimesTheRestCompletesToTheGroupList) {
     wheel(Qt::ScrollBegin, QPoint(10, 1));
     ASSERT_TRUE(controller_->playListLayer);
     EXPECT_EQ(mode(), 0);
-    EXPECT_EQ(controller_->playlistMode, 0);
+    EXPECT_EQ(controller_->playlistMode(), 0);
     EXPECT_FALSE(controller_->changePlaylistButton->isChecked());
     EXPECT_DOUBLE_EQ(controller_->originalPositionX, b_);
     EXPECT_DOUBLE_EQ(controller_->playListLayerX, b_ + 10);

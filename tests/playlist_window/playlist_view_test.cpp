@@ -142,7 +142,7 @@ TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlaying
     EXPECT_EQ(plist1.playSize(), (QStringList{"0:10", "0:12", "0:11", "0:13", "0:14"}));
     // The playing entry keeps playing; its index follows it.
     EXPECT_EQ(controller_->plist->current.indexPlay, 2);
-    EXPECT_EQ(controller_->indexPlay, 2);
+    EXPECT_EQ(controller_->currentEntry().indexPlay, 2);
     EXPECT_EQ(controller_->plist->current.reOpenURL, urls[1]);
     EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{2, 3}));
     EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("3/5"));

@@ -58,7 +58,6 @@ void PlaylistWindowTest::setPlaylist(const QList<QUrl>& urls, const QStringList&
     model.plist1.setPlaySize(sizes);
     model.takeCurrentEntryAt(playing);
     model.groups.openedListTitles = {QStringLiteral("Show"), QStringLiteral("Other folder")};
-    controller_->publishCurrentEntry();
     controller_->reloadListTV(true);
     settle();
 }

@@ -78,8 +78,8 @@ TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
     controller_->currentPlayPercentage = 0.4;
     reset({0});
     EXPECT_FALSE(controller_->plist->current.reOpenDone);
-    EXPECT_FALSE(controller_->reOpenDone);
-    EXPECT_DOUBLE_EQ(controller_->reOpenCTimeSec, 0.0);
+    EXPECT_FALSE(controller_->currentEntry().reOpenDone);
+    EXPECT_DOUBLE_EQ(controller_->currentEntry().reOpenCTimeSec, 0.0);
     // No fraction, or the next tick's fraction of the rewound position: never the old 0.4.
     EXPECT_LT(controller_->currentPlayPercentage, 0.05);
     EXPECT_EQ(controller_->myGLLayer->rate(), 0.0);
@@ -201,7 +201,6 @@ TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv"});
     setPlaylist(urls, {"0:03", "0:03", "0:03"}, {true, false, true}, 1);
     controller_->plist->current.reOpenCTimeSec = 1.5;
-    controller_->publishCurrentEntry();
     alerts_->answers = {1};  // "CANCEL"
     controller_->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
