@@ -104,8 +104,8 @@ bool ControllerSoak::checkState() {
 // The playlist is the one the request made, and the controller's current
 // entry is the playlist's entry at indexPlay.
 bool ControllerSoak::checkEntry() {
-    if (c->plist->plist1.playList() != playlist)
-        return fail(QStringLiteral("the playlist changed to %1 entries").arg(c->plist->plist1.count()));
+    if (c->playlistModel()->plist1.playList() != playlist)
+        return fail(QStringLiteral("the playlist changed to %1 entries").arg(c->playlistModel()->plist1.count()));
     const int index = currentIndex();
     if (index < 0 || index >= playlist.size()) return fail(QStringLiteral("indexPlay %1 outside the playlist").arg(index));
     const QUrl& entry = playlist.at(index);

@@ -19,6 +19,7 @@
 #include "platform/defaults.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/ui/playlist_controller.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 
@@ -342,13 +343,6 @@ void AppController::appWillTerminate() {
         // 7. The window frames.
         storeWindowPositionsBeforeQuit();
         // 8. Access to what the user opened, and to the where folder, ends with the run.
-        if (plist) {
-            for (const QUrl& url : plist->groups.mustStopSecurityAccessQ) stopAccessingSecurityScopedResource(url);
-            plist->groups.mustStopSecurityAccessQ.clear();
-        }
-        if (where && where->whereURL) {
-            stopAccessingSecurityScopedResource(*where->whereURL);
-            where->whereURL.reset();
-        }
+        if (playlist_) playlist_->stopAccessingOpenedFiles();
     });
 }

@@ -37,6 +37,7 @@ class QWidget;
 class MyWindow;
 class LayerView;
 class MyCAOpenGLLayer;
+class PlaylistController;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -102,7 +103,6 @@ public:
     bool isPreferencesOpened = false;
     bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
-    int countDesktopDragFile = 0;
     int keyCountClick = 0;
     int countPlay = 0;
     int countPercentageQuater = 0;
@@ -464,68 +464,39 @@ public:
     void changeFont(const QFont& font);
 
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
-    // Called once at the end of awakeFromNib: the model, the records, the where
-    // folder, the open / next / previous / auto-play items and the drop and
-    // file-manager notifications. (playlist/ui/playlist_wiring.cpp)
+    // Called once at the end of awakeFromNib: makes the playlist component and
+    // fills its needs, connects Open…, Open Folder… and Open Recent.
+    // (playlist/ui/playlist_wiring.cpp)
     void installPlaylistAndLibrary();
-    std::shared_ptr<struct PlaylistModel> plist;       // PList0, PList1 and the current entry
-    std::shared_ptr<struct WhereFolder> where;         // whereURL, whereAbsoluteURL
-    std::shared_ptr<class PlaybackRecords> records;    // the three records in the store
-    std::shared_ptr<class DurationCache> durations;    // engine durations by path, size and time
-    QList<QUrl> desktopDragFileURLs;                   // file-manager requests being batched
+    PlaylistController* playlist() const { return playlist_.get(); }  // null before awakeFromNib
+private:
+    std::unique_ptr<PlaylistController> playlist_;
+public:
     class QAbstractButton* whereButton = nullptr;      // the preferences window assigns it
-    std::shared_ptr<class SingleInstance> singleInstance;  // later launches hand their paths here
-    struct LibraryServices libraryServices();
-    // Opening requests (playlist/ui/opening_requests.cpp).
-    void openFile();
-    void openPanelOK(const QList<QUrl>& urls);
-    void openViewDragFile(const Notification& notification);
-    void openDesktopDragFile(const Notification& notification);
-    void closeDocs();
-    void finallyOpenFilesFolders(const QList<QUrl>& urls);
-    // Building, records (playlist/ui/playlist_building.cpp).
-    void makePListWithFilesFromAllowedSandbox();
-    void makePListWithFilesFromNotallowedSandbox();
-    void makePListWithFolderFromAlwaysallowedSandbox();
-    void refreshFirstTitleInCurrentPList0UsingPList1();
-    void saveRecentFdFlsData(const QString& flag);   // "folder", "subtitle", "video", "index", "all"
-    void saveTotalFdFlsData(const QString& flag);    // "auto", "file", "folder"
-    bool isAllowedFolderURLInSandbox(const QUrl& url) const;
-    // The where folder (playlist/ui/where_folder_ui.cpp).
-    void restoreWhereFolder();
-    void checkWhereFolderExistsAfterLaunch();
+    void openFile();                                   // the open panel (playlist/ui/open_panel.cpp)
+    // The where folder's button (playlist/ui/where_folder_ui.cpp).
     void clickWhereButton();
     void setStringAtWhereButton(const QString& path);
-    void alertWhenIsNotExistWhereFolder();
-    // Resume and re-open (playlist/ui/reopen.cpp).
-    void reOpenFile();
-    std::optional<QString> loadRecentFdFlsData();
-    void makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted);
-    bool makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile);
-    void alertWhenRecentOpenFileFromNotWritableDisk(const QString& message);
-    // Sequencing and played state (playlist/ui/play_sequencing_ui.cpp).
-    void continueOpenFile();
-    void continueOpenPlaylist();
-    void doubleClickedAtTableView();
-    void clickPrevFileButton();
-    void clickNextFileButton();
-    void clickAutoPlayMenu();
-    void updateSizeOfFileInPlayList();
-    // The end of a movie: the following entry (Blu-ray streams skipped), loaded
-    // without the user asking; nothing when the entry was the last.
-    void continueWithFollowingEntryAfterEnd();
-    // At quit: the playing entry's position, then the records.
-    void storePlaybackRecordsAtQuit();
-    // cleanBeforeLoading, the durations, the auto-start choice, loadMovieFile
-    // with reOpenURL: the end of every change of entry.
-    void loadReOpenURL(bool automaticStartPlay);
-    // The entry that is loaded or about to be loaded. The playlist owns it;
-    // loading, the transport, captions and the inspector read and write it
-    // here. (playlist/ui/playlist_wiring.cpp)
+    // Forwarders until the callers hold the component (app/ui/forward_playlist.cpp).
     struct CurrentEntry& currentEntry();
     const struct CurrentEntry& currentEntry() const;
-    int playlistMode() const;  // 1: the playlist window shows the files, 0: the groups
-    // Calls into the concerns that are not declared yet, one member each
+    int playlistMode() const;
+    struct PlaylistModel* playlistModel() const;       // null before awakeFromNib
+    void finallyOpenFilesFolders(const QList<QUrl>& urls);
+    void openPanelOK(const QList<QUrl>& urls);
+    void clickNextFileButton();
+    void clickPrevFileButton();
+    void saveRecentFdFlsData(const QString& flag);
+    void saveTotalFdFlsData(const QString& flag);
+    bool isAllowedFolderURLInSandbox(const QUrl& url) const;
+    void refreshFirstTitleInCurrentPList0UsingPList1();
+    void reOpenFile();
+    void continueOpenFile();
+    void doubleClickedAtTableView();
+    void continueWithFollowingEntryAfterEnd();
+    void updateSizeOfFileInPlayList();
+    void storePlaybackRecordsAtQuit();
+    // The playlist's calls into the other concerns, one member each
     // (playlist/ui/playlist_bridges.cpp).
     bool isMovieLoaded();                          // the platform player exists or the engine holds a movie
     std::optional<double> loadedMoviePosition();   // when isAutoPlayed: the position in the file
@@ -534,10 +505,9 @@ public:
     void returnPlaylistToFileList();               // instantMovePlaylistLayerToOriginal
     void reloadPlaylistTable(bool clearSelection); // reuse flag reset, table reload
     void showPlaylistItemCount(qsizetype count);   // "ITEMS"
-    void showFileListMode();                       // mode 1, change button state 1, row height 38
+    void showFileListInWindow();                   // change button state 1, row height 38
     void showNothingPlayable();                    // step 10 of an opening request
     void reloadCaptionsOfCurrentMovie();           // changeAndApplyTextEncoding
-    bool isAutoPlayMenuOn() const;
     int firstSelectedPlaylistRow() const;
     void selectPlaylistRowAlone(int row);
 

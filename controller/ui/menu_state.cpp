@@ -67,4 +67,4 @@ void AppController::setEnableControlAboutPlayList(bool flag) {
     }
 }
 
-int AppController::playlistEntryCount() const { return plist ? static_cast<int>(plist->plist1.count()) : 0; }
+int AppController::playlistEntryCount() const { return playlistModel() ? static_cast<int>(playlistModel()->plist1.count()) : 0; }

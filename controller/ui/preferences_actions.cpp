@@ -9,6 +9,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/ui/playlist_controller.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,15 +38,15 @@ void select(QComboBox* popUp, qint64 index) {
 // resolved is resolved (and its access started) first.
 void showWhereFolder(AppController& c) {
     if (!c.whereButton) return;
-    if (!c.where->whereURL && c.where->whereAbsoluteURL &&
-        QDir(c.where->whereAbsoluteURL->toLocalFile()).exists())
-        c.restoreWhereFolder();
-    if (!c.where->whereURL) {
+    if (!c.playlist()->whereFolder().whereURL && c.playlist()->whereFolder().whereAbsoluteURL &&
+        QDir(c.playlist()->whereFolder().whereAbsoluteURL->toLocalFile()).exists())
+        c.playlist()->restoreWhereFolder();
+    if (!c.playlist()->whereFolder().whereURL) {
         c.whereButton->setText(localized(QStringLiteral("WHERENOTCHOOSED")));
         c.whereButton->setToolTip(QString());
         return;
     }
-    const QString path = c.where->whereURL->toLocalFile();
+    const QString path = c.playlist()->whereFolder().whereURL->toLocalFile();
     c.setStringAtWhereButton(path);
     c.whereButton->setToolTip(path);
 }
@@ -70,7 +71,7 @@ void AppController::clickPreferenceMenu(QAction*) {
     showChecked(is10bitModeCheck, controls.tenBitChecked, controls.tenBitEnabled);
     showChecked(isFastSeekingCheck, defaults.boolForKey(QStringLiteral("IsFastSeeking")), true);
     select(textEncodingPUBT, defaults.integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
-    if (where) showWhereFolder(*this);
+    if (playlist()) showWhereFolder(*this);
     pWindow->show();
     pWindow->raise();
 }

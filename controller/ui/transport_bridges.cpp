@@ -46,18 +46,18 @@ void AppController::postUpdateCurrentRowOnly(const QString& tag) {
 // The played flag reaches the playlist's element at once, the Move to Trash item follows, the playlist
 // layer returns to the file list and the row is redrawn.
 void AppController::markCurrentEntryPlayed() {
-    if (plist) ::markCurrentEntryPlayed(*plist);
+    if (playlistModel()) ::markCurrentEntryPlayed(*playlistModel());
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(true);
     returnPlaylistToFileList();
     postUpdateCurrentRowOnly(QStringLiteral("new"));
 }
 
 void AppController::startFollowingEntryAfterEnd() {
-    if (plist) continueWithFollowingEntryAfterEnd();
+    if (playlistModel()) continueWithFollowingEntryAfterEnd();
 }
 
 void AppController::reOpenCurrentEntry() {
-    if (plist) reOpenFile();
+    if (playlistModel()) reOpenFile();
 }
 
 void AppController::showPictureOfEngine(bool shown) {
@@ -77,7 +77,7 @@ void AppController::clearOverlaysAndListsBeforeLoading() {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
         countDownTextLayer->hidden = true;
     }
-    if (plist) updateSizeOfFileInPlayList();
+    if (playlistModel()) updateSizeOfFileInPlayList();
     setNeedsDisplay();
 }
 
@@ -98,7 +98,7 @@ void AppController::showLoadedEntryInPlaylist(bool loaded) {
     }
     if (count > 0) showPositionOfCurrentEntry();
     QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"));
-    if (trash && plist) trash->setEnabled(plist->plist1.playDone().contains(true));
+    if (trash && playlistModel()) trash->setEnabled(playlistModel()->plist1.playDone().contains(true));
 }
 
 // A failed entry among others: the playlist opens so that another can be chosen.

@@ -12,6 +12,7 @@
 #include "playlist/sandbox_access.h"
 #include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_removal.h"
 #include "subtitles/my_subtitle.h"
 
@@ -35,8 +36,8 @@ struct TrashOutcome {
 // and only those the user opened, with their series and captions, or that lie
 // in the where folder: a move to the Trash needs more than the right to read.
 TrashAccess trashAccess(const AppController& c) {
-    const PlaylistModel& model = *c.plist;
-    const WhereFolder& where = *c.where;
+    const PlaylistModel& model = *c.playlistModel();
+    const WhereFolder& where = c.playlist()->whereFolder();
     TrashAccess access;
     access.mayTouchVideo = [&](const QUrl& url) {
         return isTrashableFile(url.toLocalFile()) &&
@@ -95,17 +96,17 @@ QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
 
 void AppController::clickMoveToTrashMenu() {
     performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
-    if (!plist || plist->plist1.isEmpty()) return;
-    const TrashPlan plan = planTrashMove(*plist, trashAccess(*this));
+    if (!playlistModel() || playlistModel()->plist1.isEmpty()) return;
+    const TrashPlan plan = planTrashMove(*playlistModel(), trashAccess(*this));
     if (plan.movies.isEmpty()) {
         Alerts::show({localized(QStringLiteral("NOTMOVEDSDBOX")), nothingMovableText(plan.refused), {}});
         return;
     }
     const QString question = trashQuestionText(static_cast<int>(plan.movies.size()),
                                                static_cast<int>(plan.captions.size()), plan.refused);
-    if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
+    if (const std::optional<double> position = loadedMoviePosition()) playlistModel()->current.reOpenCTimeSec = *position;
     saveTotalFdFlsData(QStringLiteral("auto"));
-    const bool fromFolder = records->getSavedRecentIsFolder();
+    const bool fromFolder = playlist()->playbackRecords().getSavedRecentIsFolder();
     const QStringList buttons{localized(QStringLiteral("MOVE")), localized(QStringLiteral("CANCEL"))};
     if (Alerts::show({localized(QStringLiteral("MOVETOTRASH")), question, buttons}) != 0) return;
 

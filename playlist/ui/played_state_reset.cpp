@@ -9,13 +9,14 @@
 #include "playlist/played_state_reset_rules.h"
 #include "playlist/playlist_model.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 
 #include <QAction>
 
 void AppController::clickResetPlayedStateButton() {
-    if (plist && plist->playlistMode == 0)
+    if (playlistModel() && playlistModel()->playlistMode == 0)
         performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
-    if (!plist || plist->plist1.isEmpty()) return;
+    if (!playlistModel() || playlistModel()->plist1.isEmpty()) return;
     saveTotalFdFlsData(QStringLiteral("auto"));
     performOnNextTurn([this] { resetPlayedState(); });
 }
@@ -24,10 +25,10 @@ void AppController::resetPlayedState() {
     std::unique_lock reset(resetMutex);
     guardBody(QStringLiteral("r...p...s"), [&] {
         const QList<int> rows = selectedRowsOfListTV();
-        if (rows.isEmpty() || !plist) return;
-        const ResetMode mode = chooseResetMode(plist->plist1, rows);
+        if (rows.isEmpty() || !playlistModel()) return;
+        const ResetMode mode = chooseResetMode(playlistModel()->plist1, rows);
         const ResetOutcome outcome =
-            resetPlayedStateOfRows(*plist, rows, mode, records->totalFdFlsDic(), records->now());
+            resetPlayedStateOfRows(*playlistModel(), rows, mode, playlist()->playbackRecords().totalFdFlsDic(), playlist()->playbackRecords().now());
         if (outcome.changedCurrent) {
             std::unique_lock movie(movieMutex);
             if (outcome.resetCurrent) {
@@ -35,9 +36,9 @@ void AppController::resetPlayedState() {
                 currentPlayPercentage = kNoPlayPercentage;
             }
         }
-        records->writeTotalFdFlsDic(outcome.totalFdFlsDic);
+        playlist()->playbackRecords().writeTotalFdFlsDic(outcome.totalFdFlsDic);
         if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem")))
-            trash->setEnabled(plist->plist1.playDone().contains(true));
+            trash->setEnabled(playlistModel()->plist1.playDone().contains(true));
         reloadListTV(false);
         // A full redraw, not only of the rows Qt thinks changed.
         if (listTV) listTV->viewport()->update();

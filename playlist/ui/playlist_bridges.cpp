@@ -65,8 +65,7 @@ void AppController::showPlaylistItemCount(qsizetype count) {
     setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(count));
 }
 
-void AppController::showFileListMode() {
-    plist->playlistMode = 1;
+void AppController::showFileListInWindow() {
     setChangePlaylistButtonState(1);
     setListTVRowHeight(kFileListRowHeight);
     reloadPlaylistTable(true);
@@ -79,7 +78,7 @@ void AppController::showNothingPlayable() {
             bar->nextFileButton->setEnabled(false);
             bar->playlistPositionLabel->setText(QStringLiteral(" "));
         }
-        inspectorTitle = displayNameOfEntry(plist->current.reOpenURL.value_or(QUrl()));
+        inspectorTitle = displayNameOfEntry(currentEntry().url());
         reloadPlaylistTable(true);
         showPlaylistItemCount(0);
         if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
@@ -90,11 +89,6 @@ void AppController::showNothingPlayable() {
 }
 
 void AppController::reloadCaptionsOfCurrentMovie() { changeAndApplyTextEncoding(); }
-
-bool AppController::isAutoPlayMenuOn() const {
-    const QAction* item = menuAction(QStringLiteral("autoPlayMenuItem"));
-    return item && item->isChecked();
-}
 
 int AppController::firstSelectedPlaylistRow() const {
     const QList<int> rows = selectedRowsOfListTV();

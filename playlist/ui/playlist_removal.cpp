@@ -1,3 +1,4 @@
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_removal.h"
 
 #include "app/ui/app_controller.h"
@@ -19,16 +20,16 @@ void showEmptiedPlaylist(AppController& c) {
         bar->nextFileButton->setEnabled(false);
         bar->playlistPositionLabel->setText(QStringLiteral(" "));
     }
-    c.inspectorTitle = c.displayNameOfEntry(c.plist->current.reOpenURL.value_or(QUrl()));
+    c.inspectorTitle = c.displayNameOfEntry(c.playlistModel()->current.reOpenURL.value_or(QUrl()));
     c.reloadListTV(true);
     c.setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(0));
 }
 
 void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
-    const qsizetype index = c.plist->plist1.indexOf(next);
-    c.plist->takeCurrentEntryAt(index >= 0 ? index : 0);
+    const qsizetype index = c.playlistModel()->plist1.indexOf(next);
+    c.playlistModel()->takeCurrentEntryAt(index >= 0 ? index : 0);
     if (fromFolder) c.saveTotalFdFlsData(QStringLiteral("folder"));
-    c.plist->isDoubleClickedPlayList = true;
+    c.playlistModel()->isDoubleClickedPlayList = true;
     // The loaded movie left the playlist: its position belongs to no entry
     // any more, so the next entry starts from its own stored position.
     c.isAutoPlayed = false;
@@ -36,7 +37,7 @@ void continueWithEntry(AppController& c, const QUrl& next, bool fromFolder) {
 }
 
 void showRemainingPlaylist(AppController& c) {
-    PlaylistModel& model = *c.plist;
+    PlaylistModel& model = *c.playlistModel();
     if (model.current.reOpenURL) model.current.indexPlay = static_cast<qint32>(model.plist1.indexOf(*model.current.reOpenURL));
     c.reloadListTV(true);
     c.showPositionOfCurrentEntry();
@@ -46,7 +47,7 @@ void showRemainingPlaylist(AppController& c) {
 }  // namespace
 
 void removePlaylistEntries(AppController& c, const QList<int>& movedRows, bool fromFolder) {
-    PlaylistModel& model = *c.plist;
+    PlaylistModel& model = *c.playlistModel();
     const std::optional<int> next =
         continuationRow(static_cast<int>(model.plist1.count()), model.current.indexPlay, movedRows);
     const std::optional<QUrl> nextURL = next ? std::optional(model.plist1.playList().at(*next)) : std::nullopt;
@@ -62,13 +63,13 @@ void removePlaylistEntries(AppController& c, const QList<int>& movedRows, bool f
 
 
 void removeSelectedEntriesFromPlaylist(AppController& c) {
-    if (!c.plist || c.plist->playlistMode != 1 || c.plist->plist1.isEmpty()) return;
+    if (!c.playlistModel() || c.playlistModel()->playlistMode != 1 || c.playlistModel()->plist1.isEmpty()) return;
     const QList<int> rows = c.selectedRowsOfListTV();
     if (rows.isEmpty()) return;
-    if (const std::optional<double> position = c.loadedMoviePosition()) c.plist->current.reOpenCTimeSec = *position;
+    if (const std::optional<double> position = c.loadedMoviePosition()) c.playlistModel()->current.reOpenCTimeSec = *position;
     // The entries that stay keep their records; the playing one keeps its position.
     c.saveTotalFdFlsData(QStringLiteral("auto"));
-    const bool fromFolder = c.records->getSavedRecentIsFolder();
+    const bool fromFolder = c.playlist()->playbackRecords().getSavedRecentIsFolder();
     removePlaylistEntries(c, rows, fromFolder);
     c.saveTotalFdFlsData(QStringLiteral("auto"));
     c.saveRecentFdFlsData(QStringLiteral("all"));

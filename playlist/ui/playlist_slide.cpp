@@ -22,7 +22,7 @@ namespace {
 constexpr int kFileListMode = 1;
 constexpr int kGroupListMode = 0;
 
-void setPlaylistMode(AppController& c, int mode) { c.plist->playlistMode = mode; }
+void setPlaylistMode(AppController& c, int mode) { c.playlistModel()->playlistMode = mode; }
 
 // The list area's size as the layer tree over it has it.
 QRectF listAreaBounds(const AppController& c) {
@@ -70,7 +70,7 @@ void showGroupListAfterSlide(AppController& c) {
     c.setChangePlaylistButtonState(kGroupListMode);
     c.setListTVRowHeight(static_cast<float>(kGroupRowHeight));
     c.reloadListTV(true);
-    c.scrollRowIntoViewWithNeighbours(c.plist->groups.indexList);
+    c.scrollRowIntoViewWithNeighbours(c.playlistModel()->groups.indexList);
 }
 
 void showFileListAfterSlide(AppController& c) {
@@ -86,7 +86,7 @@ void showFileListAfterSlide(AppController& c) {
 
 SlideState slideStateOf(const AppController& c) {
     SlideState state;
-    state.playlistMode = c.plist ? c.plist->playlistMode : kFileListMode;
+    state.playlistMode = c.playlistModel() ? c.playlistModel()->playlistMode : kFileListMode;
     state.hasSnapshot = c.playListLayer != nullptr;
     state.restingX = c.originalPositionX;
     state.positionX = c.playListLayerX;
@@ -105,7 +105,7 @@ void AppController::movePlaylistLayerAmount(float amount, bool original, bool ef
     }
     std::unique_lock mode(modeMutex);
     guardBody(QStringLiteral("m...p...a::::"), [&] {
-        if (!plist || !rootPlayListLayer) return;
+        if (!playlistModel() || !rootPlayListLayer) return;
         const SlideStep step = planSlideStep(slideStateOf(*this), amount, original, effect, gesture);
         if (step.ignored) return;
         if (step.makesSnapshot) makeSnapshotOfFileList(*this);

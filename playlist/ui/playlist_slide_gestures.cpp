@@ -11,9 +11,9 @@
 #include "playlist/ui/playlist_slide_motion.h"
 
 void AppController::myListViewScrollGestureRightLeft(const Notification& notification) {
-    if (!plist) return;
+    if (!playlistModel()) return;
     const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
-    movePlaylistLayerAmount(amount, plist->playlistMode != 1, true, true);
+    movePlaylistLayerAmount(amount, playlistModel()->playlistMode != 1, true, true);
 }
 
 void AppController::myListViewScrollGestureRightLeftEnd(const Notification&) {
@@ -41,7 +41,7 @@ void AppController::myListViewScrollWheel(const Notification& notification) {
 }
 
 void AppController::myTableViewOriginY(const Notification& notification) {
-    if (!plist || plist->playlistMode != 1) return;
+    if (!playlistModel() || playlistModel()->playlistMode != 1) return;
     currentPlayListY = notification.userInfo.value(QStringLiteral("originy")).toFloat();
 }
 

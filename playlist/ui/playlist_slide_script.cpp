@@ -97,7 +97,7 @@ void AppController::simulLGesture() {
 }
 
 void AppController::clickChangePlaylistButton() {
-    const int mode = plist ? plist->playlistMode : 1;
+    const int mode = playlistModel() ? playlistModel()->playlistMode : 1;
     // A click while a slide runs would fight it: the button keeps its state.
     const bool started = slideScript->start([this, mode] { mode == 1 ? simulRGesture() : simulLGesture(); });
     if (!started) setChangePlaylistButtonState(mode);

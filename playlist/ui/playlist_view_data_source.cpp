@@ -10,6 +10,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_view_model.h"
 #include "subtitles/my_subtitle.h"
 
@@ -23,8 +24,8 @@ namespace {
 // The value of countPercentageQuater that lets the current row come from the row cache.
 constexpr int kReuseRowCache = 1;
 
-bool isFileMode(const AppController& c) { return c.plist && c.plist->playlistMode == 1; }
-bool isGroupMode(const AppController& c) { return c.plist && c.plist->playlistMode == 0; }
+bool isFileMode(const AppController& c) { return c.playlistModel() && c.playlistModel()->playlistMode == 1; }
+bool isGroupMode(const AppController& c) { return c.playlistModel() && c.playlistModel()->playlistMode == 0; }
 
 QList<CaptionCandidate> captionFilesOf(const WhereFolder& where, const QUrl& movie, const QString& type) {
     QList<CaptionCandidate> found;
@@ -37,8 +38,8 @@ QList<CaptionCandidate> captionFilesOf(const WhereFolder& where, const QUrl& mov
 }  // namespace
 
 int AppController::numberOfRowsInTableView() const {
-    if (isGroupMode(*this)) return static_cast<int>(plist->groups.openedListTitles.size());
-    if (isFileMode(*this)) return static_cast<int>(plist->plist1.count());
+    if (isGroupMode(*this)) return static_cast<int>(playlistModel()->groups.openedListTitles.size());
+    if (isFileMode(*this)) return static_cast<int>(playlistModel()->plist1.count());
     return 0;
 }
 
@@ -46,10 +47,10 @@ void AppController::tableViewWillDisplayCell(PlaylistCellFields& cell, int row, 
     guardBody(QStringLiteral("tableView:willDisplayCell:..."), [&] {
         std::optional<PlaylistCellFields> filled;
         if (isGroupMode(*this)) {
-            filled = groupRowFields(plist->groups, row, selected);
+            filled = groupRowFields(playlistModel()->groups, row, selected);
         } else if (isFileMode(*this)) {
-            FileRowSources sources{*plist, currentPlayPercentage, countPercentageQuater == kReuseRowCache, {}, {}, {}};
-            const WhereFolder& whereFolder = *where;
+            FileRowSources sources{*playlistModel(), currentPlayPercentage, countPercentageQuater == kReuseRowCache, {}, {}, {}};
+            const WhereFolder& whereFolder = playlist()->whereFolder();
             sources.captionFiles = [&whereFolder](const QUrl& movie, const QString& type) {
                 return captionFilesOf(whereFolder, movie, type);
             };
@@ -79,17 +80,17 @@ bool AppController::tableViewAcceptDrop(const QMimeData* pasteboard, int row) {
     const std::optional<QList<int>> dragged = unarchivedRowIndexes(pasteboard->data(kPrivateListType));
     if (!dragged) return false;
     if (dragged->isEmpty()) return true;
-    PlayListArrays& plist1 = plist->plist1;
-    const qint32 indexPlay = plist->current.indexPlay;
+    PlayListArrays& plist1 = playlistModel()->plist1;
+    const qint32 indexPlay = playlistModel()->current.indexPlay;
     const std::optional<QUrl> playing =
         indexPlay >= 0 && indexPlay < plist1.count() ? std::optional(plist1.playList().at(indexPlay)) : std::nullopt;
     const QList<int> moved = moveDraggedEntries(plist1, *dragged, row);
-    if (playing) plist->current.indexPlay = static_cast<qint32>(plist1.indexOf(*playing));
+    if (playing) playlistModel()->current.indexPlay = static_cast<qint32>(plist1.indexOf(*playing));
     selectRowsOfListTV({});
     reloadListTV(false);
     selectRowsOfListTV(moved);
     showPositionOfCurrentEntry();
-    if (!records->getSavedRecentIsFolder()) refreshFirstTitleInCurrentPList0UsingPList1();
+    if (!playlist()->playbackRecords().getSavedRecentIsFolder()) refreshFirstTitleInCurrentPList0UsingPList1();
     return true;
 }
 
@@ -104,7 +105,7 @@ void AppController::reloadListTV(bool clearSelection) {
 
 void AppController::updateCurrentRowOnly(const QString& tag) {
     countPercentageQuater = tag == QLatin1String("reuse") ? kReuseRowCache : 0;
-    if (listTVModel && plist) listTVModel->reloadRow(plist->current.indexPlay);
+    if (listTVModel && playlistModel()) listTVModel->reloadRow(playlistModel()->current.indexPlay);
 }
 
 QList<int> AppController::selectedRowsOfListTV() const {
@@ -130,13 +131,13 @@ void AppController::setStringAtItemCountField(const QString& text) {
 }
 
 void AppController::showPositionOfCurrentEntry() {
-    const int count = static_cast<int>(plist->plist1.count());
-    const int position = plist->current.indexPlay + 1;
+    const int count = static_cast<int>(playlistModel()->plist1.count());
+    const int position = playlistModel()->current.indexPlay + 1;
     if (MovieControlView* bar = movieControlBar()) {
         const QString label = count >= 2 ? QString::asprintf("%d/%d  ", position, count) : QStringLiteral(" ");
         bar->playlistPositionLabel->setText(label);
     }
-    inspectorTitle = displayNameOfEntry(plist->current.reOpenURL.value_or(QUrl()));
+    inspectorTitle = displayNameOfEntry(playlistModel()->current.reOpenURL.value_or(QUrl()));
     if (count >= 2) setEnableControlAboutPlayList(true);
     setStringAtItemCountField(QString::asprintf("%d/%d", position, count));
 }

@@ -1,5 +1,5 @@
-// Choosing, showing and restoring the where folder, the one folder the player
-// may list freely.
+// The where folder's button in the preferences: choosing the one folder the
+// player may list freely, and showing it.
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
@@ -13,6 +13,7 @@
 #include "playlist/opening_request.h"
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/where_folder.h"
 
 #include <QAbstractButton>
@@ -33,20 +34,6 @@ QFont smallBoldSystemFont() {
 
 }  // namespace
 
-void AppController::restoreWhereFolder() { ::restoreWhereFolder(*where, Defaults::standard()); }
-
-void AppController::checkWhereFolderExistsAfterLaunch() {
-    if (isWhereFolderMissing(*where)) performOnNextTurn([this] { alertWhenIsNotExistWhereFolder(); });
-}
-
-void AppController::alertWhenIsNotExistWhereFolder() {
-    AlertRequest request;
-    request.title = localized(QStringLiteral("WHEREALERT"));
-    request.text = QStringLiteral("∙ %1\n∙ %2").arg(where->whereAbsoluteURL.value_or(QUrl()).path(),
-                                                   localized(QStringLiteral("WHEREALERTCONT")));
-    Alerts::show(request);
-}
-
 void AppController::setStringAtWhereButton(const QString& path) {
     guardBody(QStringLiteral("setStringAtWhereButton:"), [&] {
         if (!whereButton) return;
@@ -57,8 +44,8 @@ void AppController::setStringAtWhereButton(const QString& path) {
 }
 
 void AppController::clickWhereButton() {
-    const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
-    if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
+    const bool wasFolderPlaylist = playlist()->playbackRecords().getSavedRecentIsFolder();
+    if (isMovieLoaded() || !playlistModel()->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
     QFileDialog panel(pWindow ? pWindow : static_cast<QWidget*>(showWindow), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
@@ -66,7 +53,7 @@ void AppController::clickWhereButton() {
     if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty()) return;
     const QUrl chosen = fileURLFromPath(panel.selectedUrls().first().toLocalFile());
 
-    switch (judgeWhereChoice(*where, chosen)) {
+    switch (judgeWhereChoice(playlist()->whereFolder(), chosen)) {
     case WhereChoice::Unchanged: return;
     case WhereChoice::TooLong: {
         AlertRequest request;
@@ -80,7 +67,7 @@ void AppController::clickWhereButton() {
     }
     case WhereChoice::Accepted: break;
     }
-    adoptWhereFolder(*where, chosen, Defaults::standard());
+    adoptWhereFolder(playlist()->whereFolder(), chosen, Defaults::standard());
     setStringAtWhereButton(chosen.path());
     if (whereButton) whereButton->setToolTip(chosen.path());
     performOnMainThread([this] { reloadPlaylistTable(false); }, true);
@@ -89,15 +76,15 @@ void AppController::clickWhereButton() {
         reloadCaptionsOfCurrentMovie();
         return;
     }
-    if (!isMovieLoaded() && plist->plist1.isEmpty()) return;
-    GroupList& groups = plist->groups;
+    if (!isMovieLoaded() && playlistModel()->plist1.isEmpty()) return;
+    GroupList& groups = playlistModel()->groups;
     groups.openedSubtitleFileURLs.clear();
     groups.openedVideoFileURLs.clear();
     groups.openedFolderURLs.clear();
     stopSecurityAccessOfRestoredGroups(groups);
-    const std::optional<QString> readOnly = loadRecentFdFlsData();
+    const std::optional<QString> readOnly = playlist()->loadRecentFdFlsData();
     if (readOnly && !groups.openedVideoFileURLs.isEmpty() && groups.mustStopSecurityAccessQ.isEmpty() &&
         !isAllowedFolderURLInSandbox(groups.openedVideoFileURLs.first()))
-        performOnNextTurn([this, message = *readOnly] { alertWhenRecentOpenFileFromNotWritableDisk(message); });
+        performOnNextTurn([this, message = *readOnly] { playlist()->alertWhenRecentOpenFileFromNotWritableDisk(message); });
     performOnNextTurn([this] { reOpenFile(); });
 }

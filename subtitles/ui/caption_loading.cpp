@@ -17,6 +17,7 @@
 #include "platform/localized.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/ui/playlist_controller.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/caption_load_worker.h"
 #include "subtitles/my_subtitle.h"
@@ -85,11 +86,11 @@ std::shared_ptr<MySubtitle> newSubtitleSet(AppController& c) {
 // Step 3: Blu-ray folders are looked for, unless the playlist knows its
 // longest stream and another entry is that one.
 bool isDiscLookup(const AppController& c) {
-    if (!c.plist || !c.plist->stringMaxPlaySize) return true;
-    const QStringList& sizes = c.plist->plist1.playSize();
+    if (!c.playlistModel() || !c.playlistModel()->stringMaxPlaySize) return true;
+    const QStringList& sizes = c.playlistModel()->plist1.playSize();
     const qint32 indexPlay = c.currentEntry().indexPlay;
     if (indexPlay < 0 || indexPlay >= sizes.size()) return true;
-    const qsizetype largest = sizes.indexOf(*c.plist->stringMaxPlaySize);
+    const qsizetype largest = sizes.indexOf(*c.playlistModel()->stringMaxPlaySize);
     if (largest < 0) return true;
     return largest == indexPlay;
 }
@@ -100,11 +101,11 @@ void rememberReadableCaptionFiles(AppController& c) {
     bool added = false;
     for (const QUrl& url : c.iSubtitle->subtitleFileURLs()) {
         const bool readable = c.isAllowedFolderURLInSandbox(url) ||
-                              (c.plist && isCanGetAccessToSubtitleFileURL(c.plist->groups, url));
-        if (!readable || !c.plist || !appendUniqueByPath(c.plist->groups.openedSubtitleFileURLs, url)) continue;
+                              (c.playlistModel() && isCanGetAccessToSubtitleFileURL(c.playlistModel()->groups, url));
+        if (!readable || !c.playlistModel() || !appendUniqueByPath(c.playlistModel()->groups.openedSubtitleFileURLs, url)) continue;
         added = true;
     }
-    if (added && c.plist && c.records) c.saveRecentFdFlsData(QStringLiteral("subtitle"));
+    if (added) c.saveRecentFdFlsData(QStringLiteral("subtitle"));
 }
 
 // Step 7: the choice and delays of the entry, the delay label, the controls.
@@ -130,7 +131,7 @@ void AppController::loadCaptionFiles(const QUrl& movieURL) {
         std::shared_ptr<MySubtitle> set = newSubtitleSet(*this);
         if (MovieControlView* bar = movieControlBar()) bar->subSecondLabel->setText(QStringLiteral(" "));
         const int position = int(Defaults::standard().integerForKey(QStringLiteral("TextEncodingPopUpItem2")));
-        const std::optional<QUrl> where = this->where ? this->where->whereURL : std::nullopt;
+        const std::optional<QUrl> where = playlist() ? playlist()->whereFolder().whereURL : std::nullopt;
         const CaptionOpening opening{movieURL, captions::openingEncodingsForMenuPosition(position),
                                      isDiscLookup(*this), where.value_or(QUrl())};
         std::function<void(MySubtitle&, const CaptionOpening&)> open =
@@ -176,7 +177,7 @@ bool AppController::isLoadingCaptionFiles() const { return captionLoader && capt
 void AppController::changeAndApplyTextEncoding() {
     if (!isAnyMovieLoaded() || !isAutoPlayed) return;
     guardBody(QStringLiteral("changeAndApplyTextEncoding"), [&] {
-        if (plist && records) saveTotalFdFlsData(QStringLiteral("auto"));
+        if (playlistModel()) saveTotalFdFlsData(QStringLiteral("auto"));
         if (isPreventingSleep) releaseDisplaySleepAssertion();
         stopAndDrop(captionTimer);
         if (iSubtitle) iSubtitle->resetSortedIdx();

@@ -12,6 +12,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/recent_opened.h"
 #include "playlist/ui/open_commands.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/where_folder.h"
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
@@ -63,13 +64,13 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     {
         AppController c;
         c.awakeFromNib();
-        adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
+        adoptWhereFolder(c.playlist()->whereFolder(), QUrl::fromLocalFile(dir.path()), Defaults::standard());
         drop(c, {episode(3)});
-        EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-        EXPECT_EQ(c.plist->current.indexPlay, 2);
+        EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+        EXPECT_EQ(c.playlistModel()->current.indexPlay, 2);
         EXPECT_EQ(c.currentEntry().url().path(), episode(3));
         // The durations fill in after the first picture.
-        EXPECT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
+        EXPECT_TRUE(test_support::waitUntil([&] { return c.playlistModel()->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
         ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
@@ -85,7 +86,7 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     c.awakeFromNib();
     c.clickPlayPauseButton();  // Play with nothing loaded reopens what was opened last
     ASSERT_TRUE(alerts->shown.empty());
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     EXPECT_EQ(c.currentEntry().url().path(), episode(3));
     // Three seconds before where it was when the user quit; a slow machine plays on a little past 0:40.
     EXPECT_NEAR(c.currentEntry().reOpenCTimeSec, quitAt - 3.0, 0.5);
@@ -96,8 +97,8 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     EXPECT_NEAR(c.finalCurrentTimeSecForFF(), quitAt - 3.0, 1.5);
 
     // Played to the end: the entry is marked played and, being the last, nothing follows.
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 30000));
-    EXPECT_TRUE(c.plist->current.reOpenDone);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.playlistModel()->plist1.playDone().value(2); }, 30000));
+    EXPECT_TRUE(c.playlistModel()->current.reOpenDone);
     c.cleanBeforeLoading();
 }
 
@@ -118,26 +119,26 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
     EXPECT_TRUE(handOff(episode(1)));
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     // Both opened files, then the series siblings found beside them, with no where folder chosen.
-    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs),
+    EXPECT_EQ(names(c.playlistModel()->groups.openedVideoFileURLs),
               QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
-    EXPECT_EQ(c.plist->plist1.count(), 4);
-    EXPECT_EQ(c.countDesktopDragFile, 0);
+    EXPECT_EQ(c.playlistModel()->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
+    EXPECT_EQ(c.playlistModel()->plist1.count(), 4);
+    EXPECT_FALSE(c.playlist()->isBatchingDesktopRequests());
     c.cleanBeforeLoading();
 }
 
 TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
     AppController c;
     c.awakeFromNib();
-    adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
+    adoptWhereFolder(c.playlist()->whereFolder(), QUrl::fromLocalFile(dir.path()), Defaults::standard());
     drop(c, {episode(1)});
-    ASSERT_EQ(c.plist->plist1.count(), 3);
+    ASSERT_EQ(c.playlistModel()->plist1.count(), 3);
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     c.currentEntry().reOpenAudioIdx = 1;
     c.clickNextFileButton();
     EXPECT_EQ(c.currentEntry().url().path(), episode(2));
     EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);
-    EXPECT_EQ(c.plist->plist1.playAudio().value(0), 1);
+    EXPECT_EQ(c.playlistModel()->plist1.playAudio().value(0), 1);
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     c.currentEntry().reOpenAudioIdx = kNoAudioTrack;
     c.clickPrevFileButton();
@@ -159,7 +160,7 @@ TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
         AppController c;
         c.awakeFromNib();
         drop(c, {two, one});
-        EXPECT_EQ(c.plist->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
+        EXPECT_EQ(c.playlistModel()->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
         EXPECT_EQ(c.currentEntry().url().path(), one + "/Ep 1.mkv");
         NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
         c.cleanBeforeLoading();
@@ -169,7 +170,7 @@ TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
     c.awakeFromNib();
     c.clickPlayPauseButton();
     ASSERT_TRUE(alerts->shown.empty());
-    EXPECT_EQ(c.plist->groups.indexList, 1);
+    EXPECT_EQ(c.playlistModel()->groups.indexList, 1);
     EXPECT_EQ(c.currentEntry().url().path(), two + "/Ep 1.mkv");
     EXPECT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     c.cleanBeforeLoading();
@@ -191,8 +192,8 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     EXPECT_EQ(c.currentEntry().url().path(), episode(2));
     // No where folder is needed for the series beside the opened episode.
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.plist->current.indexPlay, 1);
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.playlistModel()->current.indexPlay, 1);
     c.cleanBeforeLoading();
 }
 
@@ -210,8 +211,8 @@ TEST_F(PlaylistController, TheOpenPanelOpensAChosenFolderAsAFolder) {
     panel->selectFile(season);
     QMetaObject::invokeMethod(panel, "accept");
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"S02E01.mkv"}));
-    EXPECT_TRUE(c.records->getSavedRecentIsFolder());
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"S02E01.mkv"}));
+    EXPECT_TRUE(c.playlist()->playbackRecords().getSavedRecentIsFolder());
     c.cleanBeforeLoading();
 }
 
@@ -231,7 +232,7 @@ TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     panel->selectFile(dir.path());
     QMetaObject::invokeMethod(panel, "accept");
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->plist1.playList()),
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()),
               QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     drop(c, {episode(2)});
 
@@ -249,8 +250,8 @@ TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     EXPECT_EQ(paths, QStringList({episode(2), dir.path()}));
     ASSERT_NE(folderItem, nullptr);
     folderItem->trigger();
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.records->getSavedRecentIsFolder(); }, 10000));
-    EXPECT_EQ(c.plist->plist1.count(), 4);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.playlist()->playbackRecords().getSavedRecentIsFolder(); }, 10000));
+    EXPECT_EQ(c.playlistModel()->plist1.count(), 4);
     EXPECT_TRUE(alerts->shown.empty());
     c.cleanBeforeLoading();
 }
@@ -268,7 +269,7 @@ TEST_F(PlaylistController, AFolderWithNoMovieSaysSoAndNamesIt) {
     ASSERT_EQ(alerts->shown.size(), 1u);
     EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));
     EXPECT_TRUE(alerts->shown[0].text.contains(empty)) << alerts->shown[0].text.toStdString();
-    EXPECT_TRUE(c.plist->plist1.isEmpty());
+    EXPECT_TRUE(c.playlistModel()->plist1.isEmpty());
     EXPECT_FALSE(c.myGLLayer->isAlsoHaveMovie());
 }
 

@@ -53,7 +53,7 @@ protected:
         }, 3000);
     }
     double shownX() { return layerCentreX(*controller_->playListLayer); }
-    int mode() { return controller_->plist->playlistMode; }
+    int mode() { return controller_->playlistModel()->playlistMode; }
 
     double b_ = 0.0;
 };

@@ -50,7 +50,7 @@ TEST_F(PlaylistView, FileRowsAre38PointsWithTheMarkerUntilDone) {
     EXPECT_EQ(rowRect(1).height(), 38);
     EXPECT_TRUE(drawingOf(1).marker);
 
-    controller_->plist->plist1.setDoneAt(1, true);
+    controller_->playlistModel()->plist1.setDoneAt(1, true);
     controller_->updateCurrentRowOnly(QStringLiteral("reuse"));
     EXPECT_FALSE(drawingOf(1).marker);
     EXPECT_EQ(drawingOf(1).label->text, QStringLiteral("Show.E02"));
@@ -70,7 +70,7 @@ TEST_F(PlaylistView, LongNamesAreShortenedToTheirLast11Characters) {
 TEST_F(PlaylistView, VanishedFileHasNoSizeBoxAndPlayedBarsFollowTheFraction) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
     setPlaylist(urls, {"1:40", " ", "1:40", "1:40"}, {false, false, false, false}, 3);
-    PlaylistModel& model = *controller_->plist;
+    PlaylistModel& model = *controller_->playlistModel();
     model.plist1.setRecordAt(0, EntryRecord{50.0, kNoAudioTrack, {}, {}, false});
     model.plist1.setRecordAt(2, EntryRecord{4.0, kNoAudioTrack, {}, {}, false});
     controller_->reloadListTV(false);
@@ -137,13 +137,13 @@ TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlaying
     ASSERT_TRUE(model->canDropMimeData(drag.get(), Qt::MoveAction, 4, 0, QModelIndex()));
     ASSERT_TRUE(model->dropMimeData(drag.get(), Qt::MoveAction, 4, 0, QModelIndex()));
 
-    const PlayListArrays& plist1 = controller_->plist->plist1;
+    const PlayListArrays& plist1 = controller_->playlistModel()->plist1;
     EXPECT_EQ(plist1.playList(), (QList<QUrl>{urls[0], urls[2], urls[1], urls[3], urls[4]}));
     EXPECT_EQ(plist1.playSize(), (QStringList{"0:10", "0:12", "0:11", "0:13", "0:14"}));
     // The playing entry keeps playing; its index follows it.
-    EXPECT_EQ(controller_->plist->current.indexPlay, 2);
+    EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 2);
     EXPECT_EQ(controller_->currentEntry().indexPlay, 2);
-    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[1]);
+    EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[1]);
     EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{2, 3}));
     EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("3/5"));
     EXPECT_EQ(controller_->movieControlBar()->playlistPositionLabel->text(), QStringLiteral("3/5  "));
@@ -154,7 +154,7 @@ TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     setPlaylist(makeFiles({"E0.mkv", "E1.mkv"}), {"0:10", "0:11"}, {false, false}, 0);
     controller_->instantMovePlaylistLayerToOriginal();
     controller_->movePlaylistLayerAmount(0.0f, false, true, false);
-    ASSERT_EQ(controller_->plist->playlistMode, 0);
+    ASSERT_EQ(controller_->playlistModel()->playlistMode, 0);
     PlaylistViewModel* model = controller_->listTVModel;
     EXPECT_EQ(model->rowCount(), 2);  // the two groups
     EXPECT_EQ(rowRect(1).height(), 18);
@@ -164,7 +164,7 @@ TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     drop.setData(kPrivateListType, archivedRowIndexes({0}));
     EXPECT_FALSE(model->canDropMimeData(&drop, Qt::MoveAction, 1, 0, QModelIndex()));
     EXPECT_FALSE(model->dropMimeData(&drop, Qt::MoveAction, 1, 0, QModelIndex()));
-    EXPECT_EQ(controller_->plist->plist1.playList().at(0).fileName(), QStringLiteral("E0.mkv"));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList().at(0).fileName(), QStringLiteral("E0.mkv"));
 
     const RowDrawing group = drawingOf(0);
     EXPECT_EQ(group.label->text.trimmed(), QStringLiteral("Show"));

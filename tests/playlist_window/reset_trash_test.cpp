@@ -7,6 +7,7 @@
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
 #include "playlist/record_keys.h"
+#include "playlist/ui/playlist_controller.h"
 #include "tests/playlist_window/playlist_window_fixture.h"
 #include "tests/test_support.h"
 
@@ -35,12 +36,12 @@ protected:
         controller_->resetPlayedStateButton->click();
         settle(20);  // the reset runs on the next turn of the event loop
     }
-    QList<bool> done() { return controller_->plist->plist1.playDone(); }
+    QList<bool> done() { return controller_->playlistModel()->plist1.playDone(); }
     QVariantMap fileRecord(const QUrl& url) {
-        return controller_->records->totalFdFlsDic()->value(record_keys::ttfile).toMap().value(url.path()).toMap();
+        return controller_->playlist()->playbackRecords().totalFdFlsDic()->value(record_keys::ttfile).toMap().value(url.path()).toMap();
     }
     void loadAndPlay() {
-        controller_->loadReOpenURL(true);
+        controller_->playlist()->loadReOpenURL(true);
         ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
         ASSERT_TRUE(test_support::waitUntil([&] { return controller_->finalCurrentTimeSecForFF() > 0.3; }, 4000));
     }
@@ -55,10 +56,10 @@ TEST_F(ResetTrash, AllSelectedFollowTheMajorityAndTheRecordsFollow) {
     EXPECT_TRUE(fileRecord(urls[2]).value(record_keys::cdone).toBool());
     EXPECT_TRUE(trashItem()->isEnabled());
 
-    controller_->plist->plist1.setRecordAt(1, EntryRecord{33.0, kNoAudioTrack, {}, {}, false});  // 3 of 4 done
+    controller_->playlistModel()->plist1.setRecordAt(1, EntryRecord{33.0, kNoAudioTrack, {}, {}, false});  // 3 of 4 done
     reset({0, 1, 2, 3});
     EXPECT_EQ(done(), (QList<bool>{false, false, false, false}));
-    EXPECT_EQ(controller_->plist->plist1.playTime(), (QList<double>{0, 0, 0, 0}));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playTime(), (QList<double>{0, 0, 0, 0}));
     EXPECT_FALSE(trashItem()->isEnabled());
     EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 0.0);
 }
@@ -77,7 +78,7 @@ TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
     ASSERT_EQ(controller_->myGLLayer->rate(), 1.0);
     controller_->currentPlayPercentage = 0.4;
     reset({0});
-    EXPECT_FALSE(controller_->plist->current.reOpenDone);
+    EXPECT_FALSE(controller_->playlistModel()->current.reOpenDone);
     EXPECT_FALSE(controller_->currentEntry().reOpenDone);
     EXPECT_DOUBLE_EQ(controller_->currentEntry().reOpenCTimeSec, 0.0);
     // No fraction, or the next tick's fraction of the rewound position: never the old 0.4.
@@ -104,7 +105,7 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.mkv")));
     EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.srt")));
 
-    const PlaylistModel& model = *controller_->plist;
+    const PlaylistModel& model = *controller_->playlistModel();
     EXPECT_EQ(model.plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
     EXPECT_EQ(model.current.indexPlay, 1);
     EXPECT_EQ(model.current.reOpenURL, urls[2]);
@@ -162,7 +163,7 @@ TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
     QStringList trashed = QDir(trashFiles()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     trashed.sort();
     EXPECT_EQ(trashed, (QStringList{"Ep1.mkv", "Ep1.srt", "Ep2.mkv", "Ep3.mkv"}));
-    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[3]}));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList(), (QList<QUrl>{urls[3]}));
 }
 
 TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk) {
@@ -183,14 +184,14 @@ TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk)
     controller_->selectRowsOfListTV({});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(controller_->plist->plist1.count(), 4);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 4);
 
     controller_->selectRowsOfListTV({1, 3});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
-    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[0]);
-    EXPECT_EQ(controller_->plist->current.indexPlay, 0);
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[0]);
+    EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 0);
     EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("1/2"));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
     EXPECT_TRUE(QDir(trashFiles()).isEmpty());
@@ -200,26 +201,26 @@ TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk)
 TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv"});
     setPlaylist(urls, {"0:03", "0:03", "0:03"}, {true, false, true}, 1);
-    controller_->plist->current.reOpenCTimeSec = 1.5;
+    controller_->playlistModel()->current.reOpenCTimeSec = 1.5;
     alerts_->answers = {1};  // "CANCEL"
     controller_->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTN")).arg(2));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
-    EXPECT_EQ(controller_->plist->plist1.count(), 3);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 3);
     EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 1.5);
 }
 
 TEST_F(ResetTrash, FilesThePlayerMayNotTouchStayAndAreCounted) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv"});
     setPlaylist(urls, {"0:03", "0:03"}, {true, false}, 1);
-    controller_->plist->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
+    controller_->playlistModel()->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
     controller_->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("NOTMOVEDSDBOX")));
     EXPECT_TRUE(alerts_->shown[0].text.endsWith(localized(QStringLiteral("NOTMOVEDSDBOXCONTNB")).arg(1)));
     EXPECT_TRUE(QFile::exists(urls[0].toLocalFile()));
-    EXPECT_EQ(controller_->plist->plist1.count(), 2);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 2);
 }
 
 TEST_F(ResetTrash, TrashingEveryEntryEmptiesThePlaylistAndKeepsTheMovieLoaded) {
@@ -227,7 +228,7 @@ TEST_F(ResetTrash, TrashingEveryEntryEmptiesThePlaylistAndKeepsTheMovieLoaded) {
     setPlaylist(urls, {"0:03", "0:03"}, {true, true}, 0);
     loadAndPlay();
     controller_->clickMoveToTrashMenu();
-    EXPECT_TRUE(controller_->plist->plist1.isEmpty());
+    EXPECT_TRUE(controller_->playlistModel()->plist1.isEmpty());
     EXPECT_TRUE(controller_->myGLLayer->isAlsoHaveMovie());
     EXPECT_EQ(controller_->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
     EXPECT_FALSE(trashItem()->isEnabled());

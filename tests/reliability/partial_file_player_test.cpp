@@ -54,13 +54,13 @@ TEST(PartialFilePlayer, ACutShortEpisodePlaysWhatItHoldsAndTheNextEntryFollows) 
                 const PlaybackStatistics::Figures figures = c.myGLLayer->playbackStatistics();
                 playedOfCut = std::max(playedOfCut, figures.presented + figures.droppedLate);
             }
-            return c.plist->current.indexPlay == 1;
+            return c.playlistModel()->current.indexPlay == 1;
         },
         kNextEntryWithinMs);
     ASSERT_TRUE(followed) << "the player stayed on the cut file at " << c.finalCurrentTimeSecForFF() << " s";
     EXPECT_GT(playedOfCut, 10) << "the cut file holds about 25 pictures";
     EXPECT_EQ(c.currentEntry().url().path(), next);
-    EXPECT_TRUE(c.plist->plist1.playDone().value(0));  // the cut episode counts as played
+    EXPECT_TRUE(c.playlistModel()->plist1.playDone().value(0));  // the cut episode counts as played
     EXPECT_TRUE(alerts->shown.empty());
     c.cleanBeforeLoading();
     Alerts::install(previous);
