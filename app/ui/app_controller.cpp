@@ -20,6 +20,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
 #include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 

@@ -38,6 +38,7 @@ class MyWindow;
 class LayerView;
 class MyCAOpenGLLayer;
 class PlaylistController;
+class PlaylistWindow;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -80,7 +81,6 @@ public:
     std::shared_ptr<Layer> rootPlayListLayer;
     std::shared_ptr<Layer> movieControlLayer;
     std::shared_ptr<Layer> playerLayer;
-    std::shared_ptr<Layer> playListLayer;
     std::shared_ptr<TextLayer> rootBackTextLayer, rootForeTextLayer;
     std::shared_ptr<TextLayer> rootTopBackTextLayer, rootTopForeTextLayer;
     std::shared_ptr<TextLayer> rootBackMsgTextLayer, rootForeMsgTextLayer;
@@ -513,67 +513,19 @@ public:
 
 
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
-    // Called once at the end of awakeFromNib: fills listWindow with the list
-    // view, the table, the playlist-change and reset buttons and the item
-    // count, connects them and the Move to Trash item, and registers the
-    // view's notifications. (playlist/ui/playlist_window.cpp)
+    // Called once at the end of awakeFromNib: makes the playlist window's
+    // component in listWindow and fills its needs. (playlist/ui/playlist_wiring.cpp)
     void installPlaylistWindow();
-    class MyTableView* listTV = nullptr;
-    class MyListView* chooseListView = nullptr;       // recognises swipes over the table
-    class PlaylistViewModel* listTVModel = nullptr;   // the table's data source
-    class QAbstractButton* resetPlayedStateButton = nullptr;
-    class QAbstractButton* changePlaylistButton = nullptr;  // checked = state 1, the file list
-    QLabel* itemCountField = nullptr;
-    LayerView* playListLayerView = nullptr;           // paints rootPlayListLayer over the table
-    // Data source and delegate (playlist/ui/playlist_view_data_source.cpp).
-    int numberOfRowsInTableView() const;
-    void tableViewWillDisplayCell(struct PlaylistCellFields& cell, int row, bool selected);
-    void tableViewSelectionDidChange();
-    bool tableViewWriteRowsWithIndexes(const QList<int>& rows, class QMimeData* pasteboard);
-    bool tableViewValidateDrop() const;
-    bool tableViewAcceptDrop(const class QMimeData* pasteboard, int row);
-    // A full reload (the reuse flag reset first), optionally clearing the selection.
+    PlaylistWindow* playlistWindow() const { return playlistWindow_.get(); }  // null before awakeFromNib
+private:
+    std::unique_ptr<PlaylistWindow> playlistWindow_;
+public:
+    // Forwarders until the callers hold the component (app/ui/forward_playlist.cpp).
     void reloadListTV(bool clearSelection);
-    // Redraws the current row only; "reuse" lets it come from the row cache.
     void updateCurrentRowOnly(const QString& tag);
-    QList<int> selectedRowsOfListTV() const;          // ascending
-    void selectRowsOfListTV(const QList<int>& rows);  // empty clears the selection
     void setStringAtItemCountField(const QString& text);
-    // After the playlist changed around the playing entry: the position label,
-    // the inspector's name, the playlist controls and the item count.
     void showPositionOfCurrentEntry();
-    // Scrolls rows row + 1 and row - 1 (kept inside the list) into view.
     void scrollRowIntoViewWithNeighbours(int row);
-
-    // The slide between the file list and the group list
-    // (playlist/ui/playlist_slide.cpp, playlist_slide_gestures.cpp, playlist_slide_script.cpp).
-    // Steps run on the main thread under modeMutex; called from another thread
-    // they hand themselves over and wait.
-    float originalPositionX = 0.0f;  // b: the snapshot's resting centre (modeMutex)
-    float currentPlayListY = 0.0f;   // the file list's scroll origin (main thread)
-    double playListLayerX = 0.0;     // the snapshot's centre once it has moved (modeMutex)
-    std::shared_ptr<class SnapshotMotion> playListLayerMotion;  // animates the snapshot on screen
-    std::shared_ptr<class PlaylistSlideScript> slideScript;     // the button's background slides
-    void movePlaylistLayerAmount(float amount, bool original, bool effect, bool gesture);
-    void instantMovePlaylistLayerToOriginal();
-    void clickChangePlaylistButton();
-    void simulRGesture();  // background thread
-    void simulLGesture();  // background thread
-    void setListTVRowHeight(float height);
-    void hidePlayListLayer(bool hidden);
-    void setChangePlaylistButtonState(int state);
-    void myListViewScrollGestureRightLeft(const Notification& notification);
-    void myListViewScrollGestureRightLeftEnd(const Notification& notification);
-    void myListViewScrollWheel(const Notification& notification);
-    void myTableViewOriginY(const Notification& notification);
-    void listWindowWillStartLiveResize(const Notification& notification);
-
-    // Resetting the played state and moving played files to the Trash
-    // (playlist/ui/played_state_reset.cpp, move_to_trash.cpp).
-    void clickResetPlayedStateButton();
-    void resetPlayedState();  // takes resetMutex, then movieMutex for the playing entry
-    void clickMoveToTrashMenu();
-
     // The loaded movie as the playlist window needs it (playlist/ui/playlist_view_bridges.cpp).
     // playlistLabels: of the loaded caption set; none while no set is loaded.
     std::optional<QStringList> loadedCaptionPlaylistLabels(bool longestStream);

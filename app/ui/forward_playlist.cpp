@@ -4,6 +4,7 @@
 
 #include "playlist/playlist_model.h"
 #include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 CurrentEntry& AppController::currentEntry() { return playlist_->current(); }
 const CurrentEntry& AppController::currentEntry() const { return playlist_->current(); }
@@ -23,3 +24,8 @@ void AppController::doubleClickedAtTableView() { playlist_->doubleClickedAtTable
 void AppController::continueWithFollowingEntryAfterEnd() { playlist_->continueWithFollowingEntryAfterEnd(); }
 void AppController::updateSizeOfFileInPlayList() { playlist_->updateSizeOfFileInPlayList(); }
 void AppController::storePlaybackRecordsAtQuit() { if (playlist_) playlist_->storePlaybackRecordsAtQuit(); }
+void AppController::reloadListTV(bool clearSelection) { if (playlistWindow_) playlistWindow_->reloadListTV(clearSelection); }
+void AppController::updateCurrentRowOnly(const QString& tag) { if (playlistWindow_) playlistWindow_->updateCurrentRowOnly(tag); }
+void AppController::setStringAtItemCountField(const QString& text) { if (playlistWindow_) playlistWindow_->setStringAtItemCountField(text); }
+void AppController::showPositionOfCurrentEntry() { if (playlistWindow_) playlistWindow_->showPositionOfCurrentEntry(); }
+void AppController::scrollRowIntoViewWithNeighbours(int row) { if (playlistWindow_) playlistWindow_->scrollRowIntoViewWithNeighbours(row); }

@@ -1,7 +1,7 @@
 // The reset button of the playlist window: marks the selected entries played,
 // or resets them to unplayed at position 0, and rewinds the playing entry
 // when it is reset.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "platform/exception_log.h"
 #include "platform/main_thread.h"
@@ -13,32 +13,32 @@
 
 #include <QAction>
 
-void AppController::clickResetPlayedStateButton() {
-    if (playlistModel() && playlistModel()->playlistMode == 0)
+void PlaylistWindow::clickResetPlayedStateButton() {
+    if (playlist.model().playlistMode == 0)
         performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
-    if (!playlistModel() || playlistModel()->plist1.isEmpty()) return;
-    saveTotalFdFlsData(QStringLiteral("auto"));
+    if (playlist.model().plist1.isEmpty()) return;
+    playlist.saveTotalFdFlsData(QStringLiteral("auto"));
     performOnNextTurn([this] { resetPlayedState(); });
 }
 
-void AppController::resetPlayedState() {
-    std::unique_lock reset(resetMutex);
+void PlaylistWindow::resetPlayedState() {
+    std::unique_lock reset(resetMutex_);
     guardBody(QStringLiteral("r...p...s"), [&] {
         const QList<int> rows = selectedRowsOfListTV();
-        if (rows.isEmpty() || !playlistModel()) return;
-        const ResetMode mode = chooseResetMode(playlistModel()->plist1, rows);
+        if (rows.isEmpty()) return;
+        const ResetMode mode = chooseResetMode(playlist.model().plist1, rows);
         const ResetOutcome outcome =
-            resetPlayedStateOfRows(*playlistModel(), rows, mode, playlist()->playbackRecords().totalFdFlsDic(), playlist()->playbackRecords().now());
+            resetPlayedStateOfRows(playlist.model(), rows, mode, playlist.playbackRecords().totalFdFlsDic(), playlist.playbackRecords().now());
         if (outcome.changedCurrent) {
-            std::unique_lock movie(movieMutex);
+            std::unique_lock movie(movieMutex_);
             if (outcome.resetCurrent) {
-                pauseAndRewindLoadedMovie();
-                currentPlayPercentage = kNoPlayPercentage;
+                needs_.pauseAndRewindLoadedMovie();
+                needs_.clearPlayedFraction();
             }
         }
-        playlist()->playbackRecords().writeTotalFdFlsDic(outcome.totalFdFlsDic);
-        if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem")))
-            trash->setEnabled(playlistModel()->plist1.playDone().contains(true));
+        playlist.playbackRecords().writeTotalFdFlsDic(outcome.totalFdFlsDic);
+        if (QAction* trash = needs_.menuAction(QStringLiteral("moveToTrashMenuItem")))
+            trash->setEnabled(playlist.model().plist1.playDone().contains(true));
         reloadListTV(false);
         // A full redraw, not only of the rows Qt thinks changed.
         if (listTV) listTV->viewport()->update();

@@ -11,6 +11,7 @@
 #include "platform/localized.h"
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/playlist_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,7 +54,8 @@ void AppController::beginPlaylistActivity() {
 }
 
 void AppController::returnPlaylistToFileList() {
-    performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
+    if (!playlistWindow_) return;
+    performOnMainThread([this] { playlistWindow_->instantMovePlaylistLayerToOriginal(); }, true);
 }
 
 void AppController::reloadPlaylistTable(bool clearSelection) {
@@ -66,8 +68,10 @@ void AppController::showPlaylistItemCount(qsizetype count) {
 }
 
 void AppController::showFileListInWindow() {
-    setChangePlaylistButtonState(1);
-    setListTVRowHeight(kFileListRowHeight);
+    if (playlistWindow_) {
+        playlistWindow_->setChangePlaylistButtonState(1);
+        playlistWindow_->setListTVRowHeight(kFileListRowHeight);
+    }
     reloadPlaylistTable(true);
 }
 
@@ -91,10 +95,10 @@ void AppController::showNothingPlayable() {
 void AppController::reloadCaptionsOfCurrentMovie() { changeAndApplyTextEncoding(); }
 
 int AppController::firstSelectedPlaylistRow() const {
-    const QList<int> rows = selectedRowsOfListTV();
+    const QList<int> rows = playlistWindow_ ? playlistWindow_->selectedRowsOfListTV() : QList<int>();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
 void AppController::selectPlaylistRowAlone(int row) {
-    selectRowsOfListTV(row < 0 ? QList<int>() : QList<int>{row});
+    if (playlistWindow_) playlistWindow_->selectRowsOfListTV(row < 0 ? QList<int>() : QList<int>{row});
 }

@@ -108,6 +108,8 @@ public:
     bool isAllowedFolderURLInSandbox(const QUrl& url) const;
     void alertWhenIsNotExistWhereFolder();
     void restoreWhereFolder();  // from the store, as at start-up
+    // The loaded movie's position, when it has one, becomes the entry's.
+    void keepPositionOfLoadedMovie();
     // At quit: the playing entry's position, then the records.
     void storePlaybackRecordsAtQuit();
     // At quit: access to what the user opened and to the where folder ends.
@@ -146,8 +148,6 @@ private:
     void makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted);
     bool makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile);
     void checkWhereFolderExistsAfterLaunch();
-    // The loaded movie's position, when it has one, becomes the entry's.
-    void keepPositionOfLoadedMovie();
     void showRememberedDurations();
 
     MyCAOpenGLLayer& engine_;

@@ -1,5 +1,5 @@
-// The playlist component made and wired into the controller: its needs are
-// the controller's calls into loading, the playlist window and the overlays.
+// The playlist's components made and wired into the controller: their needs
+// are the controller's calls into loading, the transport and the overlays.
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
@@ -7,11 +7,15 @@
 #include "playlist/playlist_model.h"
 #include "playlist/ui/open_commands.h"
 #include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 #include "window/ui/my_view.h"
 
 #include <QAction>
 
 namespace {
+
+// The value of countPercentageQuater that lets the current row come from the row cache.
+constexpr int kReuseRowCache = 1;
 
 void bringForward(MyWindow* window) {
     window->activateWindow();
@@ -57,4 +61,23 @@ void AppController::installPlaylistAndLibrary() {
         connect(open, &QAction::triggered, this, [this] { openFile(); });
     }
     installOpenCommands(*this);
+}
+
+void AppController::installPlaylistWindow() {
+    if (playlistWindow_ || !listWindow) return;  // built once
+    PlaylistWindow::Needs needs;
+    needs.menuAction = [this](const QString& name) { return menuAction(name); };
+    needs.movieControlBar = [this] { return movieControlBar(); };
+    needs.showEntryInInspector = [this](const QUrl& entry) { inspectorTitle = displayNameOfEntry(entry); };
+    needs.enablePlaylistControls = [this](bool enabled) { setEnableControlAboutPlayList(enabled); };
+    needs.loadedCaptionPlaylistLabels = [this](bool longest) { return loadedCaptionPlaylistLabels(longest); };
+    needs.pauseAndRewindLoadedMovie = [this] { pauseAndRewindLoadedMovie(); };
+    needs.forgetLoadedMoviePosition = [this] { isAutoPlayed = false; };
+    needs.playedFraction = [this] { return currentPlayPercentage; };
+    needs.clearPlayedFraction = [this] { currentPlayPercentage = kNoPlayPercentage; };
+    needs.isRowCacheReusable = [this] { return countPercentageQuater == kReuseRowCache; };
+    needs.setRowCacheReusable = [this](bool reusable) { countPercentageQuater = reusable ? kReuseRowCache : 0; };
+    playlistWindow_ = std::make_unique<PlaylistWindow>(*playlist_, listWindow, rootPlayListLayer, modeMutex, resetMutex,
+                                                       movieMutex, std::move(needs));
+    playlistWindow_->install();
 }

@@ -262,7 +262,10 @@ TEST_F(PlaylistComponent, ReOpeningWithNothingRememberedOffersTheOpenPanel) {
 TEST_F(PlaylistComponent, AFolderWithNoMovieSaysSoAndLoadsNothing) {
     const QString empty = dir.filePath(QStringLiteral("Nothing here"));
     ASSERT_TRUE(QDir().mkpath(empty));
+    // A resource fork, an empty file and the folder's view settings: none is a movie.
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/._Ep 1.mkv"), QByteArray(4096, 'x')));
     ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/Ep 2.mkv"), QByteArray()));
+    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/.DS_Store"), QByteArray(64, 'x')));
     drop({empty});
     ASSERT_EQ(alerts->shown.size(), 1u);
     EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));

@@ -1,7 +1,9 @@
 // The playlist through the whole controller, under Xvfb, on generated episodes:
 // opening an episode from the where folder, quitting in the middle, resuming
-// after a restart with the same choices, the played mark at the end, and the
-// file manager's requests batched into one.
+// after a restart with the same choices, the played mark at the end, a second
+// launch's paths batched into one request, the open panel and Open Recent.
+// What the playlist decides on its own is tested on the component
+// (playlist_component_test.cpp).
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
@@ -127,55 +129,6 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
     c.cleanBeforeLoading();
 }
 
-TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
-    AppController c;
-    c.awakeFromNib();
-    adoptWhereFolder(c.playlist()->whereFolder(), QUrl::fromLocalFile(dir.path()), Defaults::standard());
-    drop(c, {episode(1)});
-    ASSERT_EQ(c.playlistModel()->plist1.count(), 3);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.currentEntry().reOpenAudioIdx = 1;
-    c.clickNextFileButton();
-    EXPECT_EQ(c.currentEntry().url().path(), episode(2));
-    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);
-    EXPECT_EQ(c.playlistModel()->plist1.playAudio().value(0), 1);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.currentEntry().reOpenAudioIdx = kNoAudioTrack;
-    c.clickPrevFileButton();
-    EXPECT_EQ(c.currentEntry().url().path(), episode(1));
-    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
-    c.clickPrevFileButton();         // the first entry: nothing happens
-    EXPECT_EQ(c.currentEntry().url().path(), episode(1));
-    c.cleanBeforeLoading();
-}
-
-TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
-    const QString one = dir.filePath("Season 1");
-    const QString two = dir.filePath("Season 2");
-    for (const QString& folder : {one, two}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(QFile::copy(episode(1), folder + "/Ep 1.mkv"));
-    }
-    {
-        AppController c;
-        c.awakeFromNib();
-        drop(c, {two, one});
-        EXPECT_EQ(c.playlistModel()->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
-        EXPECT_EQ(c.currentEntry().url().path(), one + "/Ep 1.mkv");
-        NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
-        c.cleanBeforeLoading();
-    }
-    ASSERT_TRUE(QFile::remove(one + "/Ep 1.mkv"));
-    AppController c;
-    c.awakeFromNib();
-    c.clickPlayPauseButton();
-    ASSERT_TRUE(alerts->shown.empty());
-    EXPECT_EQ(c.playlistModel()->groups.indexList, 1);
-    EXPECT_EQ(c.currentEntry().url().path(), two + "/Ep 1.mkv");
-    EXPECT_TRUE(c.myGLLayer->isAlsoHaveMovie());
-    c.cleanBeforeLoading();
-}
-
 TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBack) {
     AppController c;
     c.awakeFromNib();
@@ -254,23 +207,6 @@ TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     EXPECT_EQ(c.playlistModel()->plist1.count(), 4);
     EXPECT_TRUE(alerts->shown.empty());
     c.cleanBeforeLoading();
-}
-
-TEST_F(PlaylistController, AFolderWithNoMovieSaysSoAndNamesIt) {
-    AppController c;
-    c.awakeFromNib();
-    const QString empty = dir.filePath(QStringLiteral("Nothing here"));
-    ASSERT_TRUE(QDir().mkpath(empty));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/._Ep 1.mkv"), QByteArray(4096, 'x')));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/Ep 2.mkv"), QByteArray()));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/.DS_Store"), QByteArray(64, 'x')));
-    NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
-                                             {{QStringLiteral("filePaths"), QStringList{empty}}});
-    ASSERT_EQ(alerts->shown.size(), 1u);
-    EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));
-    EXPECT_TRUE(alerts->shown[0].text.contains(empty)) << alerts->shown[0].text.toStdString();
-    EXPECT_TRUE(c.playlistModel()->plist1.isEmpty());
-    EXPECT_FALSE(c.myGLLayer->isAlsoHaveMovie());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "playlist/ui/my_cell.h"
 #include "playlist/ui/my_table_view.h"
 #include "playlist/ui/playlist_view_model.h"
+#include "playlist/ui/playlist_window.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
@@ -23,13 +24,13 @@ namespace {
 
 class PlaylistView : public PlaylistWindowTest {
 protected:
-    MyCell* cell() { return qobject_cast<MyCell*>(controller_->listTV->itemDelegate()); }
+    MyCell* cell() { return qobject_cast<MyCell*>(controller_->playlistWindow()->listTV->itemDelegate()); }
     QRect rowRect(int row) {
-        return controller_->listTV->visualRect(controller_->listTVModel->index(row, 0));
+        return controller_->playlistWindow()->listTV->visualRect(controller_->playlistWindow()->listTVModel->index(row, 0));
     }
     // What the cell would draw for a row of the table.
     RowDrawing drawingOf(int row, bool selected = false) {
-        controller_->tableViewWillDisplayCell(cell()->fields, row, selected);
+        controller_->playlistWindow()->tableViewWillDisplayCell(cell()->fields, row, selected);
         return cell()->layout(MyCell::cellFrame(rowRect(row)));
     }
     QImage paintedRow(int row) {
@@ -39,14 +40,14 @@ protected:
         QPainter painter(&image);
         QStyleOptionViewItem option;
         option.rect = rect;
-        cell()->paint(&painter, option, controller_->listTVModel->index(row, 0));
+        cell()->paint(&painter, option, controller_->playlistWindow()->listTVModel->index(row, 0));
         return image;
     }
 };
 
 TEST_F(PlaylistView, FileRowsAre38PointsWithTheMarkerUntilDone) {
     setPlaylist(makeFiles({"Show.E01.mkv", "Show.E02.mkv"}), {"1:40", "1:40"}, {false, false}, 0);
-    EXPECT_EQ(controller_->listTVModel->rowCount(), 2);
+    EXPECT_EQ(controller_->playlistWindow()->listTVModel->rowCount(), 2);
     EXPECT_EQ(rowRect(1).height(), 38);
     EXPECT_TRUE(drawingOf(1).marker);
 
@@ -98,9 +99,9 @@ TEST_F(PlaylistView, PlayingRowIsFramedAndSelectedRowsGetTheGradient) {
     setPlaylist(makeFiles({"a.mkv", "b.mkv", "c.mkv"}), {"1:40", "1:40", "1:40"}, {false, false, false}, 1);
     EXPECT_TRUE(drawingOf(1).currentRowFrame);
     EXPECT_FALSE(drawingOf(0).currentRowFrame);
-    controller_->selectRowsOfListTV({2});
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), QList<int>{2});
-    EXPECT_TRUE(controller_->resetPlayedStateButton->isEnabled());
+    controller_->playlistWindow()->selectRowsOfListTV({2});
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), QList<int>{2});
+    EXPECT_TRUE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
     const QImage painted = paintedRow(0);
     QImage selected(painted.size(), QImage::Format_ARGB32_Premultiplied);
     selected.fill(QColor(38, 38, 40));
@@ -130,7 +131,7 @@ TEST_F(PlaylistView, PlayingRowNamesTheLoadedCaptionsOthersTheFilesBesideThem) {
 TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlayingEntry) {
     const QList<QUrl> urls = makeFiles({"E0.mkv", "E1.mkv", "E2.mkv", "E3.mkv", "E4.mkv"});
     setPlaylist(urls, {"0:10", "0:11", "0:12", "0:13", "0:14"}, {false, false, false, false, false}, 1);
-    PlaylistViewModel* model = controller_->listTVModel;
+    PlaylistViewModel* model = controller_->playlistWindow()->listTVModel;
     std::unique_ptr<QMimeData> drag(model->mimeData({model->index(1, 0), model->index(3, 0)}));
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag->formats(), QStringList{QStringLiteral("MyPrivateListType")});
@@ -144,18 +145,18 @@ TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlaying
     EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 2);
     EXPECT_EQ(controller_->currentEntry().indexPlay, 2);
     EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[1]);
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{2, 3}));
-    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("3/5"));
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), (QList<int>{2, 3}));
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), QStringLiteral("3/5"));
     EXPECT_EQ(controller_->movieControlBar()->playlistPositionLabel->text(), QStringLiteral("3/5  "));
     EXPECT_TRUE(drawingOf(2).currentRowFrame);
 }
 
 TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     setPlaylist(makeFiles({"E0.mkv", "E1.mkv"}), {"0:10", "0:11"}, {false, false}, 0);
-    controller_->instantMovePlaylistLayerToOriginal();
-    controller_->movePlaylistLayerAmount(0.0f, false, true, false);
+    controller_->playlistWindow()->instantMovePlaylistLayerToOriginal();
+    controller_->playlistWindow()->movePlaylistLayerAmount(0.0f, false, true, false);
     ASSERT_EQ(controller_->playlistModel()->playlistMode, 0);
-    PlaylistViewModel* model = controller_->listTVModel;
+    PlaylistViewModel* model = controller_->playlistWindow()->listTVModel;
     EXPECT_EQ(model->rowCount(), 2);  // the two groups
     EXPECT_EQ(rowRect(1).height(), 18);
     EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled);
@@ -170,8 +171,8 @@ TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     EXPECT_EQ(group.label->text.trimmed(), QStringLiteral("Show"));
     EXPECT_EQ(group.icon->image, QStringLiteral(":/images/folderalt.svg"));
     // The reset button stays off in the group list even with a selection.
-    controller_->selectRowsOfListTV({1});
-    EXPECT_FALSE(controller_->resetPlayedStateButton->isEnabled());
+    controller_->playlistWindow()->selectRowsOfListTV({1});
+    EXPECT_FALSE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/record_keys.h"
 #include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 #include "tests/playlist_window/playlist_window_fixture.h"
 #include "tests/test_support.h"
 
@@ -31,9 +32,9 @@ QString trashFiles() {
 class ResetTrash : public PlaylistWindowTest {
 protected:
     void reset(const QList<int>& rows) {
-        controller_->selectRowsOfListTV(rows);
-        ASSERT_TRUE(controller_->resetPlayedStateButton->isEnabled());
-        controller_->resetPlayedStateButton->click();
+        controller_->playlistWindow()->selectRowsOfListTV(rows);
+        ASSERT_TRUE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
+        controller_->playlistWindow()->resetPlayedStateButton->click();
         settle(20);  // the reset runs on the next turn of the event loop
     }
     QList<bool> done() { return controller_->playlistModel()->plist1.playDone(); }
@@ -69,7 +70,7 @@ TEST_F(ResetTrash, SomeSelectedToggleEach) {
                 {false, true, false, false, true}, 0);
     reset({1, 3});
     EXPECT_EQ(done(), (QList<bool>{false, false, false, true, true}));
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{1, 3}));  // the selection stays
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), (QList<int>{1, 3}));  // the selection stays
 }
 
 TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
@@ -96,7 +97,7 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     loadAndPlay();
     alerts_->answers = {0};  // "MOVE"
 
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_GE(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("MOVETOTRASH")));
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("1"), QStringLiteral("1")));
@@ -144,7 +145,7 @@ TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
     urls += makeFiles({"Ep2.mkv", "Ep3.mkv", "Ep3.mp4"});
     setPlaylist(urls, {"0:03", "0:03", "0:03", "0:03"}, {true, true, true, false}, 3);
 
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_GE(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("3"), QStringLiteral("1")));
     EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
@@ -181,18 +182,18 @@ TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk)
     // Delete, which carries no key code, no key to match (a real one has its
     // code). Nothing selected: the key does nothing (and the first synthesized
     // key after the window became active is spent on X's keyboard state).
-    controller_->selectRowsOfListTV({});
+    controller_->playlistWindow()->selectRowsOfListTV({});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
     EXPECT_EQ(controller_->playlistModel()->plist1.count(), 4);
 
-    controller_->selectRowsOfListTV({1, 3});
+    controller_->playlistWindow()->selectRowsOfListTV({1, 3});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
     EXPECT_EQ(controller_->playlistModel()->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
     EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[0]);
     EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 0);
-    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), QStringLiteral("1/2"));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
     EXPECT_TRUE(QDir(trashFiles()).isEmpty());
     EXPECT_TRUE(alerts_->shown.empty());  // no question: nothing leaves the disk
@@ -203,7 +204,7 @@ TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
     setPlaylist(urls, {"0:03", "0:03", "0:03"}, {true, false, true}, 1);
     controller_->playlistModel()->current.reOpenCTimeSec = 1.5;
     alerts_->answers = {1};  // "CANCEL"
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTN")).arg(2));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
@@ -215,7 +216,7 @@ TEST_F(ResetTrash, FilesThePlayerMayNotTouchStayAndAreCounted) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv"});
     setPlaylist(urls, {"0:03", "0:03"}, {true, false}, 1);
     controller_->playlistModel()->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("NOTMOVEDSDBOX")));
     EXPECT_TRUE(alerts_->shown[0].text.endsWith(localized(QStringLiteral("NOTMOVEDSDBOXCONTNB")).arg(1)));
@@ -227,10 +228,10 @@ TEST_F(ResetTrash, TrashingEveryEntryEmptiesThePlaylistAndKeepsTheMovieLoaded) {
     const QList<QUrl> urls = makeFiles({"Show.E01.mkv", "Show.E02.mkv"}, clip());
     setPlaylist(urls, {"0:03", "0:03"}, {true, true}, 0);
     loadAndPlay();
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     EXPECT_TRUE(controller_->playlistModel()->plist1.isEmpty());
     EXPECT_TRUE(controller_->myGLLayer->isAlsoHaveMovie());
-    EXPECT_EQ(controller_->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
     EXPECT_FALSE(trashItem()->isEnabled());
 }
 
