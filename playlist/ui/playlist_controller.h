@@ -94,19 +94,15 @@ public:
 
     // Opening requests (playlist/ui/opening_requests.cpp).
     void openPanelOK(const QList<QUrl>& urls);
-    void openViewDragFile(const Notification& notification);
-    void openDesktopDragFile(const Notification& notification);
     void finallyOpenFilesFolders(const QList<QUrl>& urls);
     // File-manager requests are waiting for more to join them.
     bool isBatchingDesktopRequests() const { return countDesktopDragFile > 0; }
 
     // Building and the records (playlist/ui/playlist_controller.cpp).
-    LibraryServices libraryServices();
     void refreshFirstTitleInCurrentPList0UsingPList1();
     void saveRecentFdFlsData(const QString& flag);  // "folder", "subtitle", "video", "index", "all"
     void saveTotalFdFlsData(const QString& flag);   // "auto", "file", "folder"
     bool isAllowedFolderURLInSandbox(const QUrl& url) const;
-    void alertWhenIsNotExistWhereFolder();
     void restoreWhereFolder();  // from the store, as at start-up
     // The loaded movie's position, when it has one, becomes the entry's.
     void keepPositionOfLoadedMovie();
@@ -122,12 +118,9 @@ public:
 
     // Sequencing and played state (playlist/ui/play_sequencing_ui.cpp).
     void continueOpenFile();
-    void continueOpenPlaylist();
     void doubleClickedAtTableView();
     void clickPrevFileButton();
     void clickNextFileButton();
-    void clickAutoPlayMenu();
-    bool isAutoPlayMenuOn() const;
     // The end of a movie: the following entry, loaded without the user asking;
     // nothing when the entry was the last.
     void continueWithFollowingEntryAfterEnd();
@@ -135,13 +128,21 @@ public:
     void markCurrentEntryPlayed();
     // The durations known now at once, the others filled in the background.
     void updateSizeOfFileInPlayList();
-    void showFileListMode();
     // The clean-up, the auto-start choice and the load of the current entry:
     // the end of every change of entry.
     void loadReOpenURL(bool automaticStartPlay);
 
 private:
+    void openViewDragFile(const Notification& notification);
+    void openDesktopDragFile(const Notification& notification);
     void closeDocs();
+    LibraryServices libraryServices();
+    void alertWhenIsNotExistWhereFolder();
+    void continueOpenPlaylist();
+    void clickAutoPlayMenu();
+    bool isAutoPlayMenuOn() const;
+    // Mode 1 in the model, then the window shows the file list.
+    void showFileListMode();
     void makePListWithFilesFromAllowedSandbox();
     void makePListWithFilesFromNotallowedSandbox();
     void makePListWithFolderFromAlwaysallowedSandbox();
