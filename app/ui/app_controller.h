@@ -131,7 +131,6 @@ public:
     QString beforeMainWindowSizeStringInDual = QStringLiteral(" ");
     QString beforeInspectorWindowSizeStringInDual = QStringLiteral(" ");
     QString beforePlaylistWindowSizeStringInDual = QStringLiteral(" ");
-    QVariantMap recentStoredItemsInPlaylist;
     double cRatio = 0.0;  // chosen aspect ratio; 0 = the movie's own
     // The inspector's title line (the name of the movie, or "NOTOPENEDVIDEO").
     QString inspectorTitle;
