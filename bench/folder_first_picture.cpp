@@ -5,6 +5,8 @@
 // reach the store, which the second launch finds.
 // Prints one JSON object. Run under Xvfb (the picture is an OpenGL widget).
 #include "app/ui/app_controller.h"
+#include "playlist/duration_cache.h"
+#include "playlist/ui/playlist_controller.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/notification_center.h"
 #include "playlist/duration_cache.h"
@@ -57,7 +59,7 @@ qint64 launchToFirstPicture(const QString& episode) {
             break;
         }
     }
-    while (controller.durations->isFilling() && clock.elapsed() < kGiveUpMs)
+    while (controller.playlist()->durationCache().isFilling() && clock.elapsed() < kGiveUpMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();  // the last answers and the store write
     controller.cleanBeforeLoading();

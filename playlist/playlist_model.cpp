@@ -94,3 +94,15 @@ bool appendUniqueByPath(QList<QUrl>& urls, const QUrl& url) {
     urls.append(url);
     return true;
 }
+
+QVariantMap variantMapOfDelays(const CaptionDelays& delays) {
+    QVariantMap map;
+    for (auto it = delays.cbegin(); it != delays.cend(); ++it) map.insert(it.key(), it.value());
+    return map;
+}
+
+CaptionDelays delaysOfVariantMap(const QVariantMap& map) {
+    CaptionDelays delays;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) delays.insert(it.key(), it.value().toInt());
+    return delays;
+}

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <optional>
 
 using CaptionChoice = QStringList;          // saved caption choice (identity or playlist form)
@@ -105,6 +106,8 @@ struct CurrentEntry {
     CaptionDelays reOpenDelayDic;
     bool reOpenDone = false;
 
+    // The entry's file, empty while there is none.
+    QUrl url() const { return reOpenURL.value_or(QUrl()); }
     EntryRecord record() const;
     void setRecord(const EntryRecord& record);
 };
@@ -117,7 +120,6 @@ struct PlaylistModel {
     // 1: the view shows PList1, 0: it shows PList0.
     qint32 playlistMode = 1;
     bool isDoubleClickedPlayList = false;
-    double currentPlayPercentage = kNoPlayPercentage;
     std::optional<QString> stringMaxPlaySize;
 
     // Takes the current-entry fields from the arrays at index (which must be valid).
@@ -125,6 +127,10 @@ struct PlaylistModel {
     // Writes the current-entry fields back into the arrays at index.
     void storeCurrentEntryAt(qsizetype index);
 };
+
+// The caption set speaks of delays as a variant map; the records keep milliseconds.
+QVariantMap variantMapOfDelays(const CaptionDelays& delays);
+CaptionDelays delaysOfVariantMap(const QVariantMap& map);
 
 // thisURLs:haveURL: — YES when some element has exactly the same path string.
 bool thisURLsHaveURL(const QList<QUrl>& urls, const QUrl& url);

@@ -106,17 +106,14 @@ bool ControllerSoak::checkState() {
 // The playlist is the one the request made, and the controller's current
 // entry is the playlist's entry at indexPlay.
 bool ControllerSoak::checkEntry() {
-    if (c->plist->plist1.playList() != playlist)
-        return fail(QStringLiteral("the playlist changed to %1 entries").arg(c->plist->plist1.count()));
+    if (c->playlistModel()->plist1.playList() != playlist)
+        return fail(QStringLiteral("the playlist changed to %1 entries").arg(c->playlistModel()->plist1.count()));
     const int index = currentIndex();
     if (index < 0 || index >= playlist.size()) return fail(QStringLiteral("indexPlay %1 outside the playlist").arg(index));
     const QUrl& entry = playlist.at(index);
-    if (c->reOpenURL != entry)
-        return fail(QStringLiteral("the controller loads %1, the playlist's entry %2 is %3")
-                        .arg(c->reOpenURL.fileName()).arg(index).arg(entry.fileName()));
-    if (c->plist->current.reOpenURL != entry)
+    if (c->currentEntry().url() != entry)
         return fail(QStringLiteral("the playlist's current entry is %1, its entry %2 is %3")
-                        .arg(c->plist->current.reOpenURL.value_or(QUrl()).fileName()).arg(index).arg(entry.fileName()));
+                        .arg(c->currentEntry().url().fileName()).arg(index).arg(entry.fileName()));
     return true;
 }
 
@@ -259,6 +256,6 @@ bool ControllerSoak::isPlaying() const {
     }
 }
 
-QUrl ControllerSoak::currentEntry() const { return c->reOpenURL; }
+QUrl ControllerSoak::currentEntry() const { return c->currentEntry().url(); }
 
-int ControllerSoak::currentIndex() const { return c->plist->current.indexPlay; }
+int ControllerSoak::currentIndex() const { return c->currentEntry().indexPlay; }

@@ -146,7 +146,7 @@ bool ControllerSoak::openPlaylist() {
     for (const QString& path : std::as_const(options.paths))
         urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     c->finallyOpenFilesFolders(urls);
-    playlist = c->plist->plist1.playList();
+    playlist = c->playlistModel()->plist1.playList();
     if (playlist.isEmpty()) return fail(QStringLiteral("the opening request made no playlist"));
     for (const QUrl& url : std::as_const(playlist))
         if (!identify(url)) return false;

@@ -21,6 +21,8 @@
 #include "platform/defaults.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 #include "platform/ui/command_table.h"
@@ -193,7 +195,7 @@ void AppController::buildMainWindow() {
     mainMenu_ = menus_->menu();
     commands_->setHandler(QStringLiteral("quitMenuItem"), [] { QApplication::quit(); });
     menuState_ = std::make_unique<MenuState>(*commands_, MenuState::Needs{[this] { return movieControlBar(); },
-                                                                          [this] { return indexPlay; },
+                                                                          [this] { return int(currentEntry().indexPlay); },
                                                                           [this] { return playlistEntryCount(); }});
 
     // The content view follows the window: it is the whole window, borderless.
@@ -328,11 +330,11 @@ void AppController::appWillTerminate() {
             std::lock_guard movie(movieMutex);
             if (player) {
                 player->setRate(0.0);
-                if (isAutoPlayed) reOpenCTimeSec = player->currentTime();
+                if (isAutoPlayed) currentEntry().reOpenCTimeSec = player->currentTime();
             }
             if (myGLLayer->isAlsoHaveMovie()) {
                 myGLLayer->setRate(0.0);
-                if (isAutoPlayed) reOpenCTimeSec = finalCurrentTimeSecForFF();
+                if (isAutoPlayed) currentEntry().reOpenCTimeSec = finalCurrentTimeSecForFF();
                 if (pictureView) pictureView->hide();
             }
         }
@@ -347,13 +349,6 @@ void AppController::appWillTerminate() {
         // 7. The window frames.
         storeWindowPositionsBeforeQuit();
         // 8. Access to what the user opened, and to the where folder, ends with the run.
-        if (plist) {
-            for (const QUrl& url : plist->groups.mustStopSecurityAccessQ) stopAccessingSecurityScopedResource(url);
-            plist->groups.mustStopSecurityAccessQ.clear();
-        }
-        if (where && where->whereURL) {
-            stopAccessingSecurityScopedResource(*where->whereURL);
-            where->whereURL.reset();
-        }
+        if (playlist_) playlist_->stopAccessingOpenedFiles();
     });
 }

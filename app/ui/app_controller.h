@@ -37,6 +37,8 @@ class QWidget;
 class MyWindow;
 class LayerView;
 class MyCAOpenGLLayer;
+class PlaylistController;
+class PlaylistWindow;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -79,7 +81,6 @@ public:
     std::shared_ptr<Layer> rootPlayListLayer;
     std::shared_ptr<Layer> movieControlLayer;
     std::shared_ptr<Layer> playerLayer;
-    std::shared_ptr<Layer> playListLayer;
 
     // The engine, created at start-up and kept for the whole run.
     std::unique_ptr<MyCAOpenGLLayer> myGLLayer;
@@ -96,20 +97,9 @@ public:
     bool isWillTerminateNotified = false;
     bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
-    int indexPlay = 0;
-    int playlistMode = 1;
-    int indexList = 0;
-    int countDesktopDragFile = 0;
     int countPercentageQuater = 0;
     int countSoundCaption = 0;
-    double reOpenCTimeSec = 0.0;
-    int reOpenAudioIdx = -100;
-    QVariantList reOpenSubtitleIdxs;
-    QVariantMap reOpenDelayDic;
-    QUrl reOpenURL;
-    bool reOpenDone = false;
     bool isAutoPlayed = false;
-    bool isDoubleClickedPlayList = false;
     bool isNoAudibleTracksInNativeMode = false;
     bool isPreventingSleep = false;
     bool isHiddenOfMousePointer = false;
@@ -118,13 +108,6 @@ public:
     bool isAVForceCancel = false;
     bool isAutomaticStartPlay = true;
     bool isInWindow = true;
-    QStringList openedListTitles;
-    QList<QUrl> openedSubtitleFileURLs;
-    QList<QUrl> openedVideoFileURLs;
-    QList<QUrl> openedFolderURLs;
-    QList<QUrl> mustStopSecurityAccessQ;
-    QVariantList playSize;
-    QVariantMap recentStoredItemsInPlaylist;
     // The inspector's title line (the name of the movie, or "NOTOPENEDVIDEO").
     QString inspectorTitle;
     // Counts how often the shut-down ran; it must run once per process.
@@ -380,66 +363,38 @@ private:
 
 public:
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
-    // Called once at the end of awakeFromNib: the model, the records, the where
-    // folder, the open / next / previous / auto-play items and the drop and
-    // file-manager notifications. (playlist/ui/playlist_wiring.cpp)
+    // Called once at the end of awakeFromNib: makes the playlist component and
+    // fills its needs, connects Open…, Open Folder… and Open Recent.
+    // (playlist/ui/playlist_wiring.cpp)
     void installPlaylistAndLibrary();
-    std::shared_ptr<struct PlaylistModel> plist;       // PList0, PList1 and the current entry
-    std::shared_ptr<struct WhereFolder> where;         // whereURL, whereAbsoluteURL
-    std::shared_ptr<class PlaybackRecords> records;    // the three records in the store
-    std::shared_ptr<class DurationCache> durations;    // engine durations by path, size and time
-    QList<QUrl> desktopDragFileURLs;                   // file-manager requests being batched
-    std::shared_ptr<class SingleInstance> singleInstance;  // later launches hand their paths here
-    struct LibraryServices libraryServices();
-    // Opening requests (playlist/ui/opening_requests.cpp).
-    void openFile();
-    void openPanelOK(const QList<QUrl>& urls);
-    void openViewDragFile(const Notification& notification);
-    void openDesktopDragFile(const Notification& notification);
-    void closeDocs();
-    void finallyOpenFilesFolders(const QList<QUrl>& urls);
-    // Building, records (playlist/ui/playlist_building.cpp).
-    void makePListWithFilesFromAllowedSandbox();
-    void makePListWithFilesFromNotallowedSandbox();
-    void makePListWithFolderFromAlwaysallowedSandbox();
-    void refreshFirstTitleInCurrentPList0UsingPList1();
-    void saveRecentFdFlsData(const QString& flag);   // "folder", "subtitle", "video", "index", "all"
-    void saveTotalFdFlsData(const QString& flag);    // "auto", "file", "folder"
-    bool isAllowedFolderURLInSandbox(const QUrl& url) const;
-    // The where folder (playlist/ui/where_folder_ui.cpp).
-    void restoreWhereFolder();
-    void checkWhereFolderExistsAfterLaunch();
+    PlaylistController* playlist() const { return playlist_.get(); }  // null before awakeFromNib
+private:
+    std::unique_ptr<PlaylistController> playlist_;
+public:
+    void openFile();                                   // the open panel (playlist/ui/open_panel.cpp)
+    // The where folder's button (playlist/ui/where_folder_ui.cpp).
     void clickWhereButton();
     void setStringAtWhereButton(const QString& path);
-    void alertWhenIsNotExistWhereFolder();
-    // Resume and re-open (playlist/ui/reopen.cpp).
-    void reOpenFile();
-    std::optional<QString> loadRecentFdFlsData();
-    void makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted);
-    bool makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile);
-    void alertWhenRecentOpenFileFromNotWritableDisk(const QString& message);
-    // Sequencing and played state (playlist/ui/play_sequencing_ui.cpp).
-    void continueOpenFile();
-    void continueOpenPlaylist();
-    void doubleClickedAtTableView();
-    void clickPrevFileButton();
+    // Forwarders until the callers hold the component (app/ui/forward_playlist.cpp).
+    struct CurrentEntry& currentEntry();
+    const struct CurrentEntry& currentEntry() const;
+    int playlistMode() const;
+    struct PlaylistModel* playlistModel() const;       // null before awakeFromNib
+    void finallyOpenFilesFolders(const QList<QUrl>& urls);
+    void openPanelOK(const QList<QUrl>& urls);
     void clickNextFileButton();
-    void clickAutoPlayMenu();
-    void updateSizeOfFileInPlayList();
-    // The end of a movie: the following entry (Blu-ray streams skipped), loaded
-    // without the user asking; nothing when the entry was the last.
+    void clickPrevFileButton();
+    void saveRecentFdFlsData(const QString& flag);
+    void saveTotalFdFlsData(const QString& flag);
+    bool isAllowedFolderURLInSandbox(const QUrl& url) const;
+    void refreshFirstTitleInCurrentPList0UsingPList1();
+    void reOpenFile();
+    void continueOpenFile();
+    void doubleClickedAtTableView();
     void continueWithFollowingEntryAfterEnd();
-    // At quit: the playing entry's position, then the records.
+    void updateSizeOfFileInPlayList();
     void storePlaybackRecordsAtQuit();
-    // cleanBeforeLoading, the durations, the auto-start choice, loadMovieFile
-    // with reOpenURL: the end of every change of entry.
-    void loadReOpenURL(bool automaticStartPlay);
-    // The current entry as the other concerns read and write it today, in the
-    // fields of the initial-values table: published before every load, adopted
-    // back before the entry is left or saved. (playlist/ui/playlist_wiring.cpp)
-    void publishCurrentEntry();
-    void adoptCurrentEntry();
-    // Calls into the concerns that are not declared yet, one member each
+    // The playlist's calls into the other concerns, one member each
     // (playlist/ui/playlist_bridges.cpp).
     bool isMovieLoaded();                          // the platform player exists or the engine holds a movie
     std::optional<double> loadedMoviePosition();   // when isAutoPlayed: the position in the file
@@ -448,76 +403,27 @@ public:
     void returnPlaylistToFileList();               // instantMovePlaylistLayerToOriginal
     void reloadPlaylistTable(bool clearSelection); // reuse flag reset, table reload
     void showPlaylistItemCount(qsizetype count);   // "ITEMS"
-    void showFileListMode();                       // mode 1, change button state 1, row height 38
+    void showFileListInWindow();                   // change button state 1, row height 38
     void showNothingPlayable();                    // step 10 of an opening request
     void reloadCaptionsOfCurrentMovie();           // changeAndApplyTextEncoding
-    bool isAutoPlayMenuOn() const;
     int firstSelectedPlaylistRow() const;
     void selectPlaylistRowAlone(int row);
 
 
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
-    // Called once at the end of awakeFromNib: fills listWindow with the list
-    // view, the table, the playlist-change and reset buttons and the item
-    // count, connects them and the Move to Trash item, and registers the
-    // view's notifications. (playlist/ui/playlist_window.cpp)
+    // Called once at the end of awakeFromNib: makes the playlist window's
+    // component in listWindow and fills its needs. (playlist/ui/playlist_wiring.cpp)
     void installPlaylistWindow();
-    class MyTableView* listTV = nullptr;
-    class MyListView* chooseListView = nullptr;       // recognises swipes over the table
-    class PlaylistViewModel* listTVModel = nullptr;   // the table's data source
-    class QAbstractButton* resetPlayedStateButton = nullptr;
-    class QAbstractButton* changePlaylistButton = nullptr;  // checked = state 1, the file list
-    QLabel* itemCountField = nullptr;
-    LayerView* playListLayerView = nullptr;           // paints rootPlayListLayer over the table
-    // Data source and delegate (playlist/ui/playlist_view_data_source.cpp).
-    int numberOfRowsInTableView() const;
-    void tableViewWillDisplayCell(struct PlaylistCellFields& cell, int row, bool selected);
-    void tableViewSelectionDidChange();
-    bool tableViewWriteRowsWithIndexes(const QList<int>& rows, class QMimeData* pasteboard);
-    bool tableViewValidateDrop() const;
-    bool tableViewAcceptDrop(const class QMimeData* pasteboard, int row);
-    // A full reload (the reuse flag reset first), optionally clearing the selection.
+    PlaylistWindow* playlistWindow() const { return playlistWindow_.get(); }  // null before awakeFromNib
+private:
+    std::unique_ptr<PlaylistWindow> playlistWindow_;
+public:
+    // Forwarders until the callers hold the component (app/ui/forward_playlist.cpp).
     void reloadListTV(bool clearSelection);
-    // Redraws the current row only; "reuse" lets it come from the row cache.
     void updateCurrentRowOnly(const QString& tag);
-    QList<int> selectedRowsOfListTV() const;          // ascending
-    void selectRowsOfListTV(const QList<int>& rows);  // empty clears the selection
     void setStringAtItemCountField(const QString& text);
-    // After the playlist changed around the playing entry: the position label,
-    // the inspector's name, the playlist controls and the item count.
     void showPositionOfCurrentEntry();
-    // Scrolls rows row + 1 and row - 1 (kept inside the list) into view.
     void scrollRowIntoViewWithNeighbours(int row);
-
-    // The slide between the file list and the group list
-    // (playlist/ui/playlist_slide.cpp, playlist_slide_gestures.cpp, playlist_slide_script.cpp).
-    // Steps run on the main thread under modeMutex; called from another thread
-    // they hand themselves over and wait.
-    float originalPositionX = 0.0f;  // b: the snapshot's resting centre (modeMutex)
-    float currentPlayListY = 0.0f;   // the file list's scroll origin (main thread)
-    double playListLayerX = 0.0;     // the snapshot's centre once it has moved (modeMutex)
-    std::shared_ptr<class SnapshotMotion> playListLayerMotion;  // animates the snapshot on screen
-    std::shared_ptr<class PlaylistSlideScript> slideScript;     // the button's background slides
-    void movePlaylistLayerAmount(float amount, bool original, bool effect, bool gesture);
-    void instantMovePlaylistLayerToOriginal();
-    void clickChangePlaylistButton();
-    void simulRGesture();  // background thread
-    void simulLGesture();  // background thread
-    void setListTVRowHeight(float height);
-    void hidePlayListLayer(bool hidden);
-    void setChangePlaylistButtonState(int state);
-    void myListViewScrollGestureRightLeft(const Notification& notification);
-    void myListViewScrollGestureRightLeftEnd(const Notification& notification);
-    void myListViewScrollWheel(const Notification& notification);
-    void myTableViewOriginY(const Notification& notification);
-    void listWindowWillStartLiveResize(const Notification& notification);
-
-    // Resetting the played state and moving played files to the Trash
-    // (playlist/ui/played_state_reset.cpp, move_to_trash.cpp).
-    void clickResetPlayedStateButton();
-    void resetPlayedState();  // takes resetMutex, then movieMutex for the playing entry
-    void clickMoveToTrashMenu();
-
     // The loaded movie as the playlist window needs it (playlist/ui/playlist_view_bridges.cpp).
     // playlistLabels: of the loaded caption set; none while no set is loaded.
     std::optional<QStringList> loadedCaptionPlaylistLabels(bool longestStream);

@@ -13,6 +13,7 @@
 #include "controller/ui/preferences_slider.h"
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
+#include "playlist/ui/playlist_controller.h"
 #include "subtitles/ui/caption_controller.h"
 #include "window/ui/overlays.h"
 
@@ -34,12 +35,6 @@ void stopAndDrop(QPointer<QTimer>& timer) {
     timer->stop();
     timer->deleteLater();
     timer = nullptr;
-}
-
-QStringList textsOf(const QVariantList& values) {
-    QStringList texts;
-    for (const QVariant& value : values) texts.append(value.toString());
-    return texts;
 }
 
 // The sound list goes with the caption list; both are shown again after a reload.
@@ -78,9 +73,9 @@ void fillMovieAndPlaylistNeeds(AppController& c, Needs& needs) {
     needs.isAnyMovieLoaded = [&c] { return c.isAnyMovieLoaded(); };
     needs.isAutoPlayed = [&c] { return c.isAutoPlayed; };
     needs.isPlaylistEmpty = [&c] { return c.isPlaylistEmpty(); };
-    needs.whereFolder = [&c] { return c.where ? c.where->whereURL : std::nullopt; };
-    needs.savedCaptionOrder = [&c] { return textsOf(c.reOpenSubtitleIdxs); };
-    needs.savedCaptionDelays = [&c] { return c.reOpenDelayDic; };
+    needs.whereFolder = [&c] { return c.playlist() ? c.playlist()->whereFolder().whereURL : std::nullopt; };
+    needs.savedCaptionOrder = [&c] { return c.currentEntry().reOpenSubtitleIdxs; };
+    needs.savedCaptionDelays = [&c] { return variantMapOfDelays(c.currentEntry().reOpenDelayDic); };
     needs.restartMovieTimer = [&c] {
         if (c.movieTimer) {
             c.movieTimer->stop();
@@ -89,14 +84,14 @@ void fillMovieAndPlaylistNeeds(AppController& c, Needs& needs) {
         c.startMovieTimerAndCaptionTimer();
     };
     needs.prepareCaptionReload = [&c] {
-        if (c.plist && c.records) c.saveTotalFdFlsData(QStringLiteral("auto"));
+        if (c.playlistModel()) c.saveTotalFdFlsData(QStringLiteral("auto"));
         if (c.isPreventingSleep) c.releaseDisplaySleepAssertion();
         stopAndDrop(c.movieTimer);
         removeSoundList(c);
         // The sound rows are counted again by the redisplay after the reload.
         c.countSoundCaption = std::max<int>(1, int(c.soundTracks.size()));
     };
-    needs.playingMovieURL = [&c] { return c.reOpenURL; };
+    needs.playingMovieURL = [&c] { return c.currentEntry().url(); };
     needs.finishCaptionReload = [&c] {
         if (currentDecodingMode() == kFFDecodingMode) {
             c.displaySoundTracksForFF();
@@ -139,12 +134,10 @@ std::unique_ptr<CaptionController> AppController::makeCaptionController() {
     needs.rememberCaptionFiles = [this](const QList<QUrl>& urls) { rememberCaptionFiles(urls); };
     auto component = std::make_unique<CaptionController>(encodingMutex, std::move(needs));
     connect(component.get(), &CaptionController::captionRowsAdded, this, [this](int rows) { countSoundCaption += rows; });
-    connect(component.get(), &CaptionController::captionOrderChanged, this, [this](const QStringList& orders) {
-        reOpenSubtitleIdxs.clear();
-        for (const QString& key : orders) reOpenSubtitleIdxs.append(key);
-    });
+    connect(component.get(), &CaptionController::captionOrderChanged, this,
+            [this](const QStringList& orders) { currentEntry().reOpenSubtitleIdxs = orders; });
     connect(component.get(), &CaptionController::captionDelaysChanged, this,
-            [this](const QVariantMap& delays) { reOpenDelayDic = delays; });
+            [this](const QVariantMap& delays) { currentEntry().reOpenDelayDic = delaysOfVariantMap(delays); });
     return component;
 }
 
@@ -180,10 +173,12 @@ void AppController::installCaptionControls() {
 // Blu-ray folders are looked for, unless the playlist knows its longest
 // stream and another entry is that one.
 bool AppController::isCaptionDiscLookup() const {
-    if (!plist || !plist->stringMaxPlaySize) return true;
-    const QStringList& sizes = plist->plist1.playSize();
+    const PlaylistModel* model = playlistModel();
+    if (!model || !model->stringMaxPlaySize) return true;
+    const QStringList& sizes = model->plist1.playSize();
+    const qint32 indexPlay = currentEntry().indexPlay;
     if (indexPlay < 0 || indexPlay >= sizes.size()) return true;
-    const qsizetype largest = sizes.indexOf(*plist->stringMaxPlaySize);
+    const qsizetype largest = sizes.indexOf(*model->stringMaxPlaySize);
     if (largest < 0) return true;
     return largest == indexPlay;
 }
@@ -193,12 +188,10 @@ bool AppController::isCaptionDiscLookup() const {
 void AppController::rememberCaptionFiles(const QList<QUrl>& urls) {
     bool added = false;
     for (const QUrl& url : urls) {
-        const bool readable =
-            isAllowedFolderURLInSandbox(url) || (plist && isCanGetAccessToSubtitleFileURL(plist->groups, url));
-        if (!readable || thisURLsHaveURL(openedSubtitleFileURLs, url)) continue;
-        openedSubtitleFileURLs.append(url);
-        if (plist) appendUniqueByPath(plist->groups.openedSubtitleFileURLs, url);
+        PlaylistModel* model = playlistModel();
+        const bool readable = isAllowedFolderURLInSandbox(url) || (model && isCanGetAccessToSubtitleFileURL(model->groups, url));
+        if (!readable || !model || !appendUniqueByPath(model->groups.openedSubtitleFileURLs, url)) continue;
         added = true;
     }
-    if (added && plist && records) saveRecentFdFlsData(QStringLiteral("subtitle"));
+    if (added) saveRecentFdFlsData(QStringLiteral("subtitle"));
 }

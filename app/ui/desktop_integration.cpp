@@ -110,14 +110,15 @@ void AppController::installDesktopIntegration() {
         return currentDecodingMode() == kFFDecodingMode ? finalCurrentTimeSecForFF() : timeSliderValue();
     };
     port.volume = [this] { return volumeSliderValue() / kMaximumVolume; };
-    port.canGoNext = [this] { return indexPlay < playlistEntryCount() - 1; };
-    port.canGoPrevious = [this] { return playlistEntryCount() > 0 && indexPlay > 0; };
+    port.canGoNext = [this] { return currentEntry().indexPlay < playlistEntryCount() - 1; };
+    port.canGoPrevious = [this] { return playlistEntryCount() > 0 && currentEntry().indexPlay > 0; };
     port.track = [this] {
         MprisTrack track;
-        if (!isMovieLoaded() || reOpenURL.isEmpty()) return track;
-        track.trackId = QStringLiteral("/org/zembrix/Track/%1").arg(indexPlay);
-        track.url = reOpenURL;
-        track.title = nameWithoutExtension(realFileNameStringWhetherBDMV(reOpenURL));
+        const CurrentEntry& entry = currentEntry();
+        if (!isMovieLoaded() || entry.url().isEmpty()) return track;
+        track.trackId = QStringLiteral("/org/zembrix/Track/%1").arg(entry.indexPlay);
+        track.url = entry.url();
+        track.title = nameWithoutExtension(realFileNameStringWhetherBDMV(entry.url()));
         const double lengthSeconds = finiteWithin(timeSliderMaxValue(), 0.0, kLongestMprisSeconds).value_or(0.0);
         track.lengthUs = static_cast<qint64>(lengthSeconds * kMicrosecondsPerSecond);
         return track;
@@ -126,7 +127,9 @@ void AppController::installDesktopIntegration() {
     mpris->registerOnSessionBus();
 }
 
-int AppController::playlistEntryCount() const { return plist ? static_cast<int>(plist->plist1.count()) : 0; }
+int AppController::playlistEntryCount() const {
+    return playlistModel() ? static_cast<int>(playlistModel()->plist1.count()) : 0;
+}
 
 void AppController::rememberInRecentFiles(const QList<QUrl>& urls) {
     QMimeDatabase database;

@@ -12,6 +12,9 @@
 #include "window/ui/overlays.h"
 
 #include <QAction>
+#include "playlist/ui/playlist_controller.h"
+#include "playlist/where_folder.h"
+
 #include <QDir>
 
 namespace {
@@ -19,11 +22,13 @@ namespace {
 // The where folder's path; a folder stored but not yet resolved is resolved
 // (and its access started) first.
 std::optional<QString> resolvedWhereFolderPath(AppController& c) {
-    if (!c.where) return std::nullopt;
-    if (!c.where->whereURL && c.where->whereAbsoluteURL && QDir(c.where->whereAbsoluteURL->toLocalFile()).exists())
-        c.restoreWhereFolder();
-    if (!c.where->whereURL) return std::nullopt;
-    return c.where->whereURL->toLocalFile();
+    PlaylistController* playlist = c.playlist();
+    if (!playlist) return std::nullopt;
+    const WhereFolder& where = playlist->whereFolder();
+    if (!where.whereURL && where.whereAbsoluteURL && QDir(where.whereAbsoluteURL->toLocalFile()).exists())
+        playlist->restoreWhereFolder();
+    if (!where.whereURL) return std::nullopt;
+    return where.whereURL->toLocalFile();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "platform/main_thread.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ struct DecodingChange {
     // Stops the mode that plays, keeps its position and re-opens the entry in
     // the new configuration. Before the first tick no new position exists.
     void reopenKeepingPosition() const {
-        if (c.reOpenURL.isEmpty()) return;
+        if (c.currentEntry().url().isEmpty()) return;
         c.pauseKeepingPosition();
         c.reOpenCurrentEntry();
     }
@@ -90,7 +91,7 @@ void AppController::pauseKeepingPosition() {
     for (PlaybackBackend* backend : players) {
         if (!backend->isMovieLoaded()) continue;
         backend->setRate(0.0);
-        if (isAutoPlayed) reOpenCTimeSec = backend->position();
+        if (isAutoPlayed) currentEntry().reOpenCTimeSec = backend->position();
     }
 }
 

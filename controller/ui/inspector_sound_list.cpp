@@ -11,6 +11,7 @@
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
+#include "playlist/playlist_model.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -63,10 +64,10 @@ void buildSoundList(AppController& c, const QStringList& texts, void (AppControl
         c.soundMatrix = makeRows(c.iContentView, texts, c.soundButtons);
         c.soundMatrix->hide();
         QObject::connect(c.soundButtons, &QButtonGroup::idClicked, &c, [&c, choose] { (c.*choose)(); });
-        const SoundRowChoice choice = soundRowForStoredIndex(c.reOpenAudioIdx, count);
+        const SoundRowChoice choice = soundRowForStoredIndex(c.currentEntry().reOpenAudioIdx, count);
         c.soundButtons->button(choice.row)->setChecked(true);
         if (choice.storeFirst) {
-            c.reOpenAudioIdx = choice.row;
+            c.currentEntry().reOpenAudioIdx = choice.row;
         } else {
             (c.*choose)();  // switches to the stored track while the list is still hidden
         }
@@ -79,15 +80,15 @@ void buildSoundList(AppController& c, const QStringList& texts, void (AppControl
 void chooseSoundRow(AppController& c, void (AppController::*change)()) {
     if (c.soundTracks.size() < 2 || !c.soundButtons || !c.soundMatrix) return;
     const int row = c.soundButtons->checkedId();
-    if (!c.soundMatrix->isHidden() && row == c.reOpenAudioIdx) return;
-    c.reOpenAudioIdx = row;
+    if (!c.soundMatrix->isHidden() && row == c.currentEntry().reOpenAudioIdx) return;
+    c.currentEntry().reOpenAudioIdx = row;
     performOnMainThread([&c, change] { (c.*change)(); }, true);
 }
 
 // The track of the chosen row, or -1 when the row is not one of the list.
 int chosenTrack(const AppController& c) {
-    if (c.reOpenAudioIdx < 0 || c.reOpenAudioIdx >= c.soundTracks.size()) return -1;
-    return c.soundTracks[c.reOpenAudioIdx].toInt();
+    if (c.currentEntry().reOpenAudioIdx < 0 || c.currentEntry().reOpenAudioIdx >= c.soundTracks.size()) return -1;
+    return c.soundTracks[c.currentEntry().reOpenAudioIdx].toInt();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
+#include "playlist/play_sequencing.h"
 #include "playlist/playlist_model.h"
 #include "subtitles/my_subtitle.h"
 #include "window/ui/overlays.h"
@@ -29,22 +30,21 @@ void AppController::postUpdateCurrentRowOnly(const QString& tag) {
     performOnNextTurn([this, tag] { updateCurrentRowOnly(tag); });
 }
 
-// The played flag reaches the playlist's element at once (adopting the
-// current entry marks it), the Move to Trash item follows, the playlist
+// The played flag reaches the playlist's element at once, the Move to Trash item follows, the playlist
 // layer returns to the file list and the row is redrawn.
 void AppController::markCurrentEntryPlayed() {
-    if (plist) adoptCurrentEntry();
+    if (playlistModel()) ::markCurrentEntryPlayed(*playlistModel());
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(true);
     returnPlaylistToFileList();
     postUpdateCurrentRowOnly(QStringLiteral("new"));
 }
 
 void AppController::startFollowingEntryAfterEnd() {
-    if (plist) continueWithFollowingEntryAfterEnd();
+    if (playlistModel()) continueWithFollowingEntryAfterEnd();
 }
 
 void AppController::reOpenCurrentEntry() {
-    if (plist) reOpenFile();
+    if (playlistModel()) reOpenFile();
 }
 
 void AppController::showPictureOfEngine(bool shown) {
@@ -65,7 +65,7 @@ void AppController::clearOverlaysAndListsBeforeLoading() {
         countDownTextLayer->text = StyledText(QStringLiteral(" "));
         countDownTextLayer->hidden = true;
     }
-    if (plist) updateSizeOfFileInPlayList();
+    if (playlistModel()) updateSizeOfFileInPlayList();
     setNeedsDisplay();
 }
 
@@ -76,17 +76,17 @@ void AppController::showLoadedEntryInPlaylist(bool loaded) {
     const int count = playlistEntryCount();
     if (countPercentageQuater == 1) countPercentageQuater = 0;
     reloadListTV(true);
-    scrollRowIntoViewWithNeighbours(indexPlay);
-    if (count > 0) setStringAtItemCountField(QString::asprintf("%d/%d", indexPlay + 1, count));
+    scrollRowIntoViewWithNeighbours(currentEntry().indexPlay);
+    if (count > 0) setStringAtItemCountField(QString::asprintf("%d/%d", currentEntry().indexPlay + 1, count));
     movieControlBar()->playlistPositionLabel->setText(QStringLiteral(" "));
     if (!loaded) {
-        inspectorTitle = displayNameOfEntry(reOpenURL);
+        inspectorTitle = displayNameOfEntry(currentEntry().url());
         if (count >= 2 && !isPlaylistOpened) showPlaylistWindowAfterFailure();
         return;
     }
     if (count > 0) showPositionOfCurrentEntry();
     QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"));
-    if (trash && plist) trash->setEnabled(plist->plist1.playDone().contains(true));
+    if (trash && playlistModel()) trash->setEnabled(playlistModel()->plist1.playDone().contains(true));
 }
 
 // A failed entry among others: the playlist opens so that another can be chosen.

@@ -14,6 +14,7 @@
 #include "controller/ui/value_slider.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/ui/command_table.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,7 +38,7 @@ Transport::Needs transportNeeds(AppController& c) {
     needs.showMessage = [&c](const QString& text, double seconds) { c.showMessageThenHide(text, seconds); };
     needs.hideMessages = [&c] { c.hideMessageLayersIfShown(); };
     needs.resetCaptionIndex = [&c] { c.resetSortedIdxOfCaptions(); };
-    needs.isFileListShown = [&c] { return c.playlistMode == kFileListMode && c.isPlaylistOpened; };
+    needs.isFileListShown = [&c] { return c.playlistMode() == kFileListMode && c.isPlaylistOpened; };
     needs.refreshCurrentRow = [&c](const QString& tag) { c.postUpdateCurrentRowOnly(tag); };
     needs.forgetReusedRow = [&c] {
         if (c.countPercentageQuater == kReuseRowCache) c.countPercentageQuater = 0;
@@ -48,11 +49,11 @@ Transport::Needs transportNeeds(AppController& c) {
     needs.storeVolume = [&c](float volume) { c.storeVolume(volume); };
     needs.isAutoPlayed = [&c] { return c.isAutoPlayed; };
     needs.setAutoPlayed = [&c] { c.isAutoPlayed = true; };
-    needs.hasEntryToResume = [&c] { return !c.reOpenURL.isEmpty(); };
-    needs.storedResumePosition = [&c] { return c.reOpenCTimeSec; };
-    needs.setStoredResumePosition = [&c](double seconds) { c.reOpenCTimeSec = seconds; };
+    needs.hasEntryToResume = [&c] { return !c.currentEntry().url().isEmpty(); };
+    needs.storedResumePosition = [&c] { return c.currentEntry().reOpenCTimeSec; };
+    needs.setStoredResumePosition = [&c](double seconds) { c.currentEntry().reOpenCTimeSec = seconds; };
     needs.isAutomaticStartPlay = [&c] { return c.isAutomaticStartPlay; };
-    needs.isEntryMarkedPlayed = [&c] { return c.reOpenDone; };
+    needs.isEntryMarkedPlayed = [&c] { return c.currentEntry().reOpenDone; };
     needs.pointerLocation = [&c] { return c.pointerLocation(); };
     needs.isAnyMouseButtonPressed = [&c] { return c.isAnyMouseButtonPressed(); };
     needs.isPointerOverControlBar = [&c] { return c.isPointerOverControlBar(); };
@@ -80,10 +81,7 @@ void AppController::installTransport() {
     ffBackend = std::make_shared<FfPlaybackBackend>(*myGLLayer, movieMutex);
     nativeBackend = std::make_shared<NativePlaybackBackend>(player, movieMutex);
     transport_ = std::make_shared<Transport>(*ffBackend, *transportView, movieMutex, seekingMutex, transportNeeds(*this));
-    connect(transport_.get(), &Transport::entryPlayed, this, [this] {
-        reOpenDone = true;
-        markCurrentEntryPlayed();
-    });
+    connect(transport_.get(), &Transport::entryPlayed, this, &AppController::markCurrentEntryPlayed);
     connect(transport_.get(), &Transport::movieEnded, this, &AppController::startFollowingEntryAfterEnd);
 }
 

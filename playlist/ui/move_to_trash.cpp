@@ -2,7 +2,7 @@
 // their caption files, go to the freedesktop Trash after the user agrees; the
 // playlist then loses them and, when the playing file went, goes on with a
 // neighbour.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "platform/alerts.h"
 #include "platform/localized.h"
@@ -12,7 +12,7 @@
 #include "playlist/sandbox_access.h"
 #include "playlist/trash_files.h"
 #include "playlist/trash_plan.h"
-#include "playlist/ui/playlist_removal.h"
+#include "playlist/ui/playlist_controller.h"
 #include "subtitles/my_subtitle.h"
 
 #include <QAction>
@@ -34,9 +34,9 @@ struct TrashOutcome {
 // Only regular files move (a link as the link, never its target or a folder),
 // and only those the user opened, with their series and captions, or that lie
 // in the where folder: a move to the Trash needs more than the right to read.
-TrashAccess trashAccess(const AppController& c) {
-    const PlaylistModel& model = *c.plist;
-    const WhereFolder& where = *c.where;
+TrashAccess trashAccess(const PlaylistWindow& c) {
+    const PlaylistModel& model = c.playlist.model();
+    const WhereFolder& where = c.playlist.whereFolder();
     TrashAccess access;
     access.mayTouchVideo = [&](const QUrl& url) {
         return isTrashableFile(url.toLocalFile()) &&
@@ -80,8 +80,8 @@ TrashOutcome moveToTrash(const QList<QUrl>& urls) {
     return outcome;
 }
 
-void setTrashItemEnabled(AppController& c, bool enabled) {
-    if (QAction* trash = c.menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(enabled);
+void setTrashItemEnabled(PlaylistWindow& c, bool enabled) {
+    if (QAction* trash = c.needs().menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(enabled);
 }
 
 QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
@@ -93,20 +93,19 @@ QList<int> rowsOfMovedMovies(const TrashPlan& plan, const QList<QUrl>& moved) {
 
 }  // namespace
 
-void AppController::clickMoveToTrashMenu() {
+void PlaylistWindow::clickMoveToTrashMenu() {
     performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
-    if (!plist || plist->plist1.isEmpty()) return;
-    adoptCurrentEntry();
-    const TrashPlan plan = planTrashMove(*plist, trashAccess(*this));
+    if (playlist.model().plist1.isEmpty()) return;
+    const TrashPlan plan = planTrashMove(playlist.model(), trashAccess(*this));
     if (plan.movies.isEmpty()) {
         Alerts::show({localized(QStringLiteral("NOTMOVEDSDBOX")), nothingMovableText(plan.refused), {}});
         return;
     }
     const QString question = trashQuestionText(static_cast<int>(plan.movies.size()),
                                                static_cast<int>(plan.captions.size()), plan.refused);
-    if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
-    saveTotalFdFlsData(QStringLiteral("auto"));
-    const bool fromFolder = records->getSavedRecentIsFolder();
+    playlist.keepPositionOfLoadedMovie();
+    playlist.saveTotalFdFlsData(QStringLiteral("auto"));
+    const bool fromFolder = playlist.playbackRecords().getSavedRecentIsFolder();
     const QStringList buttons{localized(QStringLiteral("MOVE")), localized(QStringLiteral("CANCEL"))};
     if (Alerts::show({localized(QStringLiteral("MOVETOTRASH")), question, buttons}) != 0) return;
 
@@ -119,5 +118,5 @@ void AppController::clickMoveToTrashMenu() {
     // Entries whose file did reach the Trash leave the playlist even when
     // another file stayed: they could not be played any more.
     const QList<int> movedRows = rowsOfMovedMovies(plan, outcome.moved);
-    if (!movedRows.isEmpty()) removePlaylistEntries(*this, movedRows, fromFolder);
+    if (!movedRows.isEmpty()) removePlaylistEntries(movedRows, fromFolder);
 }

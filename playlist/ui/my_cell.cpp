@@ -1,6 +1,6 @@
 #include "playlist/ui/my_cell.h"
 
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -49,8 +49,8 @@ void drawRowText(QPainter& painter, const RowText& text, const QFont& font) {
 
 }  // namespace
 
-MyCell::MyCell(AppController* controller, QObject* parent)
-    : QStyledItemDelegate(parent), controller_(controller), textFont_(makeTextFont()), boxFont_(makeBoxFont()) {}
+MyCell::MyCell(PlaylistWindow* window, QObject* parent)
+    : QStyledItemDelegate(parent), window_(window), textFont_(makeTextFont()), boxFont_(makeBoxFont()) {}
 
 QRectF MyCell::cellFrame(const QRect& rowRect) {
     return QRectF(rowRect).adjusted(kCellInsetX, 0, -kCellInsetX, 0);
@@ -59,7 +59,7 @@ QRectF MyCell::cellFrame(const QRect& rowRect) {
 void MyCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     fields = PlaylistCellFields();
-    if (controller_) controller_->tableViewWillDisplayCell(fields, index.row(), selected);
+    if (window_) window_->tableViewWillDisplayCell(fields, index.row(), selected);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);

@@ -1,5 +1,5 @@
 // The cell that draws every row of the playlist table. Before a row is drawn
-// the controller fills the cell's fields (tableViewWillDisplayCell); the cell
+// the playlist window fills the cell's fields (tableViewWillDisplayCell); the cell
 // then paints what playlist_row_layout.h places: the current-row frame, the
 // marker and name with its boxes, or the group icon and title. Selected rows
 // get a white gradient behind them.
@@ -13,12 +13,12 @@
 #include <QFont>
 #include <QStyledItemDelegate>
 
-class AppController;
+class PlaylistWindow;
 
 class MyCell : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    MyCell(AppController* controller, QObject* parent = nullptr);
+    MyCell(PlaylistWindow* window, QObject* parent = nullptr);
 
     // What the row being drawn shows; filled for each draw.
     mutable PlaylistCellFields fields;
@@ -41,7 +41,7 @@ public:
 private:
     void drawBox(QPainter& painter, const RowBox& box, const QColor& textColor) const;
 
-    AppController* controller_;
+    PlaylistWindow* window_;
     QFont textFont_;  // the small control-size system font
     QFont boxFont_;   // a monospaced font at the mini control size
 };

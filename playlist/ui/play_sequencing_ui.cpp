@@ -1,6 +1,6 @@
 // Moving between entries and groups: double click, Next and Previous, the end
 // of a movie, a change of group, auto play and the durations of the entries.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_controller.h"
 
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
@@ -25,34 +25,25 @@ CarryOverForms captionCarryOverForms() {
         return MySubtitle::cofIdxsFromReOpenSubtitleIdxs(choice);
     };
     forms.cofDicFromReOpenDelayDic = [](const CaptionDelays& delays) {
-        QVariantMap saved;
-        for (auto it = delays.cbegin(); it != delays.cend(); ++it) saved.insert(it.key(), it.value());
-        CaptionDelays carried;
-        const QVariantMap form = MySubtitle::cofDicFromReOpenDelayDic(saved);
-        for (auto it = form.cbegin(); it != form.cend(); ++it) carried.insert(it.key(), it.value().toInt());
-        return carried;
+        return delaysOfVariantMap(MySubtitle::cofDicFromReOpenDelayDic(variantMapOfDelays(delays)));
     };
     return forms;
 }
 
 }  // namespace
 
-void AppController::continueOpenFile() {
-    std::unique_lock entryChange(continueOpenMutex);
+void PlaylistController::continueOpenFile() {
+    std::unique_lock entryChange(continueOpenMutex_);
     guardBody(QStringLiteral("continueOpenFile"), [&] {
-        adoptCurrentEntry();
-        if (!clampIndexPlayBeforeEntering(*plist)) {
-            publishCurrentEntry();
-            return;
-        }
-        beginPlaylistActivity();
-        closeEntryBeingLeft(*plist, loadedMoviePosition());
+        if (!clampIndexPlayBeforeEntering(*plist)) return;
+        needs_.beginActivity();
+        closeEntryBeingLeft(*plist, needs_.loadedMoviePosition());
         saveTotalFdFlsData(QStringLiteral("auto"));
         const LeftEntry left = rememberEntryBeingLeft(*plist);
         enterEntryAtIndexPlay(*plist, left, captionCarryOverForms());
         saveTotalFdFlsData(QStringLiteral("auto"));
         plist->current.reOpenCTimeSec = resumeTimeAfterReopen(plist->current.reOpenCTimeSec);
-        returnPlaylistToFileList();
+        needs_.returnPlaylistToFileList();
         bool automaticStart = true;
         if (plist->isDoubleClickedPlayList) {
             plist->isDoubleClickedPlayList = false;
@@ -62,16 +53,15 @@ void AppController::continueOpenFile() {
     });
 }
 
-void AppController::continueOpenPlaylist() {
+void PlaylistController::continueOpenPlaylist() {
     guardBody(QStringLiteral("continueOpenPlaylist"), [&] {
         const GroupList& groups = plist->groups;
         if (groups.indexList < 0 || groups.indexList >= groups.openedListTitles.size()) return;
-        beginPlaylistActivity();
-        returnPlaylistToFileList();
-        adoptCurrentEntry();
+        needs_.beginActivity();
+        needs_.returnPlaylistToFileList();
         showFileListMode();
         if (!plist->plist1.isEmpty()) {
-            if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
+            keepPositionOfLoadedMovie();
             saveTotalFdFlsData(QStringLiteral("auto"));
         }
         if (groups.openedVideoFileURLs.isEmpty() || groups.indexList != 0) {
@@ -82,32 +72,31 @@ void AppController::continueOpenPlaylist() {
             saveTotalFdFlsData(QStringLiteral("auto"));
         }
         saveRecentFdFlsData(QStringLiteral("all"));
-        publishCurrentEntry();
         if (plist->plist1.isEmpty()) {
-            showNothingPlayable();
+            needs_.showNothingPlayable();
             return;
         }
         loadReOpenURL(isAutoPlayMenuOn());
     });
 }
 
-void AppController::doubleClickedAtTableView() {
-    const int row = firstSelectedPlaylistRow();
+void PlaylistController::doubleClickedAtTableView() {
+    const int row = needs_.firstSelectedRow();
     if (row < 0) return;
     if (plist->playlistMode == 1 && row != plist->current.indexPlay) {
         plist->current.indexPlay = row;
-        selectPlaylistRowAlone(row);
+        needs_.selectRowAlone(row);
         plist->isDoubleClickedPlayList = true;
         continueOpenFile();
     } else if (plist->playlistMode == 0 && row != plist->groups.indexList) {
         plist->groups.indexList = row;
         continueOpenPlaylist();
     } else {
-        selectPlaylistRowAlone(-1);
+        needs_.selectRowAlone(-1);
     }
 }
 
-void AppController::clickNextFileButton() {
+void PlaylistController::clickNextFileButton() {
     const std::optional<qint32> next = nextEntryIndex(plist->plist1, plist->current.indexPlay);
     if (!next) return;
     plist->current.indexPlay = *next;
@@ -115,7 +104,7 @@ void AppController::clickNextFileButton() {
     continueOpenFile();
 }
 
-void AppController::clickPrevFileButton() {
+void PlaylistController::clickPrevFileButton() {
     const std::optional<qint32> previous = previousEntryIndex(plist->plist1, plist->current.indexPlay);
     if (!previous) return;
     plist->current.indexPlay = *previous;
@@ -123,42 +112,51 @@ void AppController::clickPrevFileButton() {
     continueOpenFile();
 }
 
-void AppController::continueWithFollowingEntryAfterEnd() {
+void PlaylistController::continueWithFollowingEntryAfterEnd() {
     const std::optional<qint32> next = nextEntryIndex(plist->plist1, plist->current.indexPlay);
     if (!next) return;
     plist->current.indexPlay = *next;
     continueOpenFile();
 }
 
-void AppController::clickAutoPlayMenu() {
+void PlaylistController::clickAutoPlayMenu() {
     Defaults& store = Defaults::standard();
     const int state = store.integerForKey(kAutoPlayKey) == 1 ? 0 : 1;
-    if (QAction* item = menuAction(QStringLiteral("autoPlayMenuItem"))) item->setChecked(state == 1);
+    if (QAction* item = needs_.menuAction(QStringLiteral("autoPlayMenuItem"))) item->setChecked(state == 1);
     store.setObject(state, kAutoPlayKey);
 }
 
 // The texts of the durations known now; the others stay blank until the fill
 // brings them.
-static void showRememberedDurations(AppController& c) {
-    const DurationCache& durations = *c.durations;
-    ::updateSizeOfFileInPlayList(*c.plist, [&durations](const QString& path) {
-        return durations.rememberedDurationSecOfMovieFile(path);
+void PlaylistController::showRememberedDurations() {
+    const DurationCache& known = *durations;
+    ::updateSizeOfFileInPlayList(*plist, [&known](const QString& path) {
+        return known.rememberedDurationSecOfMovieFile(path);
     });
-    c.playSize.clear();
-    for (const QString& size : c.plist->plist1.playSize()) c.playSize.append(size);
 }
 
-void AppController::updateSizeOfFileInPlayList() {
-    showRememberedDurations(*this);
+void PlaylistController::updateSizeOfFileInPlayList() {
+    showRememberedDurations();
     QStringList paths;
     for (const QUrl& url : plist->plist1.playList()) paths.append(url.path());
     // The engine's figures may be read from any thread; it outlives the fill,
-    // which the controller's durations stop before the engine goes.
-    const MyCAOpenGLLayer* engine = myGLLayer.get();
-    auto firstPictureShown = [engine] { return !engine || engine->playbackStatistics().openToFirstPictureMs >= 0.0; };
+    // which the durations stop before the engine goes.
+    const MyCAOpenGLLayer* engine = &engine_;
+    auto firstPictureShown = [engine] { return engine->playbackStatistics().openToFirstPictureMs >= 0.0; };
     durations->fillInBackground(paths, firstPictureShown, [this](bool finished) {
-        showRememberedDurations(*this);
-        reloadListTV(false);
+        showRememberedDurations();
+        needs_.reloadPlaylistTable(false);
         if (finished) Defaults::standard().setObject(durations->record(), kDurationRecordKey);
     });
+}
+
+bool PlaylistController::isAutoPlayMenuOn() const {
+    const QAction* item = needs_.menuAction(QStringLiteral("autoPlayMenuItem"));
+    return item && item->isChecked();
+}
+
+// Mode 1 in the model, then the window shows the file list.
+void PlaylistController::showFileListMode() {
+    plist->playlistMode = 1;
+    needs_.showFileList();
 }

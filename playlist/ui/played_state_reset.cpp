@@ -1,7 +1,7 @@
 // The reset button of the playlist window: marks the selected entries played,
 // or resets them to unplayed at position 0, and rewinds the playing entry
 // when it is reset.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "controller/ui/transport.h"
 #include "platform/exception_log.h"
@@ -10,39 +10,36 @@
 #include "playlist/played_state_reset_rules.h"
 #include "playlist/playlist_model.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 
 #include <QAction>
 
-void AppController::clickResetPlayedStateButton() {
-    if (plist && plist->playlistMode == 0)
+void PlaylistWindow::clickResetPlayedStateButton() {
+    if (playlist.model().playlistMode == 0)
         performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
-    if (!plist || plist->plist1.isEmpty()) return;
-    adoptCurrentEntry();
-    saveTotalFdFlsData(QStringLiteral("auto"));
+    if (playlist.model().plist1.isEmpty()) return;
+    playlist.saveTotalFdFlsData(QStringLiteral("auto"));
     performOnNextTurn([this] { resetPlayedState(); });
 }
 
-void AppController::resetPlayedState() {
-    std::unique_lock reset(resetMutex);
+void PlaylistWindow::resetPlayedState() {
+    std::unique_lock reset(resetMutex_);
     guardBody(QStringLiteral("r...p...s"), [&] {
         const QList<int> rows = selectedRowsOfListTV();
-        if (rows.isEmpty() || !plist) return;
-        adoptCurrentEntry();
-        const ResetMode mode = chooseResetMode(plist->plist1, rows);
+        if (rows.isEmpty()) return;
+        const ResetMode mode = chooseResetMode(playlist.model().plist1, rows);
         const ResetOutcome outcome =
-            resetPlayedStateOfRows(*plist, rows, mode, records->totalFdFlsDic(), records->now());
+            resetPlayedStateOfRows(playlist.model(), rows, mode, playlist.playbackRecords().totalFdFlsDic(), playlist.playbackRecords().now());
         if (outcome.changedCurrent) {
-            std::unique_lock movie(movieMutex);
+            std::unique_lock movie(movieMutex_);
             if (outcome.resetCurrent) {
-                pauseAndRewindLoadedMovie();
-                transport().setCurrentPlayPercentage(kNoPlayPercentage);
-                plist->currentPlayPercentage = kNoPlayPercentage;
+                needs_.pauseAndRewindLoadedMovie();
+                needs_.clearPlayedFraction();
             }
         }
-        publishCurrentEntry();
-        records->writeTotalFdFlsDic(outcome.totalFdFlsDic);
-        if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem")))
-            trash->setEnabled(plist->plist1.playDone().contains(true));
+        playlist.playbackRecords().writeTotalFdFlsDic(outcome.totalFdFlsDic);
+        if (QAction* trash = needs_.menuAction(QStringLiteral("moveToTrashMenuItem")))
+            trash->setEnabled(playlist.model().plist1.playDone().contains(true));
         reloadListTV(false);
         // A full redraw, not only of the rows Qt thinks changed.
         if (listTV) listTV->viewport()->update();

@@ -11,6 +11,7 @@
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
 #include "window/ui/overlays.h"
+#include "playlist/ui/playlist_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -45,7 +46,8 @@ void AppController::beginPlaylistActivity() {
 }
 
 void AppController::returnPlaylistToFileList() {
-    performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
+    if (!playlistWindow_) return;
+    performOnMainThread([this] { playlistWindow_->instantMovePlaylistLayerToOriginal(); }, true);
 }
 
 void AppController::reloadPlaylistTable(bool clearSelection) {
@@ -57,11 +59,11 @@ void AppController::showPlaylistItemCount(qsizetype count) {
     setStringAtItemCountField(localized(QStringLiteral("ITEMS")).arg(count));
 }
 
-void AppController::showFileListMode() {
-    plist->playlistMode = 1;
-    playlistMode = 1;
-    setChangePlaylistButtonState(1);
-    setListTVRowHeight(kFileListRowHeight);
+void AppController::showFileListInWindow() {
+    if (playlistWindow_) {
+        playlistWindow_->setChangePlaylistButtonState(1);
+        playlistWindow_->setListTVRowHeight(kFileListRowHeight);
+    }
     reloadPlaylistTable(true);
 }
 
@@ -72,7 +74,7 @@ void AppController::showNothingPlayable() {
             bar->nextFileButton->setEnabled(false);
             bar->playlistPositionLabel->setText(QStringLiteral(" "));
         }
-        inspectorTitle = displayNameOfEntry(plist->current.reOpenURL.value_or(QUrl()));
+        inspectorTitle = displayNameOfEntry(currentEntry().url());
         reloadPlaylistTable(true);
         showPlaylistItemCount(0);
         if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
@@ -84,16 +86,11 @@ void AppController::showNothingPlayable() {
 
 void AppController::reloadCaptionsOfCurrentMovie() { changeAndApplyTextEncoding(); }
 
-bool AppController::isAutoPlayMenuOn() const {
-    const QAction* item = menuAction(QStringLiteral("autoPlayMenuItem"));
-    return item && item->isChecked();
-}
-
 int AppController::firstSelectedPlaylistRow() const {
-    const QList<int> rows = selectedRowsOfListTV();
+    const QList<int> rows = playlistWindow_ ? playlistWindow_->selectedRowsOfListTV() : QList<int>();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
 void AppController::selectPlaylistRowAlone(int row) {
-    selectRowsOfListTV(row < 0 ? QList<int>() : QList<int>{row});
+    if (playlistWindow_) playlistWindow_->selectRowsOfListTV(row < 0 ? QList<int>() : QList<int>{row});
 }

@@ -1,7 +1,7 @@
 // One step of the slide between the file list and the group list, the instant
 // return every other concern uses before it changes the playlist, and the
 // table operations the steps share.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "app/ui/layer_view.h"
 #include "platform/exception_log.h"
@@ -10,6 +10,7 @@
 #include "playlist/playlist_row_layout.h"
 #include "playlist/playlist_slide_rules.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_slide_motion.h"
 #include "playlist/ui/playlist_slide_script.h"
 #include "playlist/ui/playlist_view_model.h"
@@ -22,25 +23,22 @@ namespace {
 constexpr int kFileListMode = 1;
 constexpr int kGroupListMode = 0;
 
-void setPlaylistMode(AppController& c, int mode) {
-    c.plist->playlistMode = mode;
-    c.playlistMode = mode;
-}
+void setPlaylistMode(PlaylistWindow& c, int mode) { c.playlist.model().playlistMode = mode; }
 
 // The list area's size as the layer tree over it has it.
-QRectF listAreaBounds(const AppController& c) {
+QRectF listAreaBounds(const PlaylistWindow& c) {
     const QSizeF size = c.playListLayerView ? QSizeF(c.playListLayerView->size()) : c.rootPlayListLayer->frame.size();
     return QRectF(QPointF(0, 0), size);
 }
 
 // imageFromTableView: the visible part of the file list at the given origin.
-QImage imageFromTableView(AppController& c, float originY) {
+QImage imageFromTableView(PlaylistWindow& c, float originY) {
     if (!c.listTV) return QImage();
     c.listTV->scrollToOriginY(originY);
     return c.listTV->viewport()->grab().toImage();
 }
 
-void makeSnapshotOfFileList(AppController& c) {
+void makeSnapshotOfFileList(PlaylistWindow& c) {
     if (c.playListLayerMotion) c.playListLayerMotion->stop();
     if (c.playListLayer) c.playListLayer->removeFromSuperlayer();
     const QRectF bounds = listAreaBounds(c);
@@ -58,7 +56,7 @@ void makeSnapshotOfFileList(AppController& c) {
     snapshot->hidden = false;
 }
 
-void applyTableWidth(AppController& c, const SlideStep& step) {
+void applyTableWidth(PlaylistWindow& c, const SlideStep& step) {
     if (!c.listTV) return;
     if (step.width == TableWidth::All) {
         c.listTV->showAll();
@@ -68,15 +66,15 @@ void applyTableWidth(AppController& c, const SlideStep& step) {
     }
 }
 
-void showGroupListAfterSlide(AppController& c) {
+void showGroupListAfterSlide(PlaylistWindow& c) {
     setPlaylistMode(c, kGroupListMode);
     c.setChangePlaylistButtonState(kGroupListMode);
     c.setListTVRowHeight(static_cast<float>(kGroupRowHeight));
     c.reloadListTV(true);
-    c.scrollRowIntoViewWithNeighbours(c.plist->groups.indexList);
+    c.scrollRowIntoViewWithNeighbours(c.playlist.model().groups.indexList);
 }
 
-void showFileListAfterSlide(AppController& c) {
+void showFileListAfterSlide(PlaylistWindow& c) {
     if (c.listTV) c.listTV->showAll();
     setPlaylistMode(c, kFileListMode);
     c.setChangePlaylistButtonState(kFileListMode);
@@ -87,9 +85,9 @@ void showFileListAfterSlide(AppController& c) {
 
 }  // namespace
 
-SlideState slideStateOf(const AppController& c) {
+SlideState slideStateOf(const PlaylistWindow& c) {
     SlideState state;
-    state.playlistMode = c.plist ? c.plist->playlistMode : kFileListMode;
+    state.playlistMode = c.playlist.model().playlistMode;
     state.hasSnapshot = c.playListLayer != nullptr;
     state.restingX = c.originalPositionX;
     state.positionX = c.playListLayerX;
@@ -97,7 +95,7 @@ SlideState slideStateOf(const AppController& c) {
     return state;
 }
 
-void AppController::movePlaylistLayerAmount(float amount, bool original, bool effect, bool gesture) {
+void PlaylistWindow::movePlaylistLayerAmount(float amount, bool original, bool effect, bool gesture) {
     if (!isMainThread()) {
         auto step = [=, this] { movePlaylistLayerAmount(amount, original, effect, gesture); };
         if (PlaylistSlideScript* script = PlaylistSlideScript::current())
@@ -106,9 +104,9 @@ void AppController::movePlaylistLayerAmount(float amount, bool original, bool ef
             performOnMainThread(step, true);
         return;
     }
-    std::unique_lock mode(modeMutex);
+    std::unique_lock mode(modeMutex_);
     guardBody(QStringLiteral("m...p...a::::"), [&] {
-        if (!plist || !rootPlayListLayer) return;
+        if (!rootPlayListLayer) return;
         const SlideStep step = planSlideStep(slideStateOf(*this), amount, original, effect, gesture);
         if (step.ignored) return;
         if (step.makesSnapshot) makeSnapshotOfFileList(*this);
@@ -122,19 +120,19 @@ void AppController::movePlaylistLayerAmount(float amount, bool original, bool ef
     });
 }
 
-void AppController::instantMovePlaylistLayerToOriginal() { movePlaylistLayerAmount(0.0f, true, false, false); }
+void PlaylistWindow::instantMovePlaylistLayerToOriginal() { movePlaylistLayerAmount(0.0f, true, false, false); }
 
-void AppController::setListTVRowHeight(float height) {
+void PlaylistWindow::setListTVRowHeight(float height) {
     if (!listTV) return;
     listTV->verticalHeader()->setDefaultSectionSize(static_cast<int>(height));
 }
 
-void AppController::hidePlayListLayer(bool hidden) {
+void PlaylistWindow::hidePlayListLayer(bool hidden) {
     if (!playListLayer) return;
     playListLayer->hidden = hidden;
     if (playListLayerView) playListLayerView->update();
 }
 
-void AppController::setChangePlaylistButtonState(int state) {
+void PlaylistWindow::setChangePlaylistButtonState(int state) {
     if (changePlaylistButton) changePlaylistButton->setChecked(state == kFileListMode);
 }

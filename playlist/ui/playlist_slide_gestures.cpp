@@ -1,6 +1,6 @@
 // What the list view's swipes, the table's scroll origin and a resize of the
 // playlist window do to the slide.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "app/ui/layer_view.h"
 #include "platform/main_thread.h"
@@ -8,16 +8,16 @@
 #include "playlist/playlist_slide_rules.h"
 #include "playlist/ui/my_list_view.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_slide_motion.h"
 
-void AppController::myListViewScrollGestureRightLeft(const Notification& notification) {
-    if (!plist) return;
+void PlaylistWindow::myListViewScrollGestureRightLeft(const Notification& notification) {
     const float amount = notification.userInfo.value(QStringLiteral("amount")).toFloat();
-    movePlaylistLayerAmount(amount, plist->playlistMode != 1, true, true);
+    movePlaylistLayerAmount(amount, playlist.model().playlistMode != 1, true, true);
 }
 
-void AppController::myListViewScrollGestureRightLeftEnd(const Notification&) {
-    std::unique_lock mode(modeMutex);
+void PlaylistWindow::myListViewScrollGestureRightLeftEnd(const Notification&) {
+    std::unique_lock mode(modeMutex_);
     const SlideState state = slideStateOf(*this);
     switch (swipeEndAction(state)) {
     case SwipeEndAction::Nothing:
@@ -34,17 +34,17 @@ void AppController::myListViewScrollGestureRightLeftEnd(const Notification&) {
     }
 }
 
-void AppController::myListViewScrollWheel(const Notification& notification) {
-    countPercentageQuater = 0;
+void PlaylistWindow::myListViewScrollWheel(const Notification& notification) {
+    needs_.setRowCacheReusable(false);
     QWheelEvent* event = MyListView::wheelEventOf(notification.userInfo);
     if (listTV && event) listTV->scrollWheel(event);
 }
 
-void AppController::myTableViewOriginY(const Notification& notification) {
-    if (!plist || plist->playlistMode != 1) return;
+void PlaylistWindow::myTableViewOriginY(const Notification& notification) {
+    if (playlist.model().playlistMode != 1) return;
     currentPlayListY = notification.userInfo.value(QStringLiteral("originy")).toFloat();
 }
 
-void AppController::listWindowWillStartLiveResize(const Notification&) {
+void PlaylistWindow::listWindowWillStartLiveResize(const Notification&) {
     performOnMainThread([this] { instantMovePlaylistLayerToOriginal(); }, true);
 }

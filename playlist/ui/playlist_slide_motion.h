@@ -1,6 +1,6 @@
 // The snapshot of the file list and its movement on screen.
 //
-// A slide step decides at once where the snapshot goes (the controller keeps
+// A slide step decides at once where the snapshot goes (the playlist window keeps
 // that position, playListLayerX); SnapshotMotion then moves the layer's frame
 // there over the step's duration, starting from wherever it is shown now, so
 // quick steps blend into one movement.
@@ -16,7 +16,7 @@
 #include <QVariantAnimation>
 #include <memory>
 
-class AppController;
+class PlaylistWindow;
 class QWidget;
 
 // A layer showing an image over its bounds.
@@ -54,5 +54,5 @@ private:
 double layerCentreX(const Layer& layer);
 void setLayerCentreX(Layer& layer, double centreX);
 
-// The slide as the controller holds it now (read under modeMutex).
-SlideState slideStateOf(const AppController& controller);
+// The slide as the playlist window holds it now (read under modeMutex).
+SlideState slideStateOf(const PlaylistWindow& window);

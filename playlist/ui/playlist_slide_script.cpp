@@ -1,9 +1,10 @@
 // The playlist-change button's scripted slides and the thread they run on.
 #include "playlist/ui/playlist_slide_script.h"
 
-#include "app/ui/app_controller.h"
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include <chrono>
 
@@ -78,7 +79,7 @@ bool PlaylistSlideScript::pause(double seconds) {
 
 bool PlaylistSlideScript::isCancelled() const { return shared_->cancelled; }
 
-void AppController::simulRGesture() {
+void PlaylistWindow::simulRGesture() {
     movePlaylistLayerAmount(kScriptStepAmount, false, true, true);
     for (int i = 0; i < kScriptFollowingSteps; ++i) {
         if (!pauseBetweenSteps()) return;
@@ -88,7 +89,7 @@ void AppController::simulRGesture() {
     movePlaylistLayerAmount(kScriptFinalAmount, true, true, true);
 }
 
-void AppController::simulLGesture() {
+void PlaylistWindow::simulLGesture() {
     for (int i = 0; i < kScriptBackSteps; ++i) {
         movePlaylistLayerAmount(-kScriptStepAmount, true, true, true);
         if (!pauseBetweenSteps()) return;
@@ -96,8 +97,8 @@ void AppController::simulLGesture() {
     movePlaylistLayerAmount(-kScriptFinalAmount, true, true, true);
 }
 
-void AppController::clickChangePlaylistButton() {
-    const int mode = plist ? plist->playlistMode : 1;
+void PlaylistWindow::clickChangePlaylistButton() {
+    const int mode = playlist.model().playlistMode;
     // A click while a slide runs would fight it: the button keeps its state.
     const bool started = slideScript->start([this, mode] { mode == 1 ? simulRGesture() : simulLGesture(); });
     if (!started) setChangePlaylistButtonState(mode);

@@ -1,6 +1,6 @@
-// The controller as the playlist table's data source and delegate: how many
+// The playlist window as the table's data source and delegate: how many
 // rows, what each row shows, the selection, and reordering file rows by drag.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_window.h"
 
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/transport.h"
@@ -11,6 +11,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/sandbox_access.h"
 #include "playlist/ui/my_table_view.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_view_model.h"
 #include "subtitles/my_subtitle.h"
 
@@ -21,11 +22,8 @@
 
 namespace {
 
-// The value of countPercentageQuater that lets the current row come from the row cache.
-constexpr int kReuseRowCache = 1;
-
-bool isFileMode(const AppController& c) { return c.plist && c.plist->playlistMode == 1; }
-bool isGroupMode(const AppController& c) { return c.plist && c.plist->playlistMode == 0; }
+bool isFileMode(const PlaylistWindow& c) { return c.playlist.model().playlistMode == 1; }
+bool isGroupMode(const PlaylistWindow& c) { return c.playlist.model().playlistMode == 0; }
 
 QList<CaptionCandidate> captionFilesOf(const WhereFolder& where, const QUrl& movie, const QString& type) {
     QList<CaptionCandidate> found;
@@ -37,70 +35,65 @@ QList<CaptionCandidate> captionFilesOf(const WhereFolder& where, const QUrl& mov
 
 }  // namespace
 
-int AppController::numberOfRowsInTableView() const {
-    if (isGroupMode(*this)) return static_cast<int>(plist->groups.openedListTitles.size());
-    if (isFileMode(*this)) return static_cast<int>(plist->plist1.count());
+int PlaylistWindow::numberOfRowsInTableView() const {
+    if (isGroupMode(*this)) return static_cast<int>(playlist.model().groups.openedListTitles.size());
+    if (isFileMode(*this)) return static_cast<int>(playlist.model().plist1.count());
     return 0;
 }
 
-void AppController::tableViewWillDisplayCell(PlaylistCellFields& cell, int row, bool selected) {
+void PlaylistWindow::tableViewWillDisplayCell(PlaylistCellFields& cell, int row, bool selected) {
     guardBody(QStringLiteral("tableView:willDisplayCell:..."), [&] {
         std::optional<PlaylistCellFields> filled;
         if (isGroupMode(*this)) {
-            filled = groupRowFields(plist->groups, row, selected);
+            filled = groupRowFields(playlist.model().groups, row, selected);
         } else if (isFileMode(*this)) {
-            FileRowSources sources{*plist, transport().currentPlayPercentage(), countPercentageQuater == kReuseRowCache, {}, {}, {}};
-            const WhereFolder& whereFolder = *where;
+            FileRowSources sources{playlist.model(), needs_.playedFraction(), needs_.isRowCacheReusable(), {}, {}, {}};
+            const WhereFolder& whereFolder = playlist.whereFolder();
             sources.captionFiles = [&whereFolder](const QUrl& movie, const QString& type) {
                 return captionFilesOf(whereFolder, movie, type);
             };
             sources.captionLabel = &MySubtitle::humanReadableFType;
-            sources.loadedCaptionLabels = [this](bool longest) { return loadedCaptionPlaylistLabels(longest); };
+            sources.loadedCaptionLabels = [this](bool longest) { return needs_.loadedCaptionPlaylistLabels(longest); };
             filled = fileRowFields(sources, row, selected, recentStoredItemsInPlaylist);
         }
         if (filled) cell = *filled;
     });
 }
 
-void AppController::tableViewSelectionDidChange() {
+void PlaylistWindow::tableViewSelectionDidChange() {
     if (!resetPlayedStateButton) return;
     resetPlayedStateButton->setEnabled(isFileMode(*this) && !selectedRowsOfListTV().isEmpty());
 }
 
-bool AppController::tableViewWriteRowsWithIndexes(const QList<int>& rows, QMimeData* pasteboard) {
+bool PlaylistWindow::tableViewWriteRowsWithIndexes(const QList<int>& rows, QMimeData* pasteboard) {
     if (!isFileMode(*this)) return false;
     pasteboard->setData(kPrivateListType, archivedRowIndexes(rows));
     return true;
 }
 
-bool AppController::tableViewValidateDrop() const { return isFileMode(*this); }
+bool PlaylistWindow::tableViewValidateDrop() const { return isFileMode(*this); }
 
-bool AppController::tableViewAcceptDrop(const QMimeData* pasteboard, int row) {
+bool PlaylistWindow::tableViewAcceptDrop(const QMimeData* pasteboard, int row) {
     if (!isFileMode(*this) || !pasteboard) return false;
     const std::optional<QList<int>> dragged = unarchivedRowIndexes(pasteboard->data(kPrivateListType));
     if (!dragged) return false;
     if (dragged->isEmpty()) return true;
-    adoptCurrentEntry();
-    PlayListArrays& plist1 = plist->plist1;
-    const qint32 indexPlay = plist->current.indexPlay;
+    PlayListArrays& plist1 = playlist.model().plist1;
+    const qint32 indexPlay = playlist.model().current.indexPlay;
     const std::optional<QUrl> playing =
         indexPlay >= 0 && indexPlay < plist1.count() ? std::optional(plist1.playList().at(indexPlay)) : std::nullopt;
     const QList<int> moved = moveDraggedEntries(plist1, *dragged, row);
-    if (playing) plist->current.indexPlay = static_cast<qint32>(plist1.indexOf(*playing));
-    publishCurrentEntry();
+    if (playing) playlist.model().current.indexPlay = static_cast<qint32>(plist1.indexOf(*playing));
     selectRowsOfListTV({});
     reloadListTV(false);
     selectRowsOfListTV(moved);
     showPositionOfCurrentEntry();
-    if (!records->getSavedRecentIsFolder()) {
-        refreshFirstTitleInCurrentPList0UsingPList1();
-        publishCurrentEntry();
-    }
+    if (!playlist.playbackRecords().getSavedRecentIsFolder()) playlist.refreshFirstTitleInCurrentPList0UsingPList1();
     return true;
 }
 
-void AppController::reloadListTV(bool clearSelection) {
-    countPercentageQuater = 0;
+void PlaylistWindow::reloadListTV(bool clearSelection) {
+    needs_.setRowCacheReusable(false);
     if (!listTVModel) return;
     listTVModel->reloadData();
     if (clearSelection) selectRowsOfListTV({});
@@ -108,12 +101,12 @@ void AppController::reloadListTV(bool clearSelection) {
     tableViewSelectionDidChange();
 }
 
-void AppController::updateCurrentRowOnly(const QString& tag) {
-    countPercentageQuater = tag == QLatin1String("reuse") ? kReuseRowCache : 0;
-    if (listTVModel && plist) listTVModel->reloadRow(plist->current.indexPlay);
+void PlaylistWindow::updateCurrentRowOnly(const QString& tag) {
+    needs_.setRowCacheReusable(tag == QLatin1String("reuse"));
+    if (listTVModel) listTVModel->reloadRow(playlist.model().current.indexPlay);
 }
 
-QList<int> AppController::selectedRowsOfListTV() const {
+QList<int> PlaylistWindow::selectedRowsOfListTV() const {
     QList<int> rows;
     if (!listTV || !listTV->selectionModel()) return rows;
     for (const QModelIndex& index : listTV->selectionModel()->selectedRows()) rows.append(index.row());
@@ -121,7 +114,7 @@ QList<int> AppController::selectedRowsOfListTV() const {
     return rows;
 }
 
-void AppController::selectRowsOfListTV(const QList<int>& rows) {
+void PlaylistWindow::selectRowsOfListTV(const QList<int>& rows) {
     if (!listTV || !listTV->selectionModel()) return;
     QItemSelection selection;
     for (int row : rows) {
@@ -131,23 +124,23 @@ void AppController::selectRowsOfListTV(const QList<int>& rows) {
     listTV->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void AppController::setStringAtItemCountField(const QString& text) {
+void PlaylistWindow::setStringAtItemCountField(const QString& text) {
     if (itemCountField) itemCountField->setText(text);
 }
 
-void AppController::showPositionOfCurrentEntry() {
-    const int count = static_cast<int>(plist->plist1.count());
-    const int position = plist->current.indexPlay + 1;
-    if (MovieControlView* bar = movieControlBar()) {
+void PlaylistWindow::showPositionOfCurrentEntry() {
+    const int count = static_cast<int>(playlist.model().plist1.count());
+    const int position = playlist.model().current.indexPlay + 1;
+    if (MovieControlView* bar = needs_.movieControlBar()) {
         const QString label = count >= 2 ? QString::asprintf("%d/%d  ", position, count) : QStringLiteral(" ");
         bar->playlistPositionLabel->setText(label);
     }
-    inspectorTitle = displayNameOfEntry(plist->current.reOpenURL.value_or(QUrl()));
-    if (count >= 2) setEnableControlAboutPlayList(true);
+    needs_.showEntryInInspector(playlist.model().current.url());
+    if (count >= 2) needs_.enablePlaylistControls(true);
     setStringAtItemCountField(QString::asprintf("%d/%d", position, count));
 }
 
-void AppController::scrollRowIntoViewWithNeighbours(int row) {
+void PlaylistWindow::scrollRowIntoViewWithNeighbours(int row) {
     if (!listTV || !listTVModel) return;
     const int last = listTVModel->rowCount() - 1;
     if (row < 0 || row > last) return;

@@ -1,12 +1,12 @@
 #include "playlist/ui/playlist_view_model.h"
 
-#include "app/ui/app_controller.h"
 #include "playlist/playlist_reorder.h"
+#include "playlist/ui/playlist_window.h"
 
 #include <QMimeData>
 
-PlaylistViewModel::PlaylistViewModel(AppController* controller, QObject* parent)
-    : QAbstractTableModel(parent), controller_(controller), shownRows_(controller->numberOfRowsInTableView()) {}
+PlaylistViewModel::PlaylistViewModel(PlaylistWindow* window, QObject* parent)
+    : QAbstractTableModel(parent), window_(window), shownRows_(window->numberOfRowsInTableView()) {}
 
 int PlaylistViewModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
@@ -18,7 +18,7 @@ QVariant PlaylistViewModel::data(const QModelIndex&, int) const { return QVarian
 
 Qt::ItemFlags PlaylistViewModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (controller_->tableViewValidateDrop()) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (window_->tableViewValidateDrop()) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (!index.isValid()) flags &= ~Qt::ItemIsSelectable;
     return flags;
 }
@@ -30,22 +30,22 @@ QMimeData* PlaylistViewModel::mimeData(const QModelIndexList& indexes) const {
     for (const QModelIndex& index : indexes)
         if (!rows.contains(index.row())) rows.append(index.row());
     auto pasteboard = std::make_unique<QMimeData>();
-    if (!controller_->tableViewWriteRowsWithIndexes(rows, pasteboard.get())) return nullptr;
+    if (!window_->tableViewWriteRowsWithIndexes(rows, pasteboard.get())) return nullptr;
     return pasteboard.release();  // the drag takes it
 }
 
 bool PlaylistViewModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const {
-    return data && data->hasFormat(kPrivateListType) && controller_->tableViewValidateDrop();
+    return data && data->hasFormat(kPrivateListType) && window_->tableViewValidateDrop();
 }
 
 bool PlaylistViewModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) {
     // A drop on a row (rather than between two) goes before that row.
     const int dropRow = row >= 0 ? row : (parent.isValid() ? parent.row() : rowCount());
-    return controller_->tableViewAcceptDrop(data, dropRow);
+    return window_->tableViewAcceptDrop(data, dropRow);
 }
 
 void PlaylistViewModel::reloadData() {
-    const int rows = controller_->numberOfRowsInTableView();
+    const int rows = window_->numberOfRowsInTableView();
     if (rows != shownRows_) {
         beginResetModel();
         shownRows_ = rows;

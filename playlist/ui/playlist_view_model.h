@@ -1,19 +1,19 @@
-// The playlist table's data source: one column, as many rows as the controller
-// says; the cells draw from the fields the controller fills, so the model
+// The playlist table's data source: one column, as many rows as the playlist
+// window says; the cells draw from the fields the window fills, so the model
 // carries no data. Drags of file rows carry their row set as
-// "MyPrivateListType"; drops go to the controller.
+// "MyPrivateListType"; drops go to the window.
 //
 // Thread: main thread.
 #pragma once
 
 #include <QAbstractTableModel>
 
-class AppController;
+class PlaylistWindow;
 
 class PlaylistViewModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit PlaylistViewModel(AppController* controller, QObject* parent = nullptr);
+    explicit PlaylistViewModel(PlaylistWindow* window, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,6 +35,6 @@ public:
     void reloadRow(int row);
 
 private:
-    AppController* controller_;
+    PlaylistWindow* window_;
     int shownRows_ = 0;
 };

@@ -1,8 +1,8 @@
 // The contents of the playlist window: the list area (the table under the
 // layer view that shows the sliding snapshot, inside the list view that
 // recognises swipes) and a bottom bar with the playlist-change button, the
-// item count and the reset button; and their wiring into the controller.
-#include "app/ui/app_controller.h"
+// item count and the reset button; and their wiring.
+#include "playlist/ui/playlist_window.h"
 
 #include "app/ui/layer_view.h"
 #include "controller/ui/icon_button.h"
@@ -14,7 +14,7 @@
 #include "playlist/ui/my_cell.h"
 #include "playlist/ui/my_list_view.h"
 #include "playlist/ui/my_table_view.h"
-#include "playlist/ui/playlist_removal.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/ui/playlist_slide_motion.h"
 #include "playlist/ui/playlist_slide_script.h"
 #include "playlist/ui/playlist_view_model.h"
@@ -53,7 +53,7 @@ void paintBackground(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
 }
 
-QWidget* buildBottomBar(AppController& c, QWidget* parent) {
+QWidget* buildBottomBar(PlaylistWindow& c, QWidget* parent) {
     auto* bar = new QWidget(parent);
     paintBackground(bar, kBarColor);
     bar->setFixedHeight(kBarHeight);
@@ -93,7 +93,7 @@ QWidget* buildBottomBar(AppController& c, QWidget* parent) {
     return bar;
 }
 
-MyListView* buildListArea(AppController& c, QWidget* parent) {
+MyListView* buildListArea(PlaylistWindow& c, QWidget* parent) {
     auto* area = new MyListView(parent);
     area->setObjectName(QStringLiteral("chooseListView"));
     auto* grid = new QGridLayout(area);
@@ -118,10 +118,10 @@ MyListView* buildListArea(AppController& c, QWidget* parent) {
     return area;
 }
 
-void connectControls(AppController& c) {
+void connectControls(PlaylistWindow& c) {
     QObject::connect(c.listTV->selectionModel(), &QItemSelectionModel::selectionChanged, &c,
                      [&c] { c.tableViewSelectionDidChange(); });
-    QObject::connect(c.listTV, &QAbstractItemView::doubleClicked, &c, [&c] { c.doubleClickedAtTableView(); });
+    QObject::connect(c.listTV, &QAbstractItemView::doubleClicked, &c, [&c] { c.playlist.doubleClickedAtTableView(); });
     QObject::connect(c.changePlaylistButton, &QAbstractButton::clicked, &c, [&c] { c.clickChangePlaylistButton(); });
     QObject::connect(c.resetPlayedStateButton, &QAbstractButton::clicked, &c,
                      [&c] { c.clickResetPlayedStateButton(); });
@@ -132,12 +132,12 @@ void connectControls(AppController& c) {
     remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
     remove->setShortcutContext(Qt::WindowShortcut);
     c.listWindow->addAction(remove);
-    QObject::connect(remove, &QAction::triggered, &c, [&c] { removeSelectedEntriesFromPlaylist(c); });
+    QObject::connect(remove, &QAction::triggered, &c, [&c] { c.removeSelectedEntriesFromPlaylist(); });
     // Enabled by the concerns that mark entries played.
-    c.commands().setHandler(QStringLiteral("moveToTrashMenuItem"), [&c] { c.clickMoveToTrashMenu(); });
+    c.needs().setCommandHandler(QStringLiteral("moveToTrashMenuItem"), [&c](QAction*) { c.clickMoveToTrashMenu(); });
 }
 
-void observeViews(AppController& c) {
+void observeViews(PlaylistWindow& c) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     const auto step = [&c](const Notification& n) { c.myListViewScrollGestureRightLeft(n); };
     center.addObserver(&c, kListViewScrollGestureRight, c.chooseListView, step);
@@ -154,7 +154,19 @@ void observeViews(AppController& c) {
 
 }  // namespace
 
-void AppController::installPlaylistWindow() {
+PlaylistWindow::PlaylistWindow(PlaylistController& playlist, QWidget* listWindow, std::shared_ptr<Layer> rootPlayListLayer,
+                               NamedMutex& modeMutex, NamedMutex& resetMutex, NamedMutex& movieMutex, Needs needs)
+    : playlist(playlist),
+      listWindow(listWindow),
+      rootPlayListLayer(std::move(rootPlayListLayer)),
+      modeMutex_(modeMutex),
+      resetMutex_(resetMutex),
+      movieMutex_(movieMutex),
+      needs_(std::move(needs)) {}
+
+PlaylistWindow::~PlaylistWindow() { NotificationCenter::defaultCenter().removeObserver(this); }
+
+void PlaylistWindow::install() {
     if (listTV || !listWindow) return;  // built once
     if (!rootPlayListLayer) rootPlayListLayer = Layer::make();
     auto* layout = new QVBoxLayout(listWindow);

@@ -1,6 +1,6 @@
 // Play with nothing loaded reopens what was opened last; a change of decoding
 // mode or of the where folder reopens the playing entry in place.
-#include "app/ui/app_controller.h"
+#include "playlist/ui/playlist_controller.h"
 
 #include "platform/alerts.h"
 #include "platform/exception_log.h"
@@ -24,37 +24,36 @@ QList<qint32> fallbackGroups(qint32 g0, qsizetype count) {
 
 }  // namespace
 
-std::optional<QString> AppController::loadRecentFdFlsData() {
-    returnPlaylistToFileList();
+std::optional<QString> PlaylistController::loadRecentFdFlsData() {
+    needs_.returnPlaylistToFileList();
     const std::optional<QString> message = restoreGroupsFromRecentRecord(*plist, *records);
     showFileListMode();
     return message;
 }
 
-void AppController::makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted) {
+void PlaylistController::makePListWithFileWhenReOpen(const std::optional<QUrl>& wanted) {
     ::makePListWithFileWhenReOpen(*plist, libraryServices(), wanted);
 }
 
-bool AppController::makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile) {
+bool PlaylistController::makePListWithFolderWhenReOpen(const std::optional<QUrl>& folderOrFile) {
     return ::makePListWithFolderWhenReOpen(*plist, libraryServices(), folderOrFile);
 }
 
-void AppController::alertWhenRecentOpenFileFromNotWritableDisk(const QString& message) {
+void PlaylistController::alertWhenRecentOpenFileFromNotWritableDisk(const QString& message) {
     AlertRequest request;
     request.title = localized(QStringLiteral("RODISK"));
     request.text = message;
     Alerts::show(request);
 }
 
-void AppController::reOpenFile() {
+void PlaylistController::reOpenFile() {
     guardBody(QStringLiteral("reOpenFile"), [&] {
-        beginPlaylistActivity();
-        adoptCurrentEntry();
-        const bool movieLoaded = isMovieLoaded();
+        needs_.beginActivity();
+        const bool movieLoaded = needs_.isMovieLoaded();
         const bool isFolder = records->getSavedRecentIsFolder();
         std::optional<QString> readOnly;
         if (movieLoaded) {
-            if (const std::optional<double> position = loadedMoviePosition()) plist->current.reOpenCTimeSec = *position;
+            keepPositionOfLoadedMovie();
             saveTotalFdFlsData(QStringLiteral("auto"));
         } else {
             if (!plist->plist1.isEmpty()) saveTotalFdFlsData(QStringLiteral("auto"));
@@ -78,24 +77,23 @@ void AppController::reOpenFile() {
                 plist->groups.indexList = group;
                 continueOpenPlaylist();
                 if (!plist->plist1.isEmpty()) {
-                    isAutomaticStartPlay = true;
-                    stopLoadingIndicator();
+                    needs_.startNextLoadPlaying();
+                    needs_.stopLoadingIndicator();
                     return;
                 }
             }
             plist->groups.indexList = g0;
         }
-        publishCurrentEntry();
         if (plist->plist1.isEmpty()) {
-            showNothingPlayable();
-            openFile();
+            needs_.showNothingPlayable();
+            needs_.openFile();
             return;
         }
         const GroupList& groups = plist->groups;
         if (readOnly && !groups.openedVideoFileURLs.isEmpty() &&
             !isAllowedFolderURLInSandbox(groups.openedVideoFileURLs.first()))
             alertWhenRecentOpenFileFromNotWritableDisk(*readOnly);
-        const bool silentNativeMovie = isNoAudibleTracksInNativeMode;
+        const bool silentNativeMovie = needs_.isSilentInNativeMode();
         loadReOpenURL(isAutoPlayMenuOn() && !silentNativeMovie);
     });
 }

@@ -1,5 +1,5 @@
-// Choosing, showing and restoring the where folder, the one folder the player
-// may list freely.
+// The where folder's button in the preferences: choosing the one folder the
+// player may list freely, and showing it.
 #include "app/ui/app_controller.h"
 
 #include "app/ui/my_window.h"
@@ -14,6 +14,7 @@
 #include "playlist/opening_request.h"
 #include "playlist/playback_records.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/where_folder.h"
 
 #include <QAbstractButton>
@@ -34,20 +35,6 @@ QFont smallBoldSystemFont() {
 
 }  // namespace
 
-void AppController::restoreWhereFolder() { ::restoreWhereFolder(*where, Defaults::standard()); }
-
-void AppController::checkWhereFolderExistsAfterLaunch() {
-    if (isWhereFolderMissing(*where)) performOnNextTurn([this] { alertWhenIsNotExistWhereFolder(); });
-}
-
-void AppController::alertWhenIsNotExistWhereFolder() {
-    AlertRequest request;
-    request.title = localized(QStringLiteral("WHEREALERT"));
-    request.text = QStringLiteral("∙ %1\n∙ %2").arg(where->whereAbsoluteURL.value_or(QUrl()).path(),
-                                                   localized(QStringLiteral("WHEREALERTCONT")));
-    Alerts::show(request);
-}
-
 void AppController::setStringAtWhereButton(const QString& path) {
     guardBody(QStringLiteral("setStringAtWhereButton:"), [&] {
         QAbstractButton* whereButton = preferences().whereButton();
@@ -59,9 +46,8 @@ void AppController::setStringAtWhereButton(const QString& path) {
 }
 
 void AppController::clickWhereButton() {
-    const bool wasFolderPlaylist = records->getSavedRecentIsFolder();
-    adoptCurrentEntry();
-    if (isMovieLoaded() || !plist->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
+    const bool wasFolderPlaylist = playlist()->playbackRecords().getSavedRecentIsFolder();
+    if (isMovieLoaded() || !playlistModel()->plist1.isEmpty()) saveRecentFdFlsData(QStringLiteral("all"));
     QFileDialog panel(preferences().window(), localized(QStringLiteral("WHERENOTCHOOSED")));
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly, true);
@@ -69,7 +55,7 @@ void AppController::clickWhereButton() {
     if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty()) return;
     const QUrl chosen = fileURLFromPath(panel.selectedUrls().first().toLocalFile());
 
-    switch (judgeWhereChoice(*where, chosen)) {
+    switch (judgeWhereChoice(playlist()->whereFolder(), chosen)) {
     case WhereChoice::Unchanged: return;
     case WhereChoice::TooLong: {
         AlertRequest request;
@@ -83,7 +69,7 @@ void AppController::clickWhereButton() {
     }
     case WhereChoice::Accepted: break;
     }
-    adoptWhereFolder(*where, chosen, Defaults::standard());
+    adoptWhereFolder(playlist()->whereFolder(), chosen, Defaults::standard());
     setStringAtWhereButton(chosen.path());
     if (QAbstractButton* whereButton = preferences().whereButton()) whereButton->setToolTip(chosen.path());
     performOnMainThread([this] { reloadPlaylistTable(false); }, true);
@@ -92,16 +78,15 @@ void AppController::clickWhereButton() {
         reloadCaptionsOfCurrentMovie();
         return;
     }
-    if (!isMovieLoaded() && plist->plist1.isEmpty()) return;
-    GroupList& groups = plist->groups;
+    if (!isMovieLoaded() && playlistModel()->plist1.isEmpty()) return;
+    GroupList& groups = playlistModel()->groups;
     groups.openedSubtitleFileURLs.clear();
     groups.openedVideoFileURLs.clear();
     groups.openedFolderURLs.clear();
     stopSecurityAccessOfRestoredGroups(groups);
-    const std::optional<QString> readOnly = loadRecentFdFlsData();
+    const std::optional<QString> readOnly = playlist()->loadRecentFdFlsData();
     if (readOnly && !groups.openedVideoFileURLs.isEmpty() && groups.mustStopSecurityAccessQ.isEmpty() &&
         !isAllowedFolderURLInSandbox(groups.openedVideoFileURLs.first()))
-        performOnNextTurn([this, message = *readOnly] { alertWhenRecentOpenFileFromNotWritableDisk(message); });
-    publishCurrentEntry();
+        performOnNextTurn([this, message = *readOnly] { playlist()->alertWhenRecentOpenFileFromNotWritableDisk(message); });
     performOnNextTurn([this] { reOpenFile(); });
 }

@@ -8,6 +8,7 @@
 #include "subtitles/ui/caption_controller.h"
 #include "platform/ui/command_table.h"
 #include "platform/ui/keymap.h"
+#include "playlist/playlist_model.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,12 +39,12 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
     EXPECT_FALSE(controller.preferences().isPreferencesOpened());
     EXPECT_FALSE(controller.isInspectorOpened);
     EXPECT_FALSE(controller.isPlaylistOpened);
-    EXPECT_EQ(controller.indexPlay, 0);
-    EXPECT_EQ(controller.playlistMode, 1);
-    EXPECT_EQ(controller.reOpenAudioIdx, -100);
-    EXPECT_DOUBLE_EQ(controller.reOpenCTimeSec, 0.0);
-    EXPECT_TRUE(controller.reOpenSubtitleIdxs.isEmpty());
-    EXPECT_TRUE(controller.reOpenDelayDic.isEmpty());
+    EXPECT_EQ(controller.currentEntry().indexPlay, 0);
+    EXPECT_EQ(controller.playlistMode(), 1);
+    EXPECT_EQ(controller.currentEntry().reOpenAudioIdx, -100);
+    EXPECT_DOUBLE_EQ(controller.currentEntry().reOpenCTimeSec, 0.0);
+    EXPECT_TRUE(controller.currentEntry().reOpenSubtitleIdxs.isEmpty());
+    EXPECT_TRUE(controller.currentEntry().reOpenDelayDic.isEmpty());
     EXPECT_TRUE(controller.captions().isCaptionON());
     EXPECT_TRUE(controller.isAutomaticStartPlay);
     EXPECT_TRUE(controller.isInWindow);

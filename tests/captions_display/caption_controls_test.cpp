@@ -10,6 +10,7 @@
 #include "controller/ui/preferences_slider.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "subtitles/caption_layout.h"
 #include "subtitles/caption_load_worker.h"
 #include "subtitles/my_subtitle.h"
@@ -140,7 +141,7 @@ TEST_F(CaptionControls, CaptionsOfAMovieLeftBeforeTheyOpenedNeverShow) {
     ASSERT_TRUE(waitUntilPlaying());
     tick();
     EXPECT_EQ(blockText(c_->captions().rootForeTextLayer()), QStringLiteral("the next movie"));
-    EXPECT_EQ(c_->reOpenURL, next);
+    EXPECT_EQ(c_->currentEntry().url(), next);
 }
 
 TEST_F(CaptionControls, AMovieWithCaptionsStartsBothTimersAndShowsTheKoreanCaption) {
@@ -174,7 +175,7 @@ TEST_F(CaptionControls, ShowLaterTwiceShowsOneSecondAndTheCaptionsASecondLater) 
     EXPECT_EQ(bottomTextAt(3999).section(u'|', 0, 0), kKoreanFirstLine);
     EXPECT_EQ(bottomTextAt(4000), QString::fromUtf8("둘째"));
     // The delay is kept for the entry.
-    EXPECT_EQ(c_->reOpenDelayDic.value(c_->captions().iSubtitle()->fullKey(c_->captions().iSubtitle()->fstOrderIdx())).toInt(), -1000);
+    EXPECT_EQ(c_->currentEntry().reOpenDelayDic.value(c_->captions().iSubtitle()->fullKey(c_->captions().iSubtitle()->fstOrderIdx())), -1000);
     // The bar's button steps back without a message.
     c_->movieControlBar()->earlyCaptionButton->click();
     EXPECT_EQ(c_->movieControlBar()->subSecondLabel->text(), QStringLiteral("0.5"));
@@ -216,12 +217,12 @@ TEST_F(CaptionControls, TheInspectorListsTheEntriesAndChoosesThem) {
     tick();
     EXPECT_EQ(blockText(c_->captions().rootTopForeTextLayer()), kEnglishFirstLine);
     EXPECT_EQ(c_->captions().rootTopForeTextLayer()->superlayer(), c_->rootLayer.get());
-    EXPECT_EQ(c_->reOpenSubtitleIdxs.size(), 2);
+    EXPECT_EQ(c_->currentEntry().reOpenSubtitleIdxs.size(), 2);
 
     unifyRow->click();  // both in one bottom block, the second above the first
     tick();
     EXPECT_EQ(blockText(c_->captions().rootForeTextLayer()), kKoreanFirstLine + "|" + kRuby + "|" + kEnglishFirstLine);
-    EXPECT_EQ(c_->reOpenSubtitleIdxs.last().toString(), QStringLiteral("integrated"));
+    EXPECT_EQ(c_->currentEntry().reOpenSubtitleIdxs.last(), QStringLiteral("integrated"));
 }
 
 TEST_F(CaptionControls, OneEntryGetsALabelInsteadOfCheckBoxes) {

@@ -12,6 +12,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "tests/test_support.h"
 
 #include <QAction>
@@ -132,7 +133,7 @@ TEST_F(LoadingTest, NativeModeOffersFFmpegForItsContainers) {
     EXPECT_EQ(controller_.decodingLabelText(), QStringLiteral("FF"));
     EXPECT_EQ(alerts_->shown.size(), 1u);
     EXPECT_TRUE(controller_.myGLLayer->isAlsoHaveMovie());
-    EXPECT_EQ(controller_.reOpenURL, QUrl::fromLocalFile(movie));
+    EXPECT_EQ(controller_.currentEntry().url(), QUrl::fromLocalFile(movie));
 }
 
 TEST_F(LoadingTest, ModeChangeWithAMovieButNoPlaylistIsRefused) {

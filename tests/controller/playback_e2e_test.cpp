@@ -11,6 +11,7 @@
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
+#include "playlist/playlist_model.h"
 #include "tests/test_support.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ TEST(Playback, AGeneratedMovieStartsMovesEndsAndStartsOver) {
     saveScreenshot(c.showWindow, QStringLiteral("playing_after_idle.png"));
 
     ASSERT_TRUE(test_support::waitUntil([&] { return c.playPauseButtonState() == 0; }, 8000));
-    EXPECT_TRUE(c.reOpenDone);
+    EXPECT_TRUE(c.currentEntry().reOpenDone);
     EXPECT_TRUE(c.menuAction(QStringLiteral("moveToTrashMenuItem"))->isEnabled());
     {
         std::lock_guard movie(c.movieMutex);

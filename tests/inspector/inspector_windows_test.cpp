@@ -10,6 +10,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "tests/native/scoped_scheduler.h"
 #include "tests/native/window_screenshot.h"
 #include "tests/test_support.h"
@@ -83,7 +84,7 @@ TEST_F(InspectorWindowsTest, ThreeTracksGrowTheContentAndNameTheirLanguages) {
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("44.1 kHz, German"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral("48.0 kHz"))) << rows[2].toStdString();  // "und" names nothing
     EXPECT_EQ(c_.soundButtons->checkedId(), 0);
-    EXPECT_EQ(c_.reOpenAudioIdx, 0);  // none was stored: the first row is
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 0);  // none was stored: the first row is
 
     c_.cleanBeforeLoading();
     c_.clearInspectorBeforeLoading();
@@ -96,26 +97,26 @@ TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
     int codecErrors = 0;
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("MYOpenGLLayerAudioCodecError"), nullptr,
                                                     [&codecErrors](const Notification&) { ++codecErrors; });
-    c_.reOpenAudioIdx = 2;
+    c_.currentEntry().reOpenAudioIdx = 2;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
     EXPECT_EQ(c_.soundButtons->checkedId(), 2);
-    EXPECT_EQ(c_.reOpenAudioIdx, 2);
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 2);
 
     // The user picks another row: it is stored and the engine switches to it.
     c_.soundButtons->button(1)->click();
-    EXPECT_EQ(c_.reOpenAudioIdx, 1);
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
     c_.soundButtons->button(1)->click();  // the row in force: nothing happens
-    EXPECT_EQ(c_.reOpenAudioIdx, 1);
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
     EXPECT_EQ(codecErrors, 0);
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
-    c_.reOpenAudioIdx = 5;
+    c_.currentEntry().reOpenAudioIdx = 5;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_two_audio.mkv")));
     EXPECT_EQ(c_.inspectorContentHeight(), 163);
     EXPECT_EQ(c_.soundButtons->checkedId(), 0);
-    EXPECT_EQ(c_.reOpenAudioIdx, 0);
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 0);
     EXPECT_TRUE(rowTexts().value(1).endsWith(QStringLiteral("Korean")));
 }
 

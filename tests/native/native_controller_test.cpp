@@ -12,6 +12,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "tests/native/fake_native_media.h"
 #include "tests/native/scoped_scheduler.h"
 #include "tests/test_support.h"
@@ -56,8 +57,8 @@ protected:
     }
     void load(const QString& name) {
         clean();
-        c_.reOpenURL = QUrl::fromLocalFile(QStringLiteral("/movies/") + name);
-        c_.loadMovieFileForNT(c_.reOpenURL);
+        c_.currentEntry().reOpenURL = QUrl::fromLocalFile(QStringLiteral("/movies/") + name);
+        c_.loadMovieFileForNT(c_.currentEntry().url());
     }
     FakeNativeMedia& media() { return *fakes_.made.back(); }
     QString countDownText() const { return c_.overlays().countDownTextLayer() ? c_.overlays().countDownTextLayer()->text.text() : QString(); }
@@ -219,7 +220,7 @@ TEST_F(NativeControllerTest, FinalStagePlaysTheFirstPictureTrackOnce) {
 
     // The user picks the second sound track: it alone plays.
     c_.soundButtons->button(1)->click();
-    EXPECT_EQ(c_.reOpenAudioIdx, 1);
+    EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
     EXPECT_FALSE(media().tracks()[2].enabled);
     EXPECT_TRUE(media().tracks()[3].enabled);
 }
@@ -240,7 +241,7 @@ TEST_F(NativeControllerTest, FirstTickResumesExactlyAtTheStartAndPlays) {
     c_.isAutoPlayed = false;
     media().seeks.clear();
     media().landShortOfZeroBy = 0.48;  // the framework's rough seek stops at a key frame
-    c_.reOpenCTimeSec = 0.0;
+    c_.currentEntry().reOpenCTimeSec = 0.0;
     c_.transport().updateDataAboutMovie();
     EXPECT_TRUE(c_.isAutoPlayed);
     ASSERT_EQ(media().seeks.size(), 2u);
@@ -256,7 +257,7 @@ TEST_F(NativeControllerTest, FirstTickResumesExactlyAtTheStartAndPlays) {
     media().rate_ = 0.0;
     c_.transport().updateDataAboutMovie();
     EXPECT_EQ(c_.playPauseButtonState(), 0);
-    EXPECT_TRUE(c_.reOpenDone);
+    EXPECT_TRUE(c_.currentEntry().reOpenDone);
 }
 
 TEST_F(NativeControllerTest, TransportDrivesThePlayer) {
@@ -317,7 +318,7 @@ TEST_F(NativeControllerTest, LeavingNativeModeKeepsThePosition) {
     media().position_ = 750.0;
     c_.pauseKeepingPosition();
     EXPECT_DOUBLE_EQ(media().rate_, 0.0);
-    EXPECT_DOUBLE_EQ(c_.reOpenCTimeSec, 750.0);
+    EXPECT_DOUBLE_EQ(c_.currentEntry().reOpenCTimeSec, 750.0);
     c_.releaseNativePlayer();
     EXPECT_EQ(c_.player, nullptr);
     EXPECT_FALSE(c_.playerView->isVisibleTo(c_.contentView));

@@ -11,6 +11,7 @@
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
+#include "playlist/playlist_model.h"
 #include "tests/native/scoped_scheduler.h"
 #include "tests/native/window_screenshot.h"
 #include "tests/test_support.h"
@@ -48,7 +49,7 @@ protected:
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
         c_.clearInspectorBeforeLoading();
-        c_.reOpenURL = url;
+        c_.currentEntry().reOpenURL = url;
         ASSERT_TRUE(c_.myGLLayer->openMovieFile(url.toLocalFile()).startsWith(QStringLiteral("+1000")));
         c_.fillInspectorForLoadedMovie(url);
         c_.loadMovieFileForNT(url);
@@ -75,7 +76,7 @@ TEST_F(NativePlaybackTest, APlainMovieShowsItsPictureAndItsTimeMoves) {
 
     // It ends by itself and the button follows.
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.playPauseButtonState() == 0; }, kLoadTimeoutMs));
-    EXPECT_TRUE(c_.reOpenDone);
+    EXPECT_TRUE(c_.currentEntry().reOpenDone);
     EXPECT_GE(c_.player->currentTime(), c_.player->duration() - 0.1);
 }
 
@@ -89,7 +90,7 @@ TEST_F(NativePlaybackTest, AnAC3TrackIsNamedOnceAndThePicturePlays) {
 }
 
 TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
-    c_.reOpenAudioIdx = 1;
+    c_.currentEntry().reOpenAudioIdx = 1;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("native_two_audio.mp4")));
     ASSERT_TRUE(waitForPlayback());
     ASSERT_NE(c_.soundButtons, nullptr);

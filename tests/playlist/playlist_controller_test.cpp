@@ -1,7 +1,9 @@
 // The playlist through the whole controller, under Xvfb, on generated episodes:
 // opening an episode from the where folder, quitting in the middle, resuming
-// after a restart with the same choices, the played mark at the end, and the
-// file manager's requests batched into one.
+// after a restart with the same choices, the played mark at the end, a second
+// launch's paths batched into one request, the open panel and Open Recent.
+// What the playlist decides on its own is tested on the component
+// (playlist_component_test.cpp).
 #include "app/ui/app_controller.h"
 #include "app/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
@@ -12,6 +14,7 @@
 #include "playlist/playlist_model.h"
 #include "playlist/recent_opened.h"
 #include "playlist/ui/open_commands.h"
+#include "playlist/ui/playlist_controller.h"
 #include "playlist/where_folder.h"
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
@@ -63,18 +66,18 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     {
         AppController c;
         c.awakeFromNib();
-        adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
+        adoptWhereFolder(c.playlist()->whereFolder(), QUrl::fromLocalFile(dir.path()), Defaults::standard());
         drop(c, {episode(3)});
-        EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-        EXPECT_EQ(c.plist->current.indexPlay, 2);
-        EXPECT_EQ(c.reOpenURL.path(), episode(3));
+        EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+        EXPECT_EQ(c.playlistModel()->current.indexPlay, 2);
+        EXPECT_EQ(c.currentEntry().url().path(), episode(3));
         // The durations fill in after the first picture.
-        EXPECT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
+        EXPECT_TRUE(test_support::waitUntil([&] { return c.playlistModel()->plist1.playSize().value(0) == QStringLiteral("0:45"); }, 10000));
         ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
 
         // The user picks the second sound track and a caption, then seeks to 0:40 and quits.
-        c.reOpenAudioIdx = 1;
-        c.reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
+        c.currentEntry().reOpenAudioIdx = 1;
+        c.currentEntry().reOpenSubtitleIdxs = {QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")};
         c.seekStepBy(39.8);
         ASSERT_TRUE(test_support::waitUntil([&] { return c.finalCurrentTimeSecForFF() >= 40.0; }, 10000));
         quitAt = c.finalCurrentTimeSecForFF();
@@ -85,19 +88,19 @@ TEST_F(PlaylistController, AnEpisodeFromTheWhereFolderPlaysInItsSeriesAndResumes
     c.awakeFromNib();
     c.clickPlayPauseButton();  // Play with nothing loaded reopens what was opened last
     ASSERT_TRUE(alerts->shown.empty());
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.reOpenURL.path(), episode(3));
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.currentEntry().url().path(), episode(3));
     // Three seconds before where it was when the user quit; a slow machine plays on a little past 0:40.
-    EXPECT_NEAR(c.reOpenCTimeSec, quitAt - 3.0, 0.5);
-    EXPECT_EQ(c.reOpenAudioIdx, 1);
-    EXPECT_EQ(c.reOpenSubtitleIdxs, QVariantList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
+    EXPECT_NEAR(c.currentEntry().reOpenCTimeSec, quitAt - 3.0, 0.5);
+    EXPECT_EQ(c.currentEntry().reOpenAudioIdx, 1);
+    EXPECT_EQ(c.currentEntry().reOpenSubtitleIdxs, QStringList({QStringLiteral("Show.S01E03#*QRW*SPC*KEY*#srt")}));
     ASSERT_TRUE(c.myGLLayer->isAlsoHaveMovie());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
     EXPECT_NEAR(c.finalCurrentTimeSecForFF(), quitAt - 3.0, 1.5);
 
     // Played to the end: the entry is marked played and, being the last, nothing follows.
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.plist->plist1.playDone().value(2); }, 30000));
-    EXPECT_TRUE(c.plist->current.reOpenDone);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.playlistModel()->plist1.playDone().value(2); }, 30000));
+    EXPECT_TRUE(c.playlistModel()->current.reOpenDone);
     c.cleanBeforeLoading();
 }
 
@@ -118,60 +121,11 @@ TEST_F(PlaylistController, TwoFileManagerRequestsWithinHalfASecondAreOneRequest)
     EXPECT_TRUE(handOff(episode(1)));
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
     // Both opened files, then the series siblings found beside them, with no where folder chosen.
-    EXPECT_EQ(names(c.plist->groups.openedVideoFileURLs),
+    EXPECT_EQ(names(c.playlistModel()->groups.openedVideoFileURLs),
               QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.plist->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
-    EXPECT_EQ(c.plist->plist1.count(), 4);
-    EXPECT_EQ(c.countDesktopDragFile, 0);
-    c.cleanBeforeLoading();
-}
-
-TEST_F(PlaylistController, NextAndPreviousCarryTheChoicesForwardOnly) {
-    AppController c;
-    c.awakeFromNib();
-    adoptWhereFolder(*c.where, QUrl::fromLocalFile(dir.path()), Defaults::standard());
-    drop(c, {episode(1)});
-    ASSERT_EQ(c.plist->plist1.count(), 3);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.reOpenAudioIdx = 1;
-    c.clickNextFileButton();
-    EXPECT_EQ(c.reOpenURL.path(), episode(2));
-    EXPECT_EQ(c.reOpenAudioIdx, 1);
-    EXPECT_EQ(c.plist->plist1.playAudio().value(0), 1);
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.isAutoPlayed; }, 10000));
-    c.reOpenAudioIdx = kNoAudioTrack;
-    c.clickPrevFileButton();
-    EXPECT_EQ(c.reOpenURL.path(), episode(1));
-    EXPECT_EQ(c.reOpenAudioIdx, 1);  // its own stored choice, nothing carried back
-    c.clickPrevFileButton();         // the first entry: nothing happens
-    EXPECT_EQ(c.reOpenURL.path(), episode(1));
-    c.cleanBeforeLoading();
-}
-
-TEST_F(PlaylistController, ARestoredGroupWithoutFilesFallsBackToTheNextGroup) {
-    const QString one = dir.filePath("Season 1");
-    const QString two = dir.filePath("Season 2");
-    for (const QString& folder : {one, two}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(QFile::copy(episode(1), folder + "/Ep 1.mkv"));
-    }
-    {
-        AppController c;
-        c.awakeFromNib();
-        drop(c, {two, one});
-        EXPECT_EQ(c.plist->groups.openedListTitles, QStringList({"Season 1", "Season 2"}));
-        EXPECT_EQ(c.reOpenURL.path(), one + "/Ep 1.mkv");
-        NotificationCenter::defaultCenter().post(QStringLiteral("NSApplicationWillTerminateNotification"));
-        c.cleanBeforeLoading();
-    }
-    ASSERT_TRUE(QFile::remove(one + "/Ep 1.mkv"));
-    AppController c;
-    c.awakeFromNib();
-    c.clickPlayPauseButton();
-    ASSERT_TRUE(alerts->shown.empty());
-    EXPECT_EQ(c.plist->groups.indexList, 1);
-    EXPECT_EQ(c.reOpenURL.path(), two + "/Ep 1.mkv");
-    EXPECT_TRUE(c.myGLLayer->isAlsoHaveMovie());
+    EXPECT_EQ(c.playlistModel()->groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
+    EXPECT_EQ(c.playlistModel()->plist1.count(), 4);
+    EXPECT_FALSE(c.playlist()->isBatchingDesktopRequests());
     c.cleanBeforeLoading();
 }
 
@@ -189,10 +143,10 @@ TEST_F(PlaylistController, TheOpenPanelOpensWhatWasChosenAndGivesTheMenuItemsBac
     QMetaObject::invokeMethod(panel, "accept");
     EXPECT_TRUE(c.menuAction(QStringLiteral("volumeUpMenuItem"))->isEnabled());
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(c.reOpenURL.path(), episode(2));
+    EXPECT_EQ(c.currentEntry().url().path(), episode(2));
     // No where folder is needed for the series beside the opened episode.
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
-    EXPECT_EQ(c.plist->current.indexPlay, 1);
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
+    EXPECT_EQ(c.playlistModel()->current.indexPlay, 1);
     c.cleanBeforeLoading();
 }
 
@@ -210,8 +164,8 @@ TEST_F(PlaylistController, TheOpenPanelOpensAChosenFolderAsAFolder) {
     panel->selectFile(season);
     QMetaObject::invokeMethod(panel, "accept");
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->plist1.playList()), QStringList({"S02E01.mkv"}));
-    EXPECT_TRUE(c.records->getSavedRecentIsFolder());
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()), QStringList({"S02E01.mkv"}));
+    EXPECT_TRUE(c.playlist()->playbackRecords().getSavedRecentIsFolder());
     c.cleanBeforeLoading();
 }
 
@@ -231,7 +185,7 @@ TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     panel->selectFile(dir.path());
     QMetaObject::invokeMethod(panel, "accept");
     ASSERT_TRUE(test_support::waitUntil([&] { return c.myGLLayer->isAlsoHaveMovie(); }, 10000));
-    EXPECT_EQ(names(c.plist->plist1.playList()),
+    EXPECT_EQ(names(c.playlistModel()->plist1.playList()),
               QStringList({"Other.mkv", "Show.S01E01.mkv", "Show.S01E02.mkv", "Show.S01E03.mkv"}));
     drop(c, {episode(2)});
 
@@ -249,27 +203,10 @@ TEST_F(PlaylistController, OpenFolderPlaysTheFolderAndOpenRecentOpensItAgain) {
     EXPECT_EQ(paths, QStringList({episode(2), dir.path()}));
     ASSERT_NE(folderItem, nullptr);
     folderItem->trigger();
-    ASSERT_TRUE(test_support::waitUntil([&] { return c.records->getSavedRecentIsFolder(); }, 10000));
-    EXPECT_EQ(c.plist->plist1.count(), 4);
+    ASSERT_TRUE(test_support::waitUntil([&] { return c.playlist()->playbackRecords().getSavedRecentIsFolder(); }, 10000));
+    EXPECT_EQ(c.playlistModel()->plist1.count(), 4);
     EXPECT_TRUE(alerts->shown.empty());
     c.cleanBeforeLoading();
-}
-
-TEST_F(PlaylistController, AFolderWithNoMovieSaysSoAndNamesIt) {
-    AppController c;
-    c.awakeFromNib();
-    const QString empty = dir.filePath(QStringLiteral("Nothing here"));
-    ASSERT_TRUE(QDir().mkpath(empty));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/._Ep 1.mkv"), QByteArray(4096, 'x')));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/Ep 2.mkv"), QByteArray()));
-    ASSERT_TRUE(test_support::writeFile(empty + QStringLiteral("/.DS_Store"), QByteArray(64, 'x')));
-    NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
-                                             {{QStringLiteral("filePaths"), QStringList{empty}}});
-    ASSERT_EQ(alerts->shown.size(), 1u);
-    EXPECT_EQ(alerts->shown[0].title, localized(QStringLiteral("EMPTYFOLDER")));
-    EXPECT_TRUE(alerts->shown[0].text.contains(empty)) << alerts->shown[0].text.toStdString();
-    EXPECT_TRUE(c.plist->plist1.isEmpty());
-    EXPECT_FALSE(c.myGLLayer->isAlsoHaveMovie());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/notification_center.h"
 #include "playlist/duration_cache.h"
 #include "playlist/playlist_model.h"
+#include "playlist/ui/playlist_controller.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/playlist/playlist_fixtures.h"
 #include "tests/test_support.h"
@@ -53,19 +54,19 @@ TEST(Series, OneEpisodeOpenedPlaysTheFolderInOrderWithTheCaptionsBesideEach) {
                                              {{QStringLiteral("filePaths"), QStringList{dir.filePath("Drama.E01.mkv")}}});
     QStringList expected;
     for (int n = 1; n <= kEpisodes; ++n) expected.append(episodeName(n) + QStringLiteral(".mkv"));
-    ASSERT_EQ(names(c.plist->plist1.playList()), expected);
-    EXPECT_EQ(c.plist->current.indexPlay, 0);
+    ASSERT_EQ(names(c.playlistModel()->plist1.playList()), expected);
+    EXPECT_EQ(c.playlistModel()->current.indexPlay, 0);
 
     // Each entry the player moves to, with the caption files loaded for it.
     QList<Played> played;
     const bool reachedTheEnd = test_support::waitUntil([&] {
-        const QString entry = c.reOpenURL.fileName();
+        const QString entry = c.currentEntry().url().fileName();
         if (c.isAutoPlayed && c.iSubtitle() && (played.isEmpty() || played.last().entry != entry)) {
             QStringList files;
             for (const QUrl& url : c.iSubtitle()->subtitleFileURLs()) files.append(url.fileName());
             played.append({entry, files});
         }
-        return c.plist->plist1.playDone().value(kEpisodes - 1);
+        return c.playlistModel()->plist1.playDone().value(kEpisodes - 1);
     }, 120000);
     ASSERT_TRUE(reachedTheEnd) << played.size() << " entries played";
     ASSERT_EQ(played.size(), kEpisodes);
@@ -76,8 +77,8 @@ TEST(Series, OneEpisodeOpenedPlaysTheFolderInOrderWithTheCaptionsBesideEach) {
     EXPECT_TRUE(alerts->shown.empty()) << alerts->shown.front().text.toStdString();
 
     // The durations came in the background and went to the store.
-    EXPECT_TRUE(test_support::waitUntil([&] { return !c.durations->isFilling(); }, 20000));
-    EXPECT_EQ(c.plist->plist1.playSize().value(kEpisodes - 1), QStringLiteral("0:01"));  // whole seconds of 1.6
+    EXPECT_TRUE(test_support::waitUntil([&] { return !c.playlist()->durationCache().isFilling(); }, 20000));
+    EXPECT_EQ(c.playlistModel()->plist1.playSize().value(kEpisodes - 1), QStringLiteral("0:01"));  // whole seconds of 1.6
     EXPECT_EQ(Defaults::standard().dictionaryForKey(kDurationRecordKey).size(), kEpisodes);
     c.cleanBeforeLoading();
     Alerts::install(previous);

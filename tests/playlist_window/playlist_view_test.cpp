@@ -6,6 +6,7 @@
 #include "playlist/ui/my_cell.h"
 #include "playlist/ui/my_table_view.h"
 #include "playlist/ui/playlist_view_model.h"
+#include "playlist/ui/playlist_window.h"
 #include "subtitles/caption_encodings.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
@@ -23,13 +24,13 @@ namespace {
 
 class PlaylistView : public PlaylistWindowTest {
 protected:
-    MyCell* cell() { return qobject_cast<MyCell*>(controller_->listTV->itemDelegate()); }
+    MyCell* cell() { return qobject_cast<MyCell*>(controller_->playlistWindow()->listTV->itemDelegate()); }
     QRect rowRect(int row) {
-        return controller_->listTV->visualRect(controller_->listTVModel->index(row, 0));
+        return controller_->playlistWindow()->listTV->visualRect(controller_->playlistWindow()->listTVModel->index(row, 0));
     }
     // What the cell would draw for a row of the table.
     RowDrawing drawingOf(int row, bool selected = false) {
-        controller_->tableViewWillDisplayCell(cell()->fields, row, selected);
+        controller_->playlistWindow()->tableViewWillDisplayCell(cell()->fields, row, selected);
         return cell()->layout(MyCell::cellFrame(rowRect(row)));
     }
     QImage paintedRow(int row) {
@@ -39,18 +40,18 @@ protected:
         QPainter painter(&image);
         QStyleOptionViewItem option;
         option.rect = rect;
-        cell()->paint(&painter, option, controller_->listTVModel->index(row, 0));
+        cell()->paint(&painter, option, controller_->playlistWindow()->listTVModel->index(row, 0));
         return image;
     }
 };
 
 TEST_F(PlaylistView, FileRowsAre38PointsWithTheMarkerUntilDone) {
     setPlaylist(makeFiles({"Show.E01.mkv", "Show.E02.mkv"}), {"1:40", "1:40"}, {false, false}, 0);
-    EXPECT_EQ(controller_->listTVModel->rowCount(), 2);
+    EXPECT_EQ(controller_->playlistWindow()->listTVModel->rowCount(), 2);
     EXPECT_EQ(rowRect(1).height(), 38);
     EXPECT_TRUE(drawingOf(1).marker);
 
-    controller_->plist->plist1.setDoneAt(1, true);
+    controller_->playlistModel()->plist1.setDoneAt(1, true);
     controller_->updateCurrentRowOnly(QStringLiteral("reuse"));
     EXPECT_FALSE(drawingOf(1).marker);
     EXPECT_EQ(drawingOf(1).label->text, QStringLiteral("Show.E02"));
@@ -70,7 +71,7 @@ TEST_F(PlaylistView, LongNamesAreShortenedToTheirLast11Characters) {
 TEST_F(PlaylistView, VanishedFileHasNoSizeBoxAndPlayedBarsFollowTheFraction) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv", "d.mkv"});
     setPlaylist(urls, {"1:40", " ", "1:40", "1:40"}, {false, false, false, false}, 3);
-    PlaylistModel& model = *controller_->plist;
+    PlaylistModel& model = *controller_->playlistModel();
     model.plist1.setRecordAt(0, EntryRecord{50.0, kNoAudioTrack, {}, {}, false});
     model.plist1.setRecordAt(2, EntryRecord{4.0, kNoAudioTrack, {}, {}, false});
     controller_->reloadListTV(false);
@@ -98,9 +99,9 @@ TEST_F(PlaylistView, PlayingRowIsFramedAndSelectedRowsGetTheGradient) {
     setPlaylist(makeFiles({"a.mkv", "b.mkv", "c.mkv"}), {"1:40", "1:40", "1:40"}, {false, false, false}, 1);
     EXPECT_TRUE(drawingOf(1).currentRowFrame);
     EXPECT_FALSE(drawingOf(0).currentRowFrame);
-    controller_->selectRowsOfListTV({2});
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), QList<int>{2});
-    EXPECT_TRUE(controller_->resetPlayedStateButton->isEnabled());
+    controller_->playlistWindow()->selectRowsOfListTV({2});
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), QList<int>{2});
+    EXPECT_TRUE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
     const QImage painted = paintedRow(0);
     QImage selected(painted.size(), QImage::Format_ARGB32_Premultiplied);
     selected.fill(QColor(38, 38, 40));
@@ -132,32 +133,32 @@ TEST_F(PlaylistView, PlayingRowNamesTheLoadedCaptionsOthersTheFilesBesideThem) {
 TEST_F(PlaylistView, DraggingRows1And3OfFiveOntoRow4KeepsTheirOrderAndThePlayingEntry) {
     const QList<QUrl> urls = makeFiles({"E0.mkv", "E1.mkv", "E2.mkv", "E3.mkv", "E4.mkv"});
     setPlaylist(urls, {"0:10", "0:11", "0:12", "0:13", "0:14"}, {false, false, false, false, false}, 1);
-    PlaylistViewModel* model = controller_->listTVModel;
+    PlaylistViewModel* model = controller_->playlistWindow()->listTVModel;
     std::unique_ptr<QMimeData> drag(model->mimeData({model->index(1, 0), model->index(3, 0)}));
     ASSERT_TRUE(drag);
     EXPECT_EQ(drag->formats(), QStringList{QStringLiteral("MyPrivateListType")});
     ASSERT_TRUE(model->canDropMimeData(drag.get(), Qt::MoveAction, 4, 0, QModelIndex()));
     ASSERT_TRUE(model->dropMimeData(drag.get(), Qt::MoveAction, 4, 0, QModelIndex()));
 
-    const PlayListArrays& plist1 = controller_->plist->plist1;
+    const PlayListArrays& plist1 = controller_->playlistModel()->plist1;
     EXPECT_EQ(plist1.playList(), (QList<QUrl>{urls[0], urls[2], urls[1], urls[3], urls[4]}));
     EXPECT_EQ(plist1.playSize(), (QStringList{"0:10", "0:12", "0:11", "0:13", "0:14"}));
     // The playing entry keeps playing; its index follows it.
-    EXPECT_EQ(controller_->plist->current.indexPlay, 2);
-    EXPECT_EQ(controller_->indexPlay, 2);
-    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[1]);
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{2, 3}));
-    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("3/5"));
+    EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 2);
+    EXPECT_EQ(controller_->currentEntry().indexPlay, 2);
+    EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[1]);
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), (QList<int>{2, 3}));
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), QStringLiteral("3/5"));
     EXPECT_EQ(controller_->movieControlBar()->playlistPositionLabel->text(), QStringLiteral("3/5  "));
     EXPECT_TRUE(drawingOf(2).currentRowFrame);
 }
 
 TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     setPlaylist(makeFiles({"E0.mkv", "E1.mkv"}), {"0:10", "0:11"}, {false, false}, 0);
-    controller_->instantMovePlaylistLayerToOriginal();
-    controller_->movePlaylistLayerAmount(0.0f, false, true, false);
-    ASSERT_EQ(controller_->plist->playlistMode, 0);
-    PlaylistViewModel* model = controller_->listTVModel;
+    controller_->playlistWindow()->instantMovePlaylistLayerToOriginal();
+    controller_->playlistWindow()->movePlaylistLayerAmount(0.0f, false, true, false);
+    ASSERT_EQ(controller_->playlistModel()->playlistMode, 0);
+    PlaylistViewModel* model = controller_->playlistWindow()->listTVModel;
     EXPECT_EQ(model->rowCount(), 2);  // the two groups
     EXPECT_EQ(rowRect(1).height(), 18);
     EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled);
@@ -166,14 +167,14 @@ TEST_F(PlaylistView, GroupRowsAre18PointsAndCannotBeDraggedOrDroppedOn) {
     drop.setData(kPrivateListType, archivedRowIndexes({0}));
     EXPECT_FALSE(model->canDropMimeData(&drop, Qt::MoveAction, 1, 0, QModelIndex()));
     EXPECT_FALSE(model->dropMimeData(&drop, Qt::MoveAction, 1, 0, QModelIndex()));
-    EXPECT_EQ(controller_->plist->plist1.playList().at(0).fileName(), QStringLiteral("E0.mkv"));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList().at(0).fileName(), QStringLiteral("E0.mkv"));
 
     const RowDrawing group = drawingOf(0);
     EXPECT_EQ(group.label->text.trimmed(), QStringLiteral("Show"));
     EXPECT_EQ(group.icon->image, QStringLiteral(":/images/folderalt.svg"));
     // The reset button stays off in the group list even with a selection.
-    controller_->selectRowsOfListTV({1});
-    EXPECT_FALSE(controller_->resetPlayedStateButton->isEnabled());
+    controller_->playlistWindow()->selectRowsOfListTV({1});
+    EXPECT_FALSE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
 }
 
 }  // namespace

@@ -45,20 +45,19 @@ QList<QUrl> PlaylistWindowTest::makeFiles(const QStringList& names, const QStrin
             EXPECT_TRUE(QFile::copy(source, path));
         urls.append(QUrl::fromLocalFile(path));
     }
-    controller_->plist->groups.openedFolderURLs = {QUrl::fromLocalFile(folder_)};
+    controller_->playlistModel()->groups.openedFolderURLs = {QUrl::fromLocalFile(folder_)};
     return urls;
 }
 
 void PlaylistWindowTest::setPlaylist(const QList<QUrl>& urls, const QStringList& sizes, const QList<bool>& done,
                                      int playing) {
-    PlaylistModel& model = *controller_->plist;
+    PlaylistModel& model = *controller_->playlistModel();
     model.plist1.cleanAndAllocPlayBeforeRestoring();
     for (qsizetype i = 0; i < urls.size(); ++i)
         model.plist1.append(urls.at(i), EntryRecord{0.0, kNoAudioTrack, {}, {}, done.value(i)});
     model.plist1.setPlaySize(sizes);
     model.takeCurrentEntryAt(playing);
     model.groups.openedListTitles = {QStringLiteral("Show"), QStringLiteral("Other folder")};
-    controller_->publishCurrentEntry();
     controller_->reloadListTV(true);
     settle();
 }

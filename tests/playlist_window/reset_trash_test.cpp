@@ -9,6 +9,8 @@
 #include "playlist/playlist_model.h"
 #include "playlist/record_keys.h"
 #include "window/ui/overlays.h"
+#include "playlist/ui/playlist_controller.h"
+#include "playlist/ui/playlist_window.h"
 #include "tests/playlist_window/playlist_window_fixture.h"
 #include "tests/test_support.h"
 
@@ -32,17 +34,17 @@ QString trashFiles() {
 class ResetTrash : public PlaylistWindowTest {
 protected:
     void reset(const QList<int>& rows) {
-        controller_->selectRowsOfListTV(rows);
-        ASSERT_TRUE(controller_->resetPlayedStateButton->isEnabled());
-        controller_->resetPlayedStateButton->click();
+        controller_->playlistWindow()->selectRowsOfListTV(rows);
+        ASSERT_TRUE(controller_->playlistWindow()->resetPlayedStateButton->isEnabled());
+        controller_->playlistWindow()->resetPlayedStateButton->click();
         settle(20);  // the reset runs on the next turn of the event loop
     }
-    QList<bool> done() { return controller_->plist->plist1.playDone(); }
+    QList<bool> done() { return controller_->playlistModel()->plist1.playDone(); }
     QVariantMap fileRecord(const QUrl& url) {
-        return controller_->records->totalFdFlsDic()->value(record_keys::ttfile).toMap().value(url.path()).toMap();
+        return controller_->playlist()->playbackRecords().totalFdFlsDic()->value(record_keys::ttfile).toMap().value(url.path()).toMap();
     }
     void loadAndPlay() {
-        controller_->loadReOpenURL(true);
+        controller_->playlist()->loadReOpenURL(true);
         ASSERT_TRUE(test_support::waitUntil([&] { return controller_->isAutoPlayed; }, 4000));
         ASSERT_TRUE(test_support::waitUntil([&] { return controller_->finalCurrentTimeSecForFF() > 0.3; }, 4000));
     }
@@ -57,10 +59,10 @@ TEST_F(ResetTrash, AllSelectedFollowTheMajorityAndTheRecordsFollow) {
     EXPECT_TRUE(fileRecord(urls[2]).value(record_keys::cdone).toBool());
     EXPECT_TRUE(trashItem()->isEnabled());
 
-    controller_->plist->plist1.setRecordAt(1, EntryRecord{33.0, kNoAudioTrack, {}, {}, false});  // 3 of 4 done
+    controller_->playlistModel()->plist1.setRecordAt(1, EntryRecord{33.0, kNoAudioTrack, {}, {}, false});  // 3 of 4 done
     reset({0, 1, 2, 3});
     EXPECT_EQ(done(), (QList<bool>{false, false, false, false}));
-    EXPECT_EQ(controller_->plist->plist1.playTime(), (QList<double>{0, 0, 0, 0}));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playTime(), (QList<double>{0, 0, 0, 0}));
     EXPECT_FALSE(trashItem()->isEnabled());
     EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 0.0);
 }
@@ -70,7 +72,7 @@ TEST_F(ResetTrash, SomeSelectedToggleEach) {
                 {false, true, false, false, true}, 0);
     reset({1, 3});
     EXPECT_EQ(done(), (QList<bool>{false, false, false, true, true}));
-    EXPECT_EQ(controller_->selectedRowsOfListTV(), (QList<int>{1, 3}));  // the selection stays
+    EXPECT_EQ(controller_->playlistWindow()->selectedRowsOfListTV(), (QList<int>{1, 3}));  // the selection stays
 }
 
 TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
@@ -79,9 +81,9 @@ TEST_F(ResetTrash, ResettingThePlayingEntryPausesItAtTheStart) {
     ASSERT_EQ(controller_->myGLLayer->rate(), 1.0);
     controller_->transport().setCurrentPlayPercentage(0.4);
     reset({0});
-    EXPECT_FALSE(controller_->plist->current.reOpenDone);
-    EXPECT_FALSE(controller_->reOpenDone);
-    EXPECT_DOUBLE_EQ(controller_->reOpenCTimeSec, 0.0);
+    EXPECT_FALSE(controller_->playlistModel()->current.reOpenDone);
+    EXPECT_FALSE(controller_->currentEntry().reOpenDone);
+    EXPECT_DOUBLE_EQ(controller_->currentEntry().reOpenCTimeSec, 0.0);
     // No fraction, or the next tick's fraction of the rewound position: never the old 0.4.
     EXPECT_LT(controller_->transport().currentPlayPercentage(), 0.05);
     EXPECT_EQ(controller_->myGLLayer->rate(), 0.0);
@@ -97,7 +99,7 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     loadAndPlay();
     alerts_->answers = {0};  // "MOVE"
 
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_GE(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("MOVETOTRASH")));
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("1"), QStringLiteral("1")));
@@ -106,7 +108,7 @@ TEST_F(ResetTrash, TrashingThePlayingFinishedFileContinuesWithTheNextEntry) {
     EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.mkv")));
     EXPECT_TRUE(QFile::exists(trashFiles() + QStringLiteral("Show.E02.srt")));
 
-    const PlaylistModel& model = *controller_->plist;
+    const PlaylistModel& model = *controller_->playlistModel();
     EXPECT_EQ(model.plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
     EXPECT_EQ(model.current.indexPlay, 1);
     EXPECT_EQ(model.current.reOpenURL, urls[2]);
@@ -145,7 +147,7 @@ TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
     urls += makeFiles({"Ep2.mkv", "Ep3.mkv", "Ep3.mp4"});
     setPlaylist(urls, {"0:03", "0:03", "0:03", "0:03"}, {true, true, true, false}, 3);
 
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_GE(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTS")).arg(QStringLiteral("3"), QStringLiteral("1")));
     EXPECT_EQ(alerts_->shown.size(), 1u);  // nothing failed
@@ -164,7 +166,7 @@ TEST_F(ResetTrash, OnlyRegularFilesMoveALinkAsTheLinkAndNoFolder) {
     QStringList trashed = QDir(trashFiles()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     trashed.sort();
     EXPECT_EQ(trashed, (QStringList{"Ep1.mkv", "Ep1.srt", "Ep2.mkv", "Ep3.mkv"}));
-    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[3]}));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList(), (QList<QUrl>{urls[3]}));
 }
 
 TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk) {
@@ -182,18 +184,18 @@ TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk)
     // Delete, which carries no key code, no key to match (a real one has its
     // code). Nothing selected: the key does nothing (and the first synthesized
     // key after the window became active is spent on X's keyboard state).
-    controller_->selectRowsOfListTV({});
+    controller_->playlistWindow()->selectRowsOfListTV({});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(controller_->plist->plist1.count(), 4);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 4);
 
-    controller_->selectRowsOfListTV({1, 3});
+    controller_->playlistWindow()->selectRowsOfListTV({1, 3});
     QTest::keyClick(controller_->listWindow, Qt::Key_Backspace);
     settle();
-    EXPECT_EQ(controller_->plist->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
-    EXPECT_EQ(controller_->plist->current.reOpenURL, urls[0]);
-    EXPECT_EQ(controller_->plist->current.indexPlay, 0);
-    EXPECT_EQ(controller_->itemCountField->text(), QStringLiteral("1/2"));
+    EXPECT_EQ(controller_->playlistModel()->plist1.playList(), (QList<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(controller_->playlistModel()->current.reOpenURL, urls[0]);
+    EXPECT_EQ(controller_->playlistModel()->current.indexPlay, 0);
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), QStringLiteral("1/2"));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
     EXPECT_TRUE(QDir(trashFiles()).isEmpty());
     EXPECT_TRUE(alerts_->shown.empty());  // no question: nothing leaves the disk
@@ -202,37 +204,36 @@ TEST_F(ResetTrash, TheDeleteKeyTakesTheSelectedEntriesOutOfTheListNotOffTheDisk)
 TEST_F(ResetTrash, CancellingMovesNothingButTheRecordsAreSaved) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv", "c.mkv"});
     setPlaylist(urls, {"0:03", "0:03", "0:03"}, {true, false, true}, 1);
-    controller_->plist->current.reOpenCTimeSec = 1.5;
-    controller_->publishCurrentEntry();
+    controller_->playlistModel()->current.reOpenCTimeSec = 1.5;
     alerts_->answers = {1};  // "CANCEL"
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].text, localized(QStringLiteral("MOVETOTRASHCONTN")).arg(2));
     for (const QUrl& url : urls) EXPECT_TRUE(QFile::exists(url.toLocalFile()));
-    EXPECT_EQ(controller_->plist->plist1.count(), 3);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 3);
     EXPECT_DOUBLE_EQ(fileRecord(urls[1]).value(record_keys::ctime).toDouble(), 1.5);
 }
 
 TEST_F(ResetTrash, FilesThePlayerMayNotTouchStayAndAreCounted) {
     const QList<QUrl> urls = makeFiles({"a.mkv", "b.mkv"});
     setPlaylist(urls, {"0:03", "0:03"}, {true, false}, 1);
-    controller_->plist->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
-    controller_->clickMoveToTrashMenu();
+    controller_->playlistModel()->groups.openedFolderURLs.clear();  // neither opened nor inside the where folder
+    controller_->playlistWindow()->clickMoveToTrashMenu();
     ASSERT_EQ(alerts_->shown.size(), 1u);
     EXPECT_EQ(alerts_->shown[0].title, localized(QStringLiteral("NOTMOVEDSDBOX")));
     EXPECT_TRUE(alerts_->shown[0].text.endsWith(localized(QStringLiteral("NOTMOVEDSDBOXCONTNB")).arg(1)));
     EXPECT_TRUE(QFile::exists(urls[0].toLocalFile()));
-    EXPECT_EQ(controller_->plist->plist1.count(), 2);
+    EXPECT_EQ(controller_->playlistModel()->plist1.count(), 2);
 }
 
 TEST_F(ResetTrash, TrashingEveryEntryEmptiesThePlaylistAndKeepsTheMovieLoaded) {
     const QList<QUrl> urls = makeFiles({"Show.E01.mkv", "Show.E02.mkv"}, clip());
     setPlaylist(urls, {"0:03", "0:03"}, {true, true}, 0);
     loadAndPlay();
-    controller_->clickMoveToTrashMenu();
-    EXPECT_TRUE(controller_->plist->plist1.isEmpty());
+    controller_->playlistWindow()->clickMoveToTrashMenu();
+    EXPECT_TRUE(controller_->playlistModel()->plist1.isEmpty());
     EXPECT_TRUE(controller_->myGLLayer->isAlsoHaveMovie());
-    EXPECT_EQ(controller_->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
+    EXPECT_EQ(controller_->playlistWindow()->itemCountField->text(), localized(QStringLiteral("ITEMS")).arg(0));
     EXPECT_FALSE(trashItem()->isEnabled());
 }
 

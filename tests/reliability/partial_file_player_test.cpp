@@ -43,24 +43,24 @@ TEST(PartialFilePlayer, ACutShortEpisodePlaysWhatItHoldsAndTheNextEntryFollows) 
     NotificationCenter::defaultCenter().post(QStringLiteral("MYDraggedFilePaths"), nullptr,
                                              {{QStringLiteral("filePaths"), QStringList{cut, next}}});
     ASSERT_TRUE(alerts->shown.empty()) << alerts->shown.front().text.toStdString();
-    ASSERT_EQ(c.reOpenURL.path(), cut);
+    ASSERT_EQ(c.currentEntry().url().path(), cut);
 
     // Pictures that reached the presenter: shown, or dropped as late by a
     // machine too busy to show them in time (a sanitizer's, a loaded one's).
     std::int64_t playedOfCut = 0;
     const bool followed = test_support::waitUntil(
         [&] {
-            if (c.reOpenURL.path() == cut) {
+            if (c.currentEntry().url().path() == cut) {
                 const PlaybackStatistics::Figures figures = c.myGLLayer->playbackStatistics();
                 playedOfCut = std::max(playedOfCut, figures.presented + figures.droppedLate);
             }
-            return c.plist->current.indexPlay == 1;
+            return c.playlistModel()->current.indexPlay == 1;
         },
         kNextEntryWithinMs);
     ASSERT_TRUE(followed) << "the player stayed on the cut file at " << c.finalCurrentTimeSecForFF() << " s";
     EXPECT_GT(playedOfCut, 10) << "the cut file holds about 25 pictures";
-    EXPECT_EQ(c.reOpenURL.path(), next);
-    EXPECT_TRUE(c.plist->plist1.playDone().value(0));  // the cut episode counts as played
+    EXPECT_EQ(c.currentEntry().url().path(), next);
+    EXPECT_TRUE(c.playlistModel()->plist1.playDone().value(0));  // the cut episode counts as played
     EXPECT_TRUE(alerts->shown.empty());
     c.cleanBeforeLoading();
     Alerts::install(previous);
