@@ -2,10 +2,10 @@
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
-#include "app/ui/content_view.h"
-#include "app/ui/layer_view.h"
+#include "window/ui/content_view.h"
+#include "platform/ui/layer_view.h"
 #include "app/ui/menus.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "app/ui/player_commands.h"
 #include "app/ui/window_notifications.h"
 #include "controller/iso639_codes.h"

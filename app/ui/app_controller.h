@@ -116,7 +116,7 @@ public:
     // ==== loading, timer and transport (controller/ui) ====
     // Called once at the end of awakeFromNib, when the windows, bars and menus
     // exist: takes the bars' controls, connects them and the transport's menu
-    // items, registers the audio-codec alert. (controller/ui/transport_wiring.cpp)
+    // items, registers the audio-codec alert. (app/ui/transport_wiring.cpp)
     void installLoadingAndTransport();
     // movieControlView and titleBarView as what they are.
     class MovieControlView* movieControlBar() const;
@@ -145,11 +145,11 @@ public:
     // The last step of every caption load (encodingMutex held): the movie
     // timer; the caption load then starts its caption timer when it has captions.
     void startMovieTimerAndCaptionTimer();
-    // S: the picture at its own size into the Pictures folder (controller/ui/screenshot.cpp).
+    // S: the picture at its own size into the Pictures folder (app/ui/screenshot.cpp).
     void clickScreenshotMenu();
     QString saveScreenshotOfPicture();           // the path written, empty on failure
     // The transport over the player of the decoding mode (controller/ui/transport.h),
-    // made by awakeFromNib once the engine exists (controller/ui/transport_wiring.cpp).
+    // made by awakeFromNib once the engine exists (app/ui/transport_wiring.cpp).
     // Every load hands it the player of its mode.
     void installTransport();
     void useBackendOfDecodingMode(int mode);
@@ -176,7 +176,7 @@ public:
     float transportRate();
     bool setTransportRate(float rate, bool multiPlay);
     // What the transport reads and sets: the controls are forwarders until the callers hold the
-    // component (app/ui/forward_transport.cpp), the services are in controller/ui/transport_controls.cpp.
+    // component (app/ui/forward_transport.cpp), the services are in app/ui/transport_controls.cpp.
     int playPauseButtonState() const;
     void setPlayPauseButtonState(int state);
     double timeSliderMaxValue() const;
@@ -205,8 +205,8 @@ public:
     bool releaseDisplaySleepAssertion();
     void scheduleAfter(double seconds, std::function<void()> task);
     std::shared_ptr<class Scheduler> scheduler;   // the run loop; tests put a manual clock here
-    // Calls into the other concerns, in one place until their members are all
-    // declared (controller/ui/transport_bridges.cpp).
+    // What the transport's and the loading's needs call in the other concerns
+    // (app/ui/transport_bridges.cpp).
     void hideMessageLayersIfShown();
     void resetSortedIdxOfCaptions();
     void postUpdateCurrentRowOnly(const QString& tag);
@@ -229,7 +229,7 @@ public:
     // Called once at the end of awakeFromNib, after the other concerns'
     // installs: the native picture view, the inspector's and the preferences
     // window's contents, their menu items and window notifications.
-    // (controller/ui/native_inspector_preferences_wiring.cpp)
+    // (app/ui/native_inspector_preferences_wiring.cpp)
     void installNativeInspectorPreferences();
     // Native playback on the platform's media framework (controller/ui/native_loading.cpp,
     // native_final_stage.cpp; its transport is the Transport over NativePlaybackBackend).
@@ -283,7 +283,7 @@ public:
     int playlistEntryCount() const;  // entries of the file playlist
 
     // The inspector (controller/ui/inspector_window.cpp, inspector_sound_list.cpp,
-    // inspector_statistics.cpp, window_toggles.cpp), built inside iWindow.
+    // inspector_statistics.cpp, inspector_window_toggles.cpp), built inside iWindow.
     // Coordinates of its content are points from the top-left; the window
     // grows and shrinks downwards, keeping its top edge.
     QWidget* iContentView = nullptr;
@@ -365,14 +365,14 @@ public:
     // ==== playlist: opening, records, resume, sequencing (playlist/ui) ====
     // Called once at the end of awakeFromNib: makes the playlist component and
     // fills its needs, connects Open…, Open Folder… and Open Recent.
-    // (playlist/ui/playlist_wiring.cpp)
+    // (app/ui/playlist_wiring.cpp)
     void installPlaylistAndLibrary();
     PlaylistController* playlist() const { return playlist_.get(); }  // null before awakeFromNib
 private:
     std::unique_ptr<PlaylistController> playlist_;
 public:
-    void openFile();                                   // the open panel (playlist/ui/open_panel.cpp)
-    // The where folder's button (playlist/ui/where_folder_ui.cpp).
+    void openFile();                                   // the open panel (app/ui/open_panel.cpp)
+    // The where folder's button (app/ui/where_folder_ui.cpp).
     void clickWhereButton();
     void setStringAtWhereButton(const QString& path);
     // Forwarders until the callers hold the component (app/ui/forward_playlist.cpp).
@@ -395,7 +395,7 @@ public:
     void updateSizeOfFileInPlayList();
     void storePlaybackRecordsAtQuit();
     // The playlist's calls into the other concerns, one member each
-    // (playlist/ui/playlist_bridges.cpp).
+    // (app/ui/playlist_bridges.cpp).
     bool isMovieLoaded();                          // the platform player exists or the engine holds a movie
     std::optional<double> loadedMoviePosition();   // when isAutoPlayed: the position in the file
     void beginPlaylistActivity();                  // status thread, count-down layer, loading indicator
@@ -412,7 +412,7 @@ public:
 
     // ==== playlist window: view, slide, reset and Trash (playlist/ui) ====
     // Called once at the end of awakeFromNib: makes the playlist window's
-    // component in listWindow and fills its needs. (playlist/ui/playlist_wiring.cpp)
+    // component in listWindow and fills its needs. (app/ui/playlist_wiring.cpp)
     void installPlaylistWindow();
     PlaylistWindow* playlistWindow() const { return playlistWindow_.get(); }  // null before awakeFromNib
 private:
@@ -424,7 +424,7 @@ public:
     void setStringAtItemCountField(const QString& text);
     void showPositionOfCurrentEntry();
     void scrollRowIntoViewWithNeighbours(int row);
-    // The loaded movie as the playlist window needs it (playlist/ui/playlist_view_bridges.cpp).
+    // The loaded movie as the playlist window needs it (app/ui/playlist_view_bridges.cpp).
     // playlistLabels: of the loaded caption set; none while no set is loaded.
     std::optional<QStringList> loadedCaptionPlaylistLabels(bool longestStream);
     // A reset of the playing entry: pause it and go to position 0, either mode (movieMutex held).

@@ -7,7 +7,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/display_name.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/exception_log.h"

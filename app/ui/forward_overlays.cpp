@@ -2,7 +2,7 @@
 // still reach them.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "window/ui/overlays.h"
 
 void AppController::installOverlays() {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/command_table.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "app/ui/window_notifications.h"
 #include "controller/ui/preferences.h"
 #include "playlist/sandbox_access.h"

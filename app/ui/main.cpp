@@ -3,7 +3,7 @@
 #include "app/store_problems.h"
 #include "app/ui/app_controller.h"
 #include "app/ui/message_box_alerts.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "app/ui/zembrix_app_delegate.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"

@@ -4,7 +4,7 @@
 #include "app/ui/app_controller.h"
 
 #include "app/settings.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/ui/command_table.h"
 #include "playlist/recent_opened.h"

@@ -3,7 +3,7 @@
 // table operations the steps share.
 #include "playlist/ui/playlist_window.h"
 
-#include "app/ui/layer_view.h"
+#include "platform/ui/layer_view.h"
 #include "platform/exception_log.h"
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"

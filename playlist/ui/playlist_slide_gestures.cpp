@@ -2,7 +2,7 @@
 // playlist window do to the slide.
 #include "playlist/ui/playlist_window.h"
 
-#include "app/ui/layer_view.h"
+#include "platform/ui/layer_view.h"
 #include "platform/main_thread.h"
 #include "playlist/playlist_model.h"
 #include "playlist/playlist_slide_rules.h"

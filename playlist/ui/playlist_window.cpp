@@ -4,7 +4,7 @@
 // item count and the reset button; and their wiring.
 #include "playlist/ui/playlist_window.h"
 
-#include "app/ui/layer_view.h"
+#include "platform/ui/layer_view.h"
 #include "controller/ui/icon_button.h"
 #include "platform/localized.h"
 #include "platform/ui/command_table.h"

@@ -1,6 +1,6 @@
 // The controller's start-up state and shut-down, in Qt's offscreen platform.
 #include "app/ui/app_controller.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/ui/preferences.h"
 #include "controller/ui/transport.h"
 #include "platform/defaults.h"

@@ -5,7 +5,7 @@
 // caption the fill colours (white, red) are edged with the black outline.
 #include "caption_fixture.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "subtitles/my_subtitle.h"
 #include "tests/test_support.h"
 

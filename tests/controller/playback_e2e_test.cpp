@@ -4,7 +4,7 @@
 // pointer still, the movie is marked played, it ends with the play button off,
 // and play starts it over.
 #include "app/ui/app_controller.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/value_slider.h"

@@ -4,7 +4,7 @@
 // stored state, and the preferences' controls. Needs X (the main window
 // holds the OpenGL picture).
 #include "app/ui/app_controller.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"

@@ -5,7 +5,7 @@
 // What the playlist decides on its own is tested on the component
 // (playlist_component_test.cpp).
 #include "app/ui/app_controller.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"

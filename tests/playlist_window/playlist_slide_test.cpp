@@ -1,7 +1,7 @@
 // The slide between the file list and the group list, driven by synthesized
 // trackpad scroll events over the list, by the playlist-change button, by the
 // instant return and by a resize of the window.
-#include "app/ui/layer_view.h"
+#include "platform/ui/layer_view.h"
 #include "playlist/playlist_model.h"
 #include "playlist/ui/my_table_view.h"
 #include "playlist/ui/playlist_slide_motion.h"

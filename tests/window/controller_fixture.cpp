@@ -1,6 +1,6 @@
 #include "controller_fixture.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "tests/test_support.h"

@@ -7,7 +7,7 @@
 #include "frame_print.h"
 
 #include "app/ui/app_controller.h"
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/notification_center.h"
 #include "window/saved_frame.h"

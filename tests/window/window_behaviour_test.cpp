@@ -3,7 +3,7 @@
 // result read from the window on screen.
 #include "controller_fixture.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "platform/alerts.h"
 #include "platform/defaults.h"
 #include "playlist/recent_opened.h"

@@ -5,7 +5,7 @@
 // test's (window_component_test.cpp).
 #include "controller_fixture.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/defaults.h"
 #include "window/saved_frame.h"

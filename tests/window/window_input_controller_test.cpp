@@ -3,7 +3,7 @@
 // engine's rate and the pointer's place reaches the transport's flag.
 #include "controller_fixture.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/notification_center.h"
 #include "window/scroll_gesture.h"

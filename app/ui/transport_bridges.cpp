@@ -4,7 +4,7 @@
 // needs nothing of it, so loading and playback work on their own.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/display_name.h"
 #include "controller/playback_backend_ff.h"
 #include "controller/ui/icon_button.h"

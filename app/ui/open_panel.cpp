@@ -4,7 +4,7 @@
 
 #include "controller/ui/preferences.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "platform/defaults.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"

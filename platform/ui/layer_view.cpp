@@ -1,4 +1,4 @@
-#include "app/ui/layer_view.h"
+#include "platform/ui/layer_view.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // is filled again each time it opens, so it always shows the list as it is.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 
 #include "platform/defaults.h"
 #include "platform/localized.h"

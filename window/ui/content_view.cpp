@@ -1,4 +1,4 @@
-#include "app/ui/content_view.h"
+#include "window/ui/content_view.h"
 
 #include <QResizeEvent>
 

@@ -2,7 +2,7 @@
 // are the controller's calls into loading, the transport and the overlays.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/transport.h"

@@ -1,4 +1,4 @@
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 
 #include "window/ui/window_manager_move.h"
 

@@ -2,8 +2,8 @@
 // to the controller, once at start-up.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/content_view.h"
-#include "app/ui/layer_view.h"
+#include "window/ui/content_view.h"
+#include "platform/ui/layer_view.h"
 #include "controller/ui/inspector_window.h"
 #include "controller/ui/native_video_view.h"
 #include "platform/ui/command_table.h"

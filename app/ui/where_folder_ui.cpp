@@ -2,7 +2,7 @@
 // player may list freely, and showing it.
 #include "app/ui/app_controller.h"
 
-#include "app/ui/my_window.h"
+#include "window/ui/my_window.h"
 #include "controller/ui/preferences.h"
 
 #include "platform/alerts.h"
