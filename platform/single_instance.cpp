@@ -69,6 +69,12 @@ void postDesktopDraggedFileURLs(const QStringList& absolutePaths) {
                                                  {{QStringLiteral("fileURL"), QUrl::fromLocalFile(path)}});
 }
 
+void postLaunchFilePaths(const QStringList& absolutePaths) {
+    if (absolutePaths.isEmpty()) return;
+    NotificationCenter::defaultCenter().post(kLaunchFilePathsNotification, nullptr,
+                                             {{QStringLiteral("filePaths"), absolutePaths}});
+}
+
 QStringList absoluteLaunchPaths(const QStringList& arguments) {
     QStringList paths;
     for (const QString& argument : arguments) {

@@ -2,7 +2,9 @@
 // on the application's icon, a command line with files) hands its paths to the
 // running player over a local socket and exits. The running player turns each
 // path it receives, and each path of its own command line, into one
-// "MYDesktopDraggedFileURL" notification; the controller batches those.
+// "MYDesktopDraggedFileURL" notification; the controller batches those. The
+// paths of its own command line come as one request ("MYLaunchFilePaths") that
+// opens at once: they are all known already, nothing can join them.
 //
 // The socket lives in a folder private to the user (private_socket_folder.h),
 // both ends check that the other is the same user, and what arrives on it is
@@ -26,8 +28,14 @@ class QLocalSocket;
 // The notification a file-manager request becomes; userInfo "fileURL" holds the file URL.
 inline const QString kDesktopDraggedFileURLNotification = QStringLiteral("MYDesktopDraggedFileURL");
 
+// The notification the player's own command line becomes; userInfo "filePaths" holds the paths.
+inline const QString kLaunchFilePathsNotification = QStringLiteral("MYLaunchFilePaths");
+
 // Posts one "MYDesktopDraggedFileURL" per path, in order.
 void postDesktopDraggedFileURLs(const QStringList& absolutePaths);
+
+// Posts one "MYLaunchFilePaths" holding all the paths, unless there are none.
+void postLaunchFilePaths(const QStringList& absolutePaths);
 
 // Paths of a command line made absolute against the launch's working folder.
 QStringList absoluteLaunchPaths(const QStringList& arguments);

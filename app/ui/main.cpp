@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&center, &delegate, paths] {
         delegate.applicationDidFinishLaunching();
         center.post(QStringLiteral("NSApplicationDidFinishLaunchingNotification"));
-        // Our own launch's files take the path of every open request from the desktop.
-        postDesktopDraggedFileURLs(paths);
+        // Our own launch's files are all known: they open at once, without the
+        // wait that gathers a file manager's requests.
+        postLaunchFilePaths(paths);
     });
     return app.exec();
 }

@@ -1,7 +1,7 @@
-// The three ways of asking the player to open something besides the open
-// panel — a drop on the main window, the file manager (batched over half a
-// second) and caption files dropped while a movie plays — and the one routine
-// they and the panel end in.
+// The ways of asking the player to open something besides the open panel — a
+// drop on the main window, the player's own command line, the file manager
+// (batched over half a second) and caption files dropped while a movie plays —
+// and the one routine they and the panel end in.
 #include "playlist/ui/playlist_controller.h"
 
 #include "platform/alerts.h"
@@ -13,6 +13,7 @@
 #include "playlist/recent_opened.h"
 #include "playlist/sandbox_access.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -30,14 +31,29 @@ void PlaylistController::openPanelOK(const QList<QUrl>& urls) {
     });
 }
 
+void PlaylistController::openPathsAtOnce(const QStringList& paths) {
+    needs_.bringMainWindowForward();
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls.append(fileURLFromPath(path));
+    finallyOpenFilesFolders(urls);
+}
+
 void PlaylistController::openViewDragFile(const Notification& notification) {
     guardBody(QStringLiteral("openViewDragFile"), [&] {
-        needs_.bringMainWindowForward();
         QStringList paths = notification.userInfo.value(QStringLiteral("filePaths")).toStringList();
         if (paths.isEmpty()) paths = needs_.pathsOfDrop(notification);
-        QList<QUrl> urls;
-        for (const QString& path : paths) urls.append(fileURLFromPath(path));
-        finallyOpenFilesFolders(urls);
+        openPathsAtOnce(paths);
+    });
+}
+
+// The command line's paths were made absolute by the launch; anything else is
+// not a path this process was given, and is left out.
+void PlaylistController::openLaunchFiles(const Notification& notification) {
+    guardBody(QStringLiteral("openLaunchFiles"), [&] {
+        QStringList paths;
+        for (const QString& path : notification.userInfo.value(QStringLiteral("filePaths")).toStringList())
+            if (QDir::isAbsolutePath(path)) paths.append(path);
+        if (!paths.isEmpty()) openPathsAtOnce(paths);
     });
 }
 

@@ -80,6 +80,8 @@ void PlaylistController::install() {
 
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kDraggedFilePaths, nullptr, [this](const Notification& n) { openViewDragFile(n); });
+    center.addObserver(this, kLaunchFilePathsNotification, nullptr,
+                       [this](const Notification& n) { openLaunchFiles(n); });
     center.addObserver(this, kDesktopDraggedFileURLNotification, nullptr,
                        [this](const Notification& n) { openDesktopDragFile(n); });
     center.addObserver(this, QStringLiteral("NSApplicationDidFinishLaunchingNotification"), nullptr,

@@ -136,6 +136,8 @@ public:
 
 private:
     void openViewDragFile(const Notification& notification);
+    void openLaunchFiles(const Notification& notification);
+    void openPathsAtOnce(const QStringList& paths);
     void openDesktopDragFile(const Notification& notification);
     void closeDocs();
     LibraryServices libraryServices();

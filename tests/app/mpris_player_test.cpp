@@ -30,9 +30,15 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("ZEMBRIX_AUDIO"), QStringLiteral("headless"));
+        // A runtime folder of the test's own, so that a launch with files hands
+        // them to this test's player and to no other player on the machine.
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         player.setProcessEnvironment(env);
         player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        player.start(QStringLiteral(ZEMBRIX_APP_PATH), {});
+        player.start(QStringLiteral(ZEMBRIX_APP_PATH), launchArguments);
         ASSERT_TRUE(player.waitForStarted());
         // The player's own name: the plain one, or its instance form when
         // another player (another test) holds the plain one.
@@ -80,6 +86,7 @@ protected:
     }
 
     QTemporaryDir home;
+    QStringList launchArguments;  // the player's own command line
     QProcess player;
     QString serviceName;
 };
@@ -162,6 +169,44 @@ TEST_F(MprisPlayerTest, HostileVolumesLeaveTheVolumeInRange) {
     EXPECT_TRUE(volumeIs(1.0)) << property(QStringLiteral("Volume")).toDouble();
     setVolume(-1e308);
     EXPECT_TRUE(volumeIs(0.0)) << property(QStringLiteral("Volume")).toDouble();
+}
+
+// The player started with a movie as its argument plays it without being
+// asked again; a later launch with two files, as a file manager's open-with
+// sends them, becomes one request whose first file plays (were each file a
+// request of its own, the last one would play).
+class LaunchedWithAMovieTest : public MprisPlayerTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::copy(test_support::mediaPath(QStringLiteral("mpris_movie.mp4")), launched));
+        launchArguments = {launched};
+        MprisPlayerTest::SetUp();
+    }
+    QString playingUrl() {
+        return qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:url")).toString();
+    }
+    const QString launched = home.filePath(QStringLiteral("launched.mp4"));
+};
+
+TEST_F(LaunchedWithAMovieTest, PlaysItAndALaterTwoFileLaunchIsOneRequest) {
+    ASSERT_TRUE(waitFor([&] { return property(QStringLiteral("PlaybackStatus")).toString() == "Playing"; }));
+    EXPECT_EQ(playingUrl(), QUrl::fromLocalFile(launched).toString());
+
+    QDir().mkpath(home.filePath(QStringLiteral("burst")));
+    const QString first = home.filePath(QStringLiteral("burst/a_first.mp4"));
+    const QString second = home.filePath(QStringLiteral("burst/b_second.mp4"));
+    for (const QString& copy : {first, second})
+        ASSERT_TRUE(QFile::copy(test_support::mediaPath(QStringLiteral("mpris_movie.mp4")), copy));
+    QProcess handOff;
+    handOff.setProcessEnvironment(player.processEnvironment());
+    handOff.start(QStringLiteral(ZEMBRIX_APP_PATH), {first, second});
+    ASSERT_TRUE(handOff.waitForFinished(kWaitMs));
+    EXPECT_EQ(handOff.exitCode(), 0);  // it handed its files over instead of becoming a player
+    ASSERT_TRUE(waitFor([&] { return playingUrl() != QUrl::fromLocalFile(launched).toString(); }));
+    constexpr unsigned long kSettleMs = 1500;  // well past the 0.5 s in which requests are gathered
+    QThread::msleep(kSettleMs);
+    EXPECT_EQ(playingUrl(), QUrl::fromLocalFile(first).toString());
+    EXPECT_EQ(player.state(), QProcess::Running);
 }
 
 // What an earlier run (or a hand edit) left as the stored volume: the player

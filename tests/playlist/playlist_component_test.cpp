@@ -178,6 +178,35 @@ TEST_F(PlaylistComponent, FileManagerRequestsWithinHalfASecondAreOneRequest) {
     EXPECT_EQ(playlist->entryCount(), 4);
 }
 
+TEST_F(PlaylistComponent, LaunchFilesOpenAtOnceAndALaterFileManagerBurstIsStillOneRequest) {
+    // No event loop runs between the post and the checks: the load is asked
+    // for inside the post, with no timer in between.
+    NotificationCenter::defaultCenter().post(
+        kLaunchFilePathsNotification, nullptr,
+        {{QStringLiteral("filePaths"), QStringList({QStringLiteral("relative.mkv"), episode(2)})}});
+    ASSERT_EQ(player->loads.size(), 1u);
+    EXPECT_EQ(player->loads[0].path, episode(2));
+    EXPECT_FALSE(playlist->isBatchingDesktopRequests());
+    EXPECT_EQ(player->forwardRequests, 1);
+    EXPECT_EQ(playlist->entryCount(), 3);  // the relative path was left out; the series was found
+
+    postDesktopDraggedFileURLs({dir.filePath(QStringLiteral("Other.mkv")), episode(1)});
+    EXPECT_TRUE(playlist->isBatchingDesktopRequests());
+    EXPECT_EQ(player->loads.size(), 1u);
+    ASSERT_TRUE(test_support::waitUntil([&] { return player->loads.size() == 2u; }, 20000));
+    EXPECT_TRUE(test_support::holdsFor([&] { return player->loads.size() == 2u; }, 1000));
+    EXPECT_EQ(playlist->model().groups.openedListTitles.value(0), QStringLiteral("Other and 3 more"));
+    EXPECT_EQ(playlist->entryCount(), 4);
+}
+
+TEST_F(PlaylistComponent, AnEmptyLaunchOpensNothing) {
+    postLaunchFilePaths({});
+    NotificationCenter::defaultCenter().post(kLaunchFilePathsNotification, nullptr,
+                                             {{QStringLiteral("filePaths"), QStringList({QStringLiteral("a.mkv")})}});
+    EXPECT_TRUE(player->loads.empty());
+    EXPECT_EQ(player->forwardRequests, 0);
+}
+
 TEST_F(PlaylistComponent, NextAndPreviousCarryTheChoicesForwardOnly) {
     chooseWhereFolder();
     drop({episode(1)});

@@ -201,6 +201,17 @@ TEST(SingleInstance, EachPathBecomesOneDesktopRequest) {
     EXPECT_EQ(urls, QList<QUrl>({QUrl::fromLocalFile("/m/a.mkv"), QUrl::fromLocalFile("/m/b c.mkv")}));
 }
 
+TEST(SingleInstance, TheLaunchsPathsBecomeOneRequest) {
+    QList<QStringList> requests;
+    const int token = NotificationCenter::defaultCenter().addObserver(
+        &requests, kLaunchFilePathsNotification, nullptr,
+        [&](const Notification& n) { requests.append(n.userInfo.value("filePaths").toStringList()); });
+    postLaunchFilePaths({"/m/a.mkv", "/m/b c.mkv"});
+    postLaunchFilePaths({});
+    NotificationCenter::defaultCenter().removeObserverToken(token);
+    EXPECT_EQ(requests, QList<QStringList>({{"/m/a.mkv", "/m/b c.mkv"}}));
+}
+
 TEST(SingleInstance, LaunchArgumentsBecomeAbsolutePaths) {
     EXPECT_EQ(absoluteLaunchPaths({"a.mkv", "--flag", "file:///m/b%20c.mkv", "/m/./d.mkv"}),
               QStringList({QDir::current().absoluteFilePath("a.mkv"), "/m/b c.mkv", "/m/d.mkv"}));
