@@ -9,6 +9,7 @@
 #include "app/ui/player_commands.h"
 #include "app/ui/window_notifications.h"
 #include "controller/iso639_codes.h"
+#include "controller/ui/inspector.h"
 #include "controller/ui/menu_state.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/native_media.h"
@@ -123,6 +124,7 @@ void AppController::awakeFromNib() {
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();
+    createInspector();
     createWindowController();
     restoreWindowPositionsAfterRunning();
     isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
