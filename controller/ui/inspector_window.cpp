@@ -4,18 +4,17 @@
 #include "controller/ui/inspector_window.h"
 
 #include "controller/ui/inspector.h"
-#include "controller/display_name.h"
 #include "controller/inspector_rules.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QTimer>
+#include <QUrl>
+#include <utility>
 
 namespace inspector {
 namespace {
