@@ -127,12 +127,8 @@ void AppController::awakeFromNib() {
     createInspector();
     createWindowController();
     restoreWindowPositionsAfterRunning();
-    isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
+    if (Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"))) inspector().showInspector();
     isPlaylistOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"));
-    if (isInspectorOpened) {
-        iWindow->show();
-        menuAction(QStringLiteral("showInspectorMenuItem"))->setText(localized(QStringLiteral("HIDE_INSPECTOR")));
-    }
     if (isPlaylistOpened) {
         listWindow->show();
         menuAction(QStringLiteral("showPlaylistMenuItem"))->setText(localized(QStringLiteral("HIDE_PLAYLIST")));

@@ -96,7 +96,6 @@ public:
 
     // State of the initial-values table.
     bool isWillTerminateNotified = false;
-    bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
     int countPercentageQuater = 0;
     int countSoundCaption = 0;

@@ -33,7 +33,6 @@ void AppController::createInspector() {
     needs.menuAction = [this](const QString& name) { return menuAction(name); };
     inspector_ = std::make_unique<Inspector>(*iWindow, std::move(needs));
     connect(inspector_.get(), &Inspector::videoFormatDisplayed, this, [this] { isProcessVideoFormat = true; });
-    connect(inspector_.get(), &Inspector::openStateChanged, this, [this](bool open) { isInspectorOpened = open; });
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NSWindowWillCloseNotification"), iWindow,
                                                     [this](const Notification&) { inspector().willCloseInspector(); });
 }

@@ -65,6 +65,9 @@ public:
 
     void clickShowInspectorMenu(QAction* sender);
     void willCloseInspector();
+    // Shows the window and stores it as open (at start-up, after the open panel).
+    void showInspector();
+    bool isInspectorOpened() const { return isInspectorOpened_; }
 
     QWidget* contentView() const { return iContentView_; }
     QWidget& window() const { return window_; }
@@ -112,4 +115,5 @@ private:
     QButtonGroup* soundButtons_ = nullptr;     // the rows of soundMatrix_ with two or more tracks
     QStringList soundTracks_;
     QPointer<QTimer> statisticsTimer_;
+    bool isInspectorOpened_ = false;
 };

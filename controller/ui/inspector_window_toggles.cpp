@@ -14,6 +14,7 @@ void Inspector::storeOpenState(bool open) {
     if (QAction* action = needs_.menuAction(QStringLiteral("showInspectorMenuItem")))
         action->setText(localized(open ? QStringLiteral("HIDE_INSPECTOR") : QStringLiteral("SHOW_INSPECTOR")));
     Defaults::standard().setObject(open, QStringLiteral("IsShowInspector"));
+    isInspectorOpened_ = open;
     emit openStateChanged(open);
 }
 
@@ -22,9 +23,13 @@ void Inspector::clickShowInspectorMenu(QAction*) {
         window_.close();  // willCloseInspector follows from the close
         return;
     }
+    showInspector();
+    updateStatisticsLine();
+}
+
+void Inspector::showInspector() {
     window_.show();
     storeOpenState(true);
-    updateStatisticsLine();
 }
 
 void Inspector::willCloseInspector() {

@@ -143,11 +143,13 @@ TEST_F(InspectorTest, TheMenuItemOpensAndTheCloseStoresTheState) {
     QSignalSpy opened(inspector_.get(), &Inspector::openStateChanged);
     handlers_.at(QStringLiteral("showInspectorMenuItem"))(&menuItem_);
     EXPECT_TRUE(window_.isVisible());
+    EXPECT_TRUE(inspector_->isInspectorOpened());
     EXPECT_EQ(menuItem_.text(), localized(QStringLiteral("HIDE_INSPECTOR")));
     EXPECT_TRUE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
     inspector_->willCloseInspector();
     EXPECT_EQ(menuItem_.text(), localized(QStringLiteral("SHOW_INSPECTOR")));
     EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
+    EXPECT_FALSE(inspector_->isInspectorOpened());
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.at(0).at(0).toBool());
     EXPECT_FALSE(opened.at(1).at(0).toBool());

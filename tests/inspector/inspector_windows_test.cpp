@@ -148,7 +148,7 @@ TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
     EXPECT_EQ(item->text(), localized(QStringLiteral("HIDE_INSPECTOR")));
 
     c_.iWindow->close();  // the window's own close button
-    EXPECT_FALSE(c_.isInspectorOpened);
+    EXPECT_FALSE(c_.inspector().isInspectorOpened());
     EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
     EXPECT_EQ(item->text(), localized(QStringLiteral("SHOW_INSPECTOR")));
 
