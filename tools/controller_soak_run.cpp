@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "app/ui/app_controller.h"
 #include "controller/transport_rules.h"
+#include "controller/ui/inspector.h"
 #include "controller/ui/transport.h"
 #include "controller/volume_rules.h"
 #include "engine/my_caopengl_layer.h"
@@ -272,8 +273,9 @@ bool ControllerSoak::volume() {
 
 // A row of the inspector's sound list, as a click on it.
 bool ControllerSoak::soundTrack() {
-    if (!c->soundButtons) return true;
-    const QList<QAbstractButton*> rows = c->soundButtons->buttons();
+    QButtonGroup* soundButtons = c->inspector().soundButtons();
+    if (!soundButtons) return true;
+    const QList<QAbstractButton*> rows = soundButtons->buttons();
     if (rows.size() < 2) return true;
     rows.at(std::uniform_int_distribution<int>(0, int(rows.size()) - 1)(random))->click();
     disturbed();

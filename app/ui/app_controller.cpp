@@ -9,6 +9,7 @@
 #include "app/ui/player_commands.h"
 #include "app/ui/window_notifications.h"
 #include "controller/iso639_codes.h"
+#include "controller/ui/inspector.h"
 #include "controller/ui/menu_state.h"
 #include "controller/ui/movie_control_view.h"
 #include "controller/ui/native_media.h"
@@ -123,14 +124,11 @@ void AppController::awakeFromNib() {
 
     // 4. Auxiliary windows, at their saved places; 5. opened as their settings say.
     buildAuxiliaryWindows();
+    createInspector();
     createWindowController();
     restoreWindowPositionsAfterRunning();
-    isInspectorOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"));
+    if (Defaults::standard().boolForKey(QStringLiteral("IsShowInspector"))) inspector().showInspector();
     isPlaylistOpened = Defaults::standard().boolForKey(QStringLiteral("IsShowPlaylist"));
-    if (isInspectorOpened) {
-        iWindow->show();
-        menuAction(QStringLiteral("showInspectorMenuItem"))->setText(localized(QStringLiteral("HIDE_INSPECTOR")));
-    }
     if (isPlaylistOpened) {
         listWindow->show();
         menuAction(QStringLiteral("showPlaylistMenuItem"))->setText(localized(QStringLiteral("HIDE_PLAYLIST")));

@@ -39,6 +39,7 @@ class LayerView;
 class MyCAOpenGLLayer;
 class PlaylistController;
 class PlaylistWindow;
+class Inspector;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -95,7 +96,6 @@ public:
 
     // State of the initial-values table.
     bool isWillTerminateNotified = false;
-    bool isInspectorOpened = false;
     bool isPlaylistOpened = false;
     int countPercentageQuater = 0;
     int countSoundCaption = 0;
@@ -282,43 +282,11 @@ public:
     void setEnableControlAboutPlayList(bool flag);
     int playlistEntryCount() const;  // entries of the file playlist
 
-    // The inspector (controller/ui/inspector_window.cpp, inspector_sound_list.cpp,
-    // inspector_statistics.cpp, inspector_window_toggles.cpp), built inside iWindow.
-    // Coordinates of its content are points from the top-left; the window
-    // grows and shrinks downwards, keeping its top edge.
-    QWidget* iContentView = nullptr;
-    QLabel* fileNameLabel = nullptr;
-    QLabel* fpsLabel = nullptr;
-    QLabel* bitrateLabel = nullptr;
-    QLabel* videoLabel = nullptr;
-    QLabel* statisticsLabel = nullptr;            // the engine's figures while it plays
-    QLabel* soundLabelMatrix = nullptr;           // made per load
-    QWidget* soundMatrix = nullptr;               // made per load: a label, or one check box per track
-    class QButtonGroup* soundButtons = nullptr;   // the rows of soundMatrix with two or more tracks
-    // FF: the "audiotrack" keys in stream order; native: the item's track
-    // indexes of its sound tracks, as text.
-    QStringList soundTracks;
-    QPointer<QTimer> statisticsTimer;
-    int inspectorContentHeight() const;
-    void setInspectorContentHeight(int height);
-    void setStringAtInspector(const QString& name);
-    void displayFpsBitrateVideoFormat(const QUrl& url);
-    void displaySoundTracksForFF();               // each replaces the list shown before
-    void displaySoundTracksForNT();
-    void removeSoundMatrices();                   // the caption cell and the list, released
-    QString formatStringOfAudioTrackAtIndex(int row) const;
-    void soundMatrixActionForFF();
-    void soundMatrixActionForNT();
-    void changeAudioTrackForFF();
-    void changeAudioTrackForNT();
-    void updateStatisticsLine();
-    // Load steps of the inspector: after a successful open (collapsed to 125
-    // points, name, format lines) and in the clean-up ("---", lists removed).
-    void fillInspectorForLoadedMovie(const QUrl& url);
-    void clearInspectorBeforeLoading();
-    // Window toggles of the inspector and the playlist, with their stored open state.
-    void clickShowInspectorMenu(QAction* sender);
-    void willCloseInspector(const Notification& notification);
+    // The inspector (controller/ui/inspector.h), built inside iWindow.
+    void createInspector();
+    Inspector& inspector() const { return *inspector_; }
+    std::unique_ptr<Inspector> inspector_;
+    // Window toggles of the playlist, with its stored open state.
     void clickShowPlaylistMenu(QAction* sender);
     void willClosePlaylist(const Notification& notification);
 
@@ -436,7 +404,6 @@ public:
     // hub (app/ui/window_controller_wiring.cpp).
     void createWindowController();
     class WindowController& windowController() const { return *windowController_; }
-    QLabel* csizeLabel = nullptr;                 // inspector line "W x H"; the inspector assigns it
     class QAbstractButton* fullWindowButton = nullptr;  // the bars' builder assigns these four
     class QAbstractButton* closeBT = nullptr;
     class QAbstractButton* minBT = nullptr;

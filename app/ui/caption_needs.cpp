@@ -3,6 +3,7 @@
 // playlist's entry, the inspector's columns and the preferences window.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/inspector.h"
 #include "app/settings.h"
 #include "controller/ui/icon_button.h"
 #include "controller/ui/inspector_window.h"
@@ -35,15 +36,6 @@ void stopAndDrop(QPointer<QTimer>& timer) {
     timer->stop();
     timer->deleteLater();
     timer = nullptr;
-}
-
-// The sound list goes with the caption list; both are shown again after a reload.
-void removeSoundList(AppController& c) {
-    for (QWidget* list : {static_cast<QWidget*>(c.soundLabelMatrix), c.soundMatrix})
-        if (list) list->deleteLater();
-    c.soundLabelMatrix = nullptr;
-    c.soundMatrix = nullptr;
-    c.soundButtons = nullptr;  // a child of soundMatrix
 }
 
 void fillScreenNeeds(AppController& c, Needs& needs) {
@@ -87,24 +79,25 @@ void fillMovieAndPlaylistNeeds(AppController& c, Needs& needs) {
         if (c.playlistModel()) c.saveTotalFdFlsData(QStringLiteral("auto"));
         if (c.isPreventingSleep) c.releaseDisplaySleepAssertion();
         stopAndDrop(c.movieTimer);
-        removeSoundList(c);
+        // The sound list goes with the caption list; both are shown again after the reload.
+        c.inspector().removeSoundMatrices();
         // The sound rows are counted again by the redisplay after the reload.
-        c.countSoundCaption = std::max<int>(1, int(c.soundTracks.size()));
+        c.countSoundCaption = std::max<int>(1, int(c.inspector().soundTracks().size()));
     };
     needs.playingMovieURL = [&c] { return c.currentEntry().url(); };
     needs.finishCaptionReload = [&c] {
         if (currentDecodingMode() == kFFDecodingMode) {
-            c.displaySoundTracksForFF();
+            c.inspector().displaySoundTracksForFF();
         } else {
-            c.displaySoundTracksForNT();
+            c.inspector().displaySoundTracksForNT();
         }
     };
 }
 
 void fillWindowNeeds(AppController& c, Needs& needs) {
-    needs.inspectorContent = [&c] { return c.iContentView; };
-    needs.inspectorContentHeight = [&c] { return c.inspectorContentHeight(); };
-    needs.setInspectorContentHeight = [&c](int height) { c.setInspectorContentHeight(height); };
+    needs.inspectorContent = [&c] { return c.inspector().contentView(); };
+    needs.inspectorContentHeight = [&c] { return c.inspector().inspectorContentHeight(); };
+    needs.setInspectorContentHeight = [&c](int height) { c.inspector().setInspectorContentHeight(height); };
     needs.inspectorColumns = [] {
         return CaptionController::InspectorColumns{inspector::kHeadingX, inspector::headingWidth(), inspector::valueX(),
                                                    inspector::valueWidth(), inspector::smallControlFont()};

@@ -4,17 +4,13 @@
 
 #include "window/ui/content_view.h"
 #include "platform/ui/layer_view.h"
-#include "controller/ui/inspector_window.h"
+#include "controller/ui/inspector.h"
 #include "controller/ui/native_video_view.h"
 #include "platform/ui/command_table.h"
 
 #include <QAction>
-#include <QTimer>
 
 namespace {
-
-// How often the inspector's playback figures are refreshed.
-constexpr int kStatisticsRefreshMs = 1000;
 
 // The native picture covers the content view, over the engine's picture and
 // under the layer tree and the bars.
@@ -40,16 +36,10 @@ void observeClose(AppController& c, QWidget* window, void (AppController::*handl
 }  // namespace
 
 void AppController::installNativeInspectorPreferences() {
-    if (iContentView) return;  // once per controller
+    if (inspector().isBuilt()) return;  // once per controller
     installPlayerView(*this);
-    inspector::build(*this);
+    inspector().build(decodingLabel, h264Label);
     installPreferences();
-    connectMenuItem(*this, "showInspectorMenuItem", &AppController::clickShowInspectorMenu);
     connectMenuItem(*this, "showPlaylistMenuItem", &AppController::clickShowPlaylistMenu);
-    observeClose(*this, iWindow, &AppController::willCloseInspector);
     observeClose(*this, listWindow, &AppController::willClosePlaylist);
-    statisticsTimer = new QTimer(this);
-    statisticsTimer->setInterval(kStatisticsRefreshMs);
-    connect(statisticsTimer, &QTimer::timeout, this, &AppController::updateStatisticsLine);
-    statisticsTimer->start();
 }

@@ -1,6 +1,7 @@
 // The open panel as Open… and Open Folder… show it: a sheet over the main
 // window that takes folders as well as files.
 #include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 
 #include "controller/ui/preferences.h"
 
@@ -108,7 +109,7 @@ static void runOpenPanel(AppController& c, QFileDialog::FileMode mode, const QSt
             performOnNextTurn([&c, urls] { c.playlist()->openPanelOK(urls); });
         }
         if (hidden.inspector)
-            showAgain(c, c.iWindow, "showInspectorMenuItem", "HIDE_INSPECTOR", "IsShowInspector", c.isInspectorOpened);
+            c.inspector().showInspector();
         if (hidden.playlist)
             showAgain(c, c.listWindow, "showPlaylistMenuItem", "HIDE_PLAYLIST", "IsShowPlaylist", c.isPlaylistOpened);
         if (hidden.preferences) {

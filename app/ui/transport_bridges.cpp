@@ -4,6 +4,7 @@
 // needs nothing of it, so loading and playback work on their own.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/inspector.h"
 #include "window/ui/my_window.h"
 #include "controller/display_name.h"
 #include "controller/playback_backend_ff.h"
@@ -58,7 +59,7 @@ void AppController::clearOverlaysAndListsBeforeLoading() {
     showWindow->setWindowTitle(QStringLiteral("Zembrix"));
     if (QAction* trash = menuAction(QStringLiteral("moveToTrashMenuItem"))) trash->setEnabled(false);
     removeAllTextLayer();
-    clearInspectorBeforeLoading();
+    inspector().clearInspectorBeforeLoading();
     removeCaptionLists();
     const auto& countDownTextLayer = overlays().countDownTextLayer();
     if (countDownTextLayer && !countDownTextLayer->hidden) {
@@ -102,13 +103,13 @@ void AppController::fillInspectorAfterOpen(const QUrl& url) {
     inspectorTitle = displayNameOfEntry(url);
     showFileNameOnOverlay(inspectorTitle);
     showWindow->setWindowTitle(QStringLiteral("%1 — Zembrix").arg(inspectorTitle));
-    fillInspectorForLoadedMovie(url);
+    inspector().fillInspectorForLoadedMovie(url);
 }
 
 // The caption load ends by starting the timers.
 void AppController::loadCaptionsAndStartTimers(const QUrl& url) {
     loadCaptionFiles(url);
-    displaySoundTracksForFF();
+    inspector().displaySoundTracksForFF();
     displayCaptionLists();
 }
 

@@ -3,6 +3,7 @@
 // size changes and gestures set off elsewhere.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/inspector.h"
 #include "app/settings.h"
 #include "window/ui/my_window.h"
 #include "platform/defaults.h"
@@ -80,7 +81,7 @@ void AppController::createWindowController() {
         overlays().setStringAtFileNameLayer(QStringLiteral(" "));
     });
     connect(window, &WindowController::contentSizeChanged, this, [this](QSizeF size) {
-        if (csizeLabel) csizeLabel->setText(contentSizeText(size));
+        inspector().showContentSize(contentSizeText(size));
         if (captions().iSubtitle()) {
             captions().setFrameSizeToCaption(QSizeF(contentView->size()));
             resetSortedIdxOfCaptions();

@@ -1,8 +1,8 @@
 // The inspector's sound list, in both modes: one row per sound track of the
 // movie, from which the user picks the track to hear. The row chosen is kept
-// in reOpenAudioIdx and saved with the entry, so a re-opened file plays the
+// with the entry (its reOpenAudioIdx), so a re-opened file plays the
 // track it played before.
-#include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 
 #include "controller/inspector_rules.h"
 #include "controller/ui/inspector_window.h"
@@ -11,7 +11,6 @@
 #include "platform/exception_log.h"
 #include "platform/localized.h"
 #include "platform/main_thread.h"
-#include "playlist/playlist_model.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -46,106 +45,119 @@ QWidget* makeRows(QWidget* parent, const QStringList& texts, QButtonGroup*& grou
     return rows;
 }
 
-// The list for texts, one per track; choose runs when the user picks a row.
-void buildSoundList(AppController& c, const QStringList& texts, void (AppController::*choose)()) {
-    c.removeSoundMatrices();
+}  // namespace
+
+// The list for texts, one per track; a pick of a row changes the track.
+void Inspector::buildSoundList(const QStringList& texts) {
+    removeSoundMatrices();
     const int count = static_cast<int>(texts.size());
-    c.setInspectorContentHeight(soundListContentHeight(count));
-    c.soundLabelMatrix = inspector::makeHeading(c.iContentView, localized(QStringLiteral("AUDIOLABEL")), soundListTopOffset());
-    c.soundLabelMatrix->setObjectName(QStringLiteral("soundLabelMatrix"));
-    c.soundLabelMatrix->hide();
+    setInspectorContentHeight(soundListContentHeight(count));
+    soundLabelMatrix_ = inspector::makeHeading(iContentView_, localized(QStringLiteral("AUDIOLABEL")), soundListTopOffset());
+    soundLabelMatrix_->setObjectName(QStringLiteral("soundLabelMatrix"));
+    soundLabelMatrix_->hide();
     if (count < 2) {
-        if (count == 0) c.soundTracks.clear();
-        auto* line = inspector::makeLine(c.iContentView, count == 1 ? shortenedSoundTrackText(texts[0]) : kNoTrack,
+        if (count == 0) soundTracks_.clear();
+        auto* line = inspector::makeLine(iContentView_, count == 1 ? shortenedSoundTrackText(texts[0]) : kNoTrack,
                                          inspector::valueX(), soundListTopOffset(), inspector::valueWidth(), Qt::AlignLeft);
         line->setObjectName(QStringLiteral("soundMatrix"));
-        c.soundMatrix = line;
+        soundMatrix_ = line;
     } else {
-        c.soundMatrix = makeRows(c.iContentView, texts, c.soundButtons);
-        c.soundMatrix->hide();
-        QObject::connect(c.soundButtons, &QButtonGroup::idClicked, &c, [&c, choose] { (c.*choose)(); });
-        const SoundRowChoice choice = soundRowForStoredIndex(c.currentEntry().reOpenAudioIdx, count);
-        c.soundButtons->button(choice.row)->setChecked(true);
-        if (choice.storeFirst) {
-            c.currentEntry().reOpenAudioIdx = choice.row;
-        } else {
-            (c.*choose)();  // switches to the stored track while the list is still hidden
-        }
+        makeSoundRows(texts);
     }
-    c.soundLabelMatrix->show();
-    c.soundMatrix->show();
+    soundLabelMatrix_->show();
+    soundMatrix_->show();
 }
 
-// The row's choice for either mode: nothing when it repeats the row in force.
-void chooseSoundRow(AppController& c, void (AppController::*change)()) {
-    if (c.soundTracks.size() < 2 || !c.soundButtons || !c.soundMatrix) return;
-    const int row = c.soundButtons->checkedId();
-    if (!c.soundMatrix->isHidden() && row == c.currentEntry().reOpenAudioIdx) return;
-    c.currentEntry().reOpenAudioIdx = row;
-    performOnMainThread([&c, change] { (c.*change)(); }, true);
+void Inspector::makeSoundRows(const QStringList& texts) {
+    soundMatrix_ = makeRows(iContentView_, texts, soundButtons_);
+    soundMatrix_->hide();
+    connect(soundButtons_, &QButtonGroup::idClicked, this, [this] { soundMatrixAction(); });
+    const SoundRowChoice choice = soundRowForStoredIndex(needs_.storedAudioRow(), static_cast<int>(texts.size()));
+    soundButtons_->button(choice.row)->setChecked(true);
+    if (choice.storeFirst) {
+        needs_.storeAudioRow(choice.row);
+    } else {
+        soundMatrixAction();  // switches to the stored track while the list is still hidden
+    }
+}
+
+// Nothing when the row repeats the one in force.
+void Inspector::soundMatrixAction() {
+    if (soundTracks_.size() < 2 || !soundButtons_ || !soundMatrix_) return;
+    const int row = soundButtons_->checkedId();
+    if (!soundMatrix_->isHidden() && row == needs_.storedAudioRow()) return;
+    needs_.storeAudioRow(row);
+    performOnMainThread([this] { changeAudioTrack(); }, true);
 }
 
 // The track of the chosen row, or -1 when the row is not one of the list.
-int chosenTrack(const AppController& c) {
-    if (c.currentEntry().reOpenAudioIdx < 0 || c.currentEntry().reOpenAudioIdx >= c.soundTracks.size()) return -1;
-    return c.soundTracks[c.currentEntry().reOpenAudioIdx].toInt();
+int Inspector::chosenTrack() const {
+    const int row = needs_.storedAudioRow();
+    if (row < 0 || row >= soundTracks_.size()) return -1;
+    return soundTracks_[row].toInt();
 }
 
-}  // namespace
+void Inspector::changeAudioTrack() {
+    const bool fromEngine = soundSource_ == SoundSource::Engine;
+    guardBody(fromEngine ? QStringLiteral("changeAudioTrackForFF") : QStringLiteral("changeAudioTrackForNT"), [this, fromEngine] {
+        const int chosen = chosenTrack();
+        if (chosen < 0) return;
+        if (fromEngine) {
+            MyCAOpenGLLayer* engine = needs_.engine();
+            if (!engine) return;
+            engine->changeAudioTrack(chosen);
+        } else {
+            NativeMedia* player = needs_.nativePlayer();
+            if (!player) return;
+            player->setTrackEnabled(chosen, true);
+            for (const QString& track : std::as_const(soundTracks_))
+                if (track.toInt() != chosen) player->setTrackEnabled(track.toInt(), false);
+        }
+        emit audioTrackChosen(chosen);
+    });
+}
 
-void AppController::removeSoundMatrices() {
-    for (QWidget* list : {static_cast<QWidget*>(soundLabelMatrix), soundMatrix})
+void Inspector::removeSoundMatrices() {
+    for (QWidget* list : {static_cast<QWidget*>(soundLabelMatrix_), soundMatrix_})
         if (list) list->deleteLater();
-    soundLabelMatrix = nullptr;
-    soundMatrix = nullptr;
-    soundButtons = nullptr;  // a child of soundMatrix
+    soundLabelMatrix_ = nullptr;
+    soundMatrix_ = nullptr;
+    soundButtons_ = nullptr;  // a child of soundMatrix_
 }
 
-QString AppController::formatStringOfAudioTrackAtIndex(int row) const {
-    const QVariantMap& tracks = myGLLayer->tracks();
+QString Inspector::formatStringOfAudioTrackAtIndex(int row) const {
+    MyCAOpenGLLayer* engine = needs_.engine();
+    const ISO639Tables* tables = needs_.languageTables();
+    if (!engine || !tables) return kNoTrack;
+    const QVariantMap& tracks = engine->tracks();
     const QStringList keys = sortedAudioTrackKeys(tracks);
-    if (row < 0 || row >= keys.size() || !iso639Tables) return kNoTrack;
+    if (row < 0 || row >= keys.size()) return kNoTrack;
     const QVariantMap audio = tracks.value(QStringLiteral("audiotrack")).toMap().value(keys[row]).toMap();
-    return formatStringOfAudioTrack(audio, *iso639Tables);
+    return formatStringOfAudioTrack(audio, *tables);
 }
 
-void AppController::displaySoundTracksForFF() {
-    if (!iContentView) return;
-    soundTracks = sortedAudioTrackKeys(myGLLayer->tracks());
-    QStringList texts;
-    for (int row = 0; row < soundTracks.size(); ++row) texts.append(formatStringOfAudioTrackAtIndex(row));
-    buildSoundList(*this, texts, &AppController::soundMatrixActionForFF);
+void Inspector::displaySoundTracksForFF() {
+    MyCAOpenGLLayer* engine = needs_.engine();
+    if (!iContentView_ || !engine) return;
+    soundSource_ = SoundSource::Engine;
+    soundTracks_ = sortedAudioTrackKeys(engine->tracks());
+    showSoundTracks();
 }
 
 // The player's sound tracks, described by the engine's view of the same rows.
-void AppController::displaySoundTracksForNT() {
-    if (!iContentView || !player) return;
-    soundTracks.clear();
+void Inspector::displaySoundTracksForNT() {
+    NativeMedia* player = needs_.nativePlayer();
+    if (!iContentView_ || !player) return;
+    soundSource_ = SoundSource::NativePlayer;
+    soundTracks_.clear();
     const QList<NativeMedia::Track> tracks = player->tracks();
     for (int index = 0; index < tracks.size(); ++index)
-        if (tracks[index].mediaType == kSoundTrackType) soundTracks.append(QString::number(index));
+        if (tracks[index].mediaType == kSoundTrackType) soundTracks_.append(QString::number(index));
+    showSoundTracks();
+}
+
+void Inspector::showSoundTracks() {
     QStringList texts;
-    for (int row = 0; row < soundTracks.size(); ++row) texts.append(formatStringOfAudioTrackAtIndex(row));
-    buildSoundList(*this, texts, &AppController::soundMatrixActionForNT);
-}
-
-void AppController::soundMatrixActionForFF() { chooseSoundRow(*this, &AppController::changeAudioTrackForFF); }
-
-void AppController::soundMatrixActionForNT() { chooseSoundRow(*this, &AppController::changeAudioTrackForNT); }
-
-void AppController::changeAudioTrackForFF() {
-    guardBody(QStringLiteral("changeAudioTrackForFF"), [this] {
-        const int chosen = chosenTrack(*this);
-        if (chosen >= 0) myGLLayer->changeAudioTrack(chosen);
-    });
-}
-
-void AppController::changeAudioTrackForNT() {
-    guardBody(QStringLiteral("changeAudioTrackForNT"), [this] {
-        const int chosen = chosenTrack(*this);
-        if (!player || chosen < 0) return;
-        player->setTrackEnabled(chosen, true);
-        for (const QString& track : std::as_const(soundTracks))
-            if (track.toInt() != chosen) player->setTrackEnabled(track.toInt(), false);
-    });
+    for (int row = 0; row < soundTracks_.size(); ++row) texts.append(formatStringOfAudioTrackAtIndex(row));
+    buildSoundList(texts);
 }

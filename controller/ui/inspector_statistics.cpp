@@ -2,30 +2,39 @@
 // and dropped as late, how far pictures were from the clock, empty sound
 // callbacks) while an FF movie plays and the inspector is open. Native mode
 // has no such figures: its framework keeps them to itself.
-#include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 
-#include "app/settings.h"
 #include "controller/inspector_rules.h"
 #include "engine/my_caopengl_layer.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
-#include <mutex>
 
-void AppController::updateStatisticsLine() {
-    if (!statisticsLabel || !myGLLayer) return;
-    const bool engineMovie = currentDecodingMode() == kFFDecodingMode && myGLLayer->isAlsoHaveMovie();
-    if (!engineMovie) {
-        statisticsLabel->setText(QStringLiteral("---"));
+namespace {
+
+// How often the inspector's playback figures are refreshed.
+constexpr int kStatisticsRefreshMs = 1000;
+const QString kNoFigures = QStringLiteral("---");
+
+}  // namespace
+
+void Inspector::startStatisticsRefresh() {
+    statisticsTimer_ = new QTimer(this);
+    statisticsTimer_->setInterval(kStatisticsRefreshMs);
+    connect(statisticsTimer_, &QTimer::timeout, this, &Inspector::updateStatisticsLine);
+    statisticsTimer_->start();
+}
+
+void Inspector::updateStatisticsLine() {
+    MyCAOpenGLLayer* engine = needs_.engine();
+    if (!statisticsLabel_ || !engine) return;
+    if (!needs_.isFFDecodingMode() || !engine->isAlsoHaveMovie()) {
+        statisticsLabel_->setText(kNoFigures);
         return;
     }
-    if (!iWindow || !iWindow->isVisible()) return;
-    bool playing = false;
-    {
-        std::lock_guard movie(movieMutex);
-        playing = myGLLayer->rate() != 0.0;
-    }
+    if (!window_.isVisible()) return;
     // While paused the figures do not change; the last ones stay.
-    if (playing || statisticsLabel->text() == QLatin1String("---"))
-        statisticsLabel->setText(statisticsText(myGLLayer->playbackStatistics()));
+    if (needs_.isEnginePlaying() || statisticsLabel_->text() == kNoFigures)
+        statisticsLabel_->setText(statisticsText(engine->playbackStatistics()));
 }

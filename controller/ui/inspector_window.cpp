@@ -3,20 +3,18 @@
 // playback figures; and the load steps that fill and clear them.
 #include "controller/ui/inspector_window.h"
 
-#include "app/ui/app_controller.h"
-#include "controller/display_name.h"
+#include "controller/ui/inspector.h"
 #include "controller/inspector_rules.h"
-#include "controller/ui/native_video_view.h"
 #include "engine/my_caopengl_layer.h"
 #include "platform/localized.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QTimer>
+#include <QUrl>
+#include <utility>
 
 namespace inspector {
 namespace {
@@ -112,65 +110,79 @@ QLabel* makeLine(QWidget* parent, const QString& text, int x, int top, int width
     return line;
 }
 
-void build(AppController& c) {
-    c.iContentView = new QWidget(c.iWindow);
-    c.iContentView->setObjectName(QStringLiteral("iContentView"));
-    c.iContentView->setAttribute(Qt::WA_StyledBackground);
-    c.iContentView->setStyleSheet(kPanelStyle);
-    c.fileNameLabel = makeNameLine(c.iContentView);
-    c.fpsLabel = makeValueLine(c.iContentView, QObject::tr("Frame rate:"), 0);
-    c.bitrateLabel = makeValueLine(c.iContentView, QObject::tr("Bit rate:"), 1);
-    c.csizeLabel = makeValueLine(c.iContentView, QObject::tr("Size:"), 2);
-    c.videoLabel = makeValueLine(c.iContentView, QObject::tr("Video:"), 3);
-    const int decodingTop = kFirstLineTop + kLinePitch * 4;
-    makeHeading(c.iContentView, QObject::tr("Decoding:"), decodingTop);
-    c.decodingLabel = placeLine(c.decodingLabel, c.iContentView, valueX(), decodingTop, kDecodingMarkWidth);
-    c.h264Label = placeLine(c.h264Label, c.iContentView, valueX() + kDecodingMarkWidth, decodingTop, kH264MarkWidth);
-    c.statisticsLabel = makeValueLine(c.iContentView, QObject::tr("Playback:"), 5);
-    for (QLabel* line : {c.fpsLabel, c.bitrateLabel, c.csizeLabel, c.videoLabel, c.statisticsLabel})
-        line->setObjectName(QStringLiteral("inspectorLine"));
-    c.setInspectorContentHeight(kCollapsedHeight);
-}
-
 }  // namespace inspector
 
-int AppController::inspectorContentHeight() const { return iWindow ? iWindow->height() : 0; }
+Inspector::Inspector(QWidget& window, Needs needs, QObject* parent)
+    : QObject(parent), window_(window), needs_(std::move(needs)) {}
+
+void Inspector::build(QLabel*& decodingLabel, QLabel*& h264Label) {
+    if (iContentView_) return;
+    iContentView_ = new QWidget(&window_);
+    iContentView_->setObjectName(QStringLiteral("iContentView"));
+    iContentView_->setAttribute(Qt::WA_StyledBackground);
+    iContentView_->setStyleSheet(inspector::kPanelStyle);
+    fileNameLabel_ = inspector::makeNameLine(iContentView_);
+    fpsLabel_ = inspector::makeValueLine(iContentView_, QObject::tr("Frame rate:"), 0);
+    bitrateLabel_ = inspector::makeValueLine(iContentView_, QObject::tr("Bit rate:"), 1);
+    csizeLabel_ = inspector::makeValueLine(iContentView_, QObject::tr("Size:"), 2);
+    videoLabel_ = inspector::makeValueLine(iContentView_, QObject::tr("Video:"), 3);
+    const int decodingTop = inspector::kFirstLineTop + inspector::kLinePitch * 4;
+    inspector::makeHeading(iContentView_, QObject::tr("Decoding:"), decodingTop);
+    decodingLabel = inspector::placeLine(decodingLabel, iContentView_, inspector::valueX(), decodingTop,
+                                         inspector::kDecodingMarkWidth);
+    h264Label = inspector::placeLine(h264Label, iContentView_, inspector::valueX() + inspector::kDecodingMarkWidth,
+                                     decodingTop, inspector::kH264MarkWidth);
+    statisticsLabel_ = inspector::makeValueLine(iContentView_, QObject::tr("Playback:"), 5);
+    for (QLabel* line : {fpsLabel_, bitrateLabel_, csizeLabel_, videoLabel_, statisticsLabel_})
+        line->setObjectName(QStringLiteral("inspectorLine"));
+    setInspectorContentHeight(inspector::kCollapsedHeight);
+    startStatisticsRefresh();
+    needs_.setCommandHandler(QStringLiteral("showInspectorMenuItem"), [this](QAction* item) { clickShowInspectorMenu(item); });
+}
+
+int Inspector::inspectorContentHeight() const { return window_.height(); }
 
 // The window keeps its top edge: Qt's origin is its top-left corner.
-void AppController::setInspectorContentHeight(int height) {
-    if (!iWindow) return;
-    iWindow->setFixedSize(inspector::kWidth, height);
-    if (iContentView) iContentView->setGeometry(0, 0, inspector::kWidth, height);
+void Inspector::setInspectorContentHeight(int height) {
+    window_.setFixedSize(inspector::kWidth, height);
+    if (iContentView_) iContentView_->setGeometry(0, 0, inspector::kWidth, height);
 }
 
-void AppController::setStringAtInspector(const QString& name) {
-    if (!fileNameLabel) return;
-    const QFontMetricsF metrics(fileNameLabel->font());
-    fileNameLabel->setText(inspectorNameText(name, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
+void Inspector::setStringAtInspector(const QString& name) {
+    if (!fileNameLabel_) return;
+    const QFontMetricsF metrics(fileNameLabel_->font());
+    fileNameLabel_->setText(inspectorNameText(name, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }));
 }
 
-void AppController::displayFpsBitrateVideoFormat(const QUrl& url) {
-    const QVariantMap video = myGLLayer->tracks().value(QStringLiteral("videotrack")).toMap();
-    if (fpsLabel)
-        fpsLabel->setText(frameRateText(video.value(QStringLiteral("fps")).toDouble(),
-                                        video.value(QStringLiteral("tbr")).toDouble()));
-    if (bitrateLabel) bitrateLabel->setText(bitRateText(QFileInfo(url.toLocalFile()).size(), myGLLayer->fileDurationSec()));
-    if (videoLabel) videoLabel->setText(videoFormatText(video));
-    isProcessVideoFormat = true;
+void Inspector::displayFpsBitrateVideoFormat(const QUrl& url) {
+    MyCAOpenGLLayer* engine = needs_.engine();
+    if (!engine) return;
+    if (fpsLabel_) {
+        const QVariantMap video = engine->tracks().value(QStringLiteral("videotrack")).toMap();
+        fpsLabel_->setText(frameRateText(video.value(QStringLiteral("fps")).toDouble(),
+                                         video.value(QStringLiteral("tbr")).toDouble()));
+        bitrateLabel_->setText(bitRateText(QFileInfo(url.toLocalFile()).size(), engine->fileDurationSec()));
+        videoLabel_->setText(videoFormatText(video));
+    }
+    emit videoFormatDisplayed();
 }
 
-void AppController::fillInspectorForLoadedMovie(const QUrl& url) {
+void Inspector::showContentSize(const QString& text) {
+    if (csizeLabel_) csizeLabel_->setText(text);
+}
+
+void Inspector::fillInspectorForLoadedMovie(const QUrl& url) {
     setInspectorContentHeight(inspector::kCollapsedHeight);
-    const QString name = realFileNameStringWhetherBDMV(url);
-    if (iWindow) iWindow->setWindowTitle(name);
+    const QString name = needs_.displayName(url);
+    window_.setWindowTitle(name);
     setStringAtInspector(name);
     displayFpsBitrateVideoFormat(url);
     updateStatisticsLine();
 }
 
-void AppController::clearInspectorBeforeLoading() {
-    for (QLabel* line : {fpsLabel, bitrateLabel, csizeLabel, videoLabel, statisticsLabel})
+void Inspector::clearInspectorBeforeLoading() {
+    for (QLabel* line : {fpsLabel_, bitrateLabel_, csizeLabel_, videoLabel_, statisticsLabel_})
         if (line) line->setText(inspector::kNoValue);
     removeSoundMatrices();
-    soundTracks.clear();
+    soundTracks_.clear();
 }

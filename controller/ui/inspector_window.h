@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QString>
 
-class AppController;
 class QLabel;
 class QWidget;
 
@@ -33,8 +32,5 @@ QFont smallControlFont();
 QLabel* makeLine(QWidget* parent, const QString& text, int x, int top, int width, Qt::Alignment alignment);
 // A heading of the left column ("Audio:", "Captions:"), right-aligned, in grey.
 QLabel* makeHeading(QWidget* parent, const QString& text, int top);
-
-// Makes iContentView and the fixed lines inside iWindow.
-void build(AppController& c);
 
 }  // namespace inspector

@@ -2,6 +2,7 @@
 // through the engine in both decoding modes, and the FF-mode start.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/inspector.h"
 #include "app/settings.h"
 #include "controller/load_alerts.h"
 #include "controller/native_rules.h"
@@ -124,7 +125,7 @@ void AppController::loadMovieFile(const QUrl& url) {
     if (!isOpenSuccess(result)) {
         if (countPercentageQuater == 1) countPercentageQuater = 0;
         showLoadedEntryInPlaylist(false);
-        setInspectorContentHeight(inspector::kCollapsedHeight);
+        inspector().setInspectorContentHeight(inspector::kCollapsedHeight);
         showFileNameOnOverlay(QStringLiteral("Zembrix"));
         alertOpenFailure(result, url.fileName());
         return;

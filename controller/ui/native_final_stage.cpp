@@ -3,6 +3,7 @@
 // sound list and the movie timer.
 #include "app/ui/app_controller.h"
 
+#include "controller/ui/inspector.h"
 #include "app/settings.h"
 #include "controller/native_rules.h"
 #include "controller/ui/native_load.h"
@@ -69,6 +70,6 @@ void AppController::finallyLoadMovieFileForNT() {
     }
     setEnableControlAboutPlay(true);
     loadCaptionFiles(player->url());  // it ends by starting the timers, with the tick of the mode in force
-    displaySoundTracksForNT();
+    inspector().displaySoundTracksForNT();
     displayCaptionLists();
 }

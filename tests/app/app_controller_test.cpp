@@ -1,5 +1,6 @@
 // The controller's start-up state and shut-down, in Qt's offscreen platform.
 #include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 #include "window/ui/my_window.h"
 #include "controller/ui/preferences.h"
 #include "controller/ui/transport.h"
@@ -37,7 +38,7 @@ TEST_F(AppControllerTest, StartsWithTheInitialValues) {
 
     EXPECT_FALSE(controller.isWillTerminateNotified);
     EXPECT_FALSE(controller.preferences().isPreferencesOpened());
-    EXPECT_FALSE(controller.isInspectorOpened);
+    EXPECT_FALSE(controller.inspector().isInspectorOpened());
     EXPECT_FALSE(controller.isPlaylistOpened);
     EXPECT_EQ(controller.currentEntry().indexPlay, 0);
     EXPECT_EQ(controller.playlistMode(), 1);
@@ -135,7 +136,7 @@ TEST_F(AppControllerTest, OpensTheAuxiliaryWindowsTheStoreAsksFor) {
     Defaults::standard().setObject(true, QStringLiteral("IsShowInspector"));
     AppController controller;
     controller.awakeFromNib();
-    EXPECT_TRUE(controller.isInspectorOpened);
+    EXPECT_TRUE(controller.inspector().isInspectorOpened());
     EXPECT_TRUE(controller.iWindow->isVisible());
     EXPECT_FALSE(controller.listWindow->isVisible());
 }

@@ -4,6 +4,7 @@
 // stored state, and the preferences' controls. Needs X (the main window
 // holds the OpenGL picture).
 #include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 #include "window/ui/my_window.h"
 #include "controller/ui/preferences.h"
 #include "engine/my_caopengl_layer.h"
@@ -53,16 +54,16 @@ protected:
     void load(const QString& name) {
         const QUrl url = QUrl::fromLocalFile(test_support::mediaPath(name));
         c_.cleanBeforeLoading();
-        c_.clearInspectorBeforeLoading();
+        c_.inspector().clearInspectorBeforeLoading();
         c_.loadMovieFile(url);
         ASSERT_TRUE(c_.myGLLayer->isAlsoHaveMovie()) << name.toStdString();
-        c_.fillInspectorForLoadedMovie(url);
-        c_.displaySoundTracksForFF();
+        c_.inspector().fillInspectorForLoadedMovie(url);
+        c_.inspector().displaySoundTracksForFF();
     }
     QStringList rowTexts() const {
         QStringList texts;
-        if (!c_.soundButtons) return texts;
-        for (QAbstractButton* button : c_.soundButtons->buttons()) texts.append(button->text());
+        if (!c_.inspector().soundButtons()) return texts;
+        for (QAbstractButton* button : c_.inspector().soundButtons()->buttons()) texts.append(button->text());
         return texts;
     }
 
@@ -73,24 +74,24 @@ protected:
 
 TEST_F(InspectorWindowsTest, ThreeTracksGrowTheContentAndNameTheirLanguages) {
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
-    EXPECT_EQ(c_.fileNameLabel->text(), QStringLiteral("inspector_three_audio"));
-    EXPECT_EQ(c_.fpsLabel->text(), QStringLiteral("25.000"));
-    EXPECT_TRUE(c_.bitrateLabel->text().endsWith(QStringLiteral(" Mbps")));
-    EXPECT_EQ(c_.videoLabel->text(), QStringLiteral("H264, 320 x 240, YUV420P"));
-    EXPECT_EQ(c_.inspectorContentHeight(), 179);
+    EXPECT_EQ(c_.inspector().fileNameLabel()->text(), QStringLiteral("inspector_three_audio"));
+    EXPECT_EQ(c_.inspector().fpsLabel()->text(), QStringLiteral("25.000"));
+    EXPECT_TRUE(c_.inspector().bitrateLabel()->text().endsWith(QStringLiteral(" Mbps")));
+    EXPECT_EQ(c_.inspector().videoLabel()->text(), QStringLiteral("H264, 320 x 240, YUV420P"));
+    EXPECT_EQ(c_.inspector().inspectorContentHeight(), 179);
     const QStringList rows = rowTexts();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("48.0 kHz, German"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("44.1 kHz, German"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral("48.0 kHz"))) << rows[2].toStdString();  // "und" names nothing
-    EXPECT_EQ(c_.soundButtons->checkedId(), 0);
+    EXPECT_EQ(c_.inspector().soundButtons()->checkedId(), 0);
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 0);  // none was stored: the first row is
 
     c_.cleanBeforeLoading();
-    c_.clearInspectorBeforeLoading();
-    EXPECT_EQ(c_.fpsLabel->text(), QStringLiteral("---"));
-    EXPECT_EQ(c_.soundMatrix, nullptr);
-    EXPECT_TRUE(c_.soundTracks.isEmpty());
+    c_.inspector().clearInspectorBeforeLoading();
+    EXPECT_EQ(c_.inspector().fpsLabel()->text(), QStringLiteral("---"));
+    EXPECT_EQ(c_.inspector().soundMatrix(), nullptr);
+    EXPECT_TRUE(c_.inspector().soundTracks().isEmpty());
 }
 
 TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
@@ -99,13 +100,13 @@ TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
                                                     [&codecErrors](const Notification&) { ++codecErrors; });
     c_.currentEntry().reOpenAudioIdx = 2;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_three_audio.mkv")));
-    EXPECT_EQ(c_.soundButtons->checkedId(), 2);
+    EXPECT_EQ(c_.inspector().soundButtons()->checkedId(), 2);
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 2);
 
     // The user picks another row: it is stored and the engine switches to it.
-    c_.soundButtons->button(1)->click();
+    c_.inspector().soundButtons()->button(1)->click();
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
-    c_.soundButtons->button(1)->click();  // the row in force: nothing happens
+    c_.inspector().soundButtons()->button(1)->click();  // the row in force: nothing happens
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
     EXPECT_EQ(codecErrors, 0);
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -114,8 +115,8 @@ TEST_F(InspectorWindowsTest, AStoredTrackIsSelectedAndTheChoiceStored) {
 TEST_F(InspectorWindowsTest, AStoredRowBeyondTheLastFallsBackToTheFirst) {
     c_.currentEntry().reOpenAudioIdx = 5;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("inspector_two_audio.mkv")));
-    EXPECT_EQ(c_.inspectorContentHeight(), 163);
-    EXPECT_EQ(c_.soundButtons->checkedId(), 0);
+    EXPECT_EQ(c_.inspector().inspectorContentHeight(), 163);
+    EXPECT_EQ(c_.inspector().soundButtons()->checkedId(), 0);
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 0);
     EXPECT_TRUE(rowTexts().value(1).endsWith(QStringLiteral("Korean")));
 }
@@ -129,12 +130,12 @@ TEST_F(InspectorWindowsTest, StatisticsLineShowsTheEnginesFiguresWhilePlaying) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c_.showWindow, 8000));
     // Pictures reach the screen and the line follows them while the movie plays.
     const QRegularExpression counting(QStringLiteral("^[1-9][0-9]* shown \u00b7 [0-9]+ late \u00b7 A/V [0-9]+/[0-9]+ ms"));
-    EXPECT_TRUE(test_support::waitUntil([&] { return counting.match(c_.statisticsLabel->text()).hasMatch(); }, 8000))
-        << c_.statisticsLabel->text().toStdString();
+    EXPECT_TRUE(test_support::waitUntil([&] { return counting.match(c_.inspector().statisticsLabel()->text()).hasMatch(); }, 8000))
+        << c_.inspector().statisticsLabel()->text().toStdString();
     EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_ff.png")));
     c_.cleanBeforeLoading();
-    c_.clearInspectorBeforeLoading();
-    EXPECT_EQ(c_.statisticsLabel->text(), QStringLiteral("---"));
+    c_.inspector().clearInspectorBeforeLoading();
+    EXPECT_EQ(c_.inspector().statisticsLabel()->text(), QStringLiteral("---"));
 }
 
 TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
@@ -147,7 +148,7 @@ TEST_F(InspectorWindowsTest, WindowTogglesStoreTheirOpenStateExceptAtQuit) {
     EXPECT_EQ(item->text(), localized(QStringLiteral("HIDE_INSPECTOR")));
 
     c_.iWindow->close();  // the window's own close button
-    EXPECT_FALSE(c_.isInspectorOpened);
+    EXPECT_FALSE(c_.inspector().isInspectorOpened());
     EXPECT_FALSE(Defaults::standard().boolForKey(QStringLiteral("IsShowInspector")));
     EXPECT_EQ(item->text(), localized(QStringLiteral("SHOW_INSPECTOR")));
 

@@ -5,6 +5,7 @@
 // transport and the right-click rates drive the player. Needs X (the main
 // window holds the OpenGL picture).
 #include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 #include "window/ui/overlays.h"
 #include "controller/ui/native_load.h"
 #include "controller/ui/native_video_view.h"
@@ -53,7 +54,7 @@ protected:
     void clean() {
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
-        c_.clearInspectorBeforeLoading();
+        c_.inspector().clearInspectorBeforeLoading();
     }
     void load(const QString& name) {
         clean();
@@ -209,17 +210,17 @@ TEST_F(NativeControllerTest, FinalStagePlaysTheFirstPictureTrackOnce) {
     EXPECT_TRUE(tracks[2].enabled);   // sound tracks stay as the player chose
     EXPECT_FALSE(tracks[3].enabled);
     EXPECT_FALSE(tracks[4].enabled);  // captions inside the file are left off
-    EXPECT_EQ(c_.soundTracks, (QStringList{"2", "3"}));
+    EXPECT_EQ(c_.inspector().soundTracks(), (QStringList{"2", "3"}));
     ASSERT_FALSE(c_.movieTimer.isNull());
     EXPECT_TRUE(c_.playerView->isVisibleTo(c_.contentView));
 
-    QWidget* list = c_.soundMatrix;
+    QWidget* list = c_.inspector().soundMatrix();
     media().callbacks.readyForDisplay();  // the ready report again
     settle();
-    EXPECT_EQ(c_.soundMatrix, list);
+    EXPECT_EQ(c_.inspector().soundMatrix(), list);
 
     // The user picks the second sound track: it alone plays.
-    c_.soundButtons->button(1)->click();
+    c_.inspector().soundButtons()->button(1)->click();
     EXPECT_EQ(c_.currentEntry().reOpenAudioIdx, 1);
     EXPECT_FALSE(media().tracks()[2].enabled);
     EXPECT_TRUE(media().tracks()[3].enabled);

@@ -4,6 +4,7 @@
 // on a file with two. Also writes screenshots of the inspector and the
 // preferences window to the build tree, for a person to look at. Needs X.
 #include "app/ui/app_controller.h"
+#include "controller/ui/inspector.h"
 #include "controller/ui/native_media.h"
 #include "controller/ui/native_video_view.h"
 #include "controller/ui/preferences.h"
@@ -48,10 +49,10 @@ protected:
         const QUrl url = QUrl::fromLocalFile(test_support::mediaPath(name));
         c_.cleanBeforeLoading();
         c_.releaseNativePlayer();
-        c_.clearInspectorBeforeLoading();
+        c_.inspector().clearInspectorBeforeLoading();
         c_.currentEntry().reOpenURL = url;
         ASSERT_TRUE(c_.myGLLayer->openMovieFile(url.toLocalFile()).startsWith(QStringLiteral("+1000")));
-        c_.fillInspectorForLoadedMovie(url);
+        c_.inspector().fillInspectorForLoadedMovie(url);
         c_.loadMovieFileForNT(url);
     }
     bool waitForPlayback() {
@@ -71,8 +72,8 @@ TEST_F(NativePlaybackTest, APlainMovieShowsItsPictureAndItsTimeMoves) {
     EXPECT_TRUE(c_.playerView->isVisible());
     EXPECT_TRUE(c_.playerView->hasFrame());
     EXPECT_NEAR(c_.timeSliderMaxValue(), 3.0, 0.1);
-    ASSERT_NE(c_.soundMatrix, nullptr);
-    EXPECT_TRUE(static_cast<QLabel*>(c_.soundMatrix)->text().startsWith(QStringLiteral("AAC, ")));
+    ASSERT_NE(c_.inspector().soundMatrix(), nullptr);
+    EXPECT_TRUE(static_cast<QLabel*>(c_.inspector().soundMatrix())->text().startsWith(QStringLiteral("AAC, ")));
 
     // It ends by itself and the button follows.
     ASSERT_TRUE(test_support::waitUntil([&] { return c_.playPauseButtonState() == 0; }, kLoadTimeoutMs));
@@ -93,15 +94,15 @@ TEST_F(NativePlaybackTest, AStoredSoundTrackIsRestoredAndTheWindowsAreLegible) {
     c_.currentEntry().reOpenAudioIdx = 1;
     ASSERT_NO_FATAL_FAILURE(load(QStringLiteral("native_two_audio.mp4")));
     ASSERT_TRUE(waitForPlayback());
-    ASSERT_NE(c_.soundButtons, nullptr);
-    EXPECT_EQ(c_.soundButtons->checkedId(), 1);
+    ASSERT_NE(c_.inspector().soundButtons(), nullptr);
+    EXPECT_EQ(c_.inspector().soundButtons()->checkedId(), 1);
     const QList<NativeMedia::Track> tracks = c_.player->tracks();
-    const int chosen = c_.soundTracks.at(1).toInt();
+    const int chosen = c_.inspector().soundTracks().at(1).toInt();
     ASSERT_LT(chosen, tracks.size());
     EXPECT_TRUE(tracks[chosen].enabled);
-    EXPECT_TRUE(c_.soundButtons->button(1)->text().endsWith(QStringLiteral("German")));
+    EXPECT_TRUE(c_.inspector().soundButtons()->button(1)->text().endsWith(QStringLiteral("German")));
 
-    c_.setStringAtInspector(QStringLiteral("A rather long episode name of some series S01E05 - The Title.mp4"));
+    c_.inspector().setStringAtInspector(QStringLiteral("A rather long episode name of some series S01E05 - The Title.mp4"));
     EXPECT_TRUE(saveWindowScreenshot(c_.iWindow, QStringLiteral("inspector_native.png")));
     c_.preferences().clickPreferenceMenu();
     EXPECT_TRUE(saveWindowScreenshot(c_.preferences().window(), QStringLiteral("preferences.png")));

@@ -4,6 +4,7 @@
 // works on the player's own window. The rules themselves are the component
 // test's (window_component_test.cpp).
 #include "controller_fixture.h"
+#include "controller/ui/inspector.h"
 
 #include "window/ui/my_window.h"
 #include "engine/my_caopengl_layer.h"
@@ -25,8 +26,8 @@ TEST_F(WindowGeometry, WidescreenChoiceOnFourThreeMovieAndItsSizeSteps) {
     trigger("s169MenuItem");
     ASSERT_TRUE(loadMovie());  // a 640 x 480 movie, fitted on its height here
     EXPECT_EQ(mainGeometry().size(), QSize(853, 480));
-    ASSERT_NE(controller().csizeLabel, nullptr);
-    EXPECT_EQ(controller().csizeLabel->text(), "853 x 480");  // the inspector's size line follows
+    ASSERT_NE(controller().inspector().csizeLabel(), nullptr);
+    EXPECT_EQ(controller().inspector().csizeLabel()->text(), "853 x 480");  // the inspector's size line follows
     trigger("increaseMenuItem");
     EXPECT_EQ(mainGeometry().size(), QSize(1138, 640));  // 160 points more height
     trigger("decreaseMenuItem");
